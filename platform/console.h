@@ -1,0 +1,62 @@
+// The one place that knows about the real terminal. Every text the programs
+// hand in is CP949, exactly the bytes the game is written in; the console
+// converts it to the charset of the user's locale on the way out and turns
+// keyboard lines back into CP949 on the way in.
+//
+// On a terminal it also maps the 4-bit text attributes to ANSI colours, adds a
+// fill column behind every two-byte character the terminal shows one column
+// wide (so two bytes stay two columns), and emulates the 80-column console the
+// table picture is drawn for. On a pipe or a file it only converts.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+
+struct ConsoleOptions {
+    bool terminal;            // colours, fill columns and the 80-column wrap
+    std::string charset;      // the terminal's charset, an iconv name
+};
+
+class Console {
+public:
+    // Options from the process: the locale's charset (UTF-8 where it names
+    // none) and whether `outputFd` is a terminal.
+    static ConsoleOptions DetectOptions(int outputFd);
+
+    Console(int outputFd, int inputFd, const ConsoleOptions& options);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // The program's own text, written as it stands.
+    void Write(const char* text);
+    void Write(const char* bytes, size_t length);
+    void WriteDecimal(long long value);
+    // Text that came from a peer: up to its first zero byte and never past
+    // `fieldWidth`; control bytes (below 0x20, and 0x7F) become "?".
+    void WritePeer(const char* field, size_t fieldWidth);
+    // Own text followed by a line feed and a flush.
+    void WriteLine(const char* text);
+    void Flush();
+    // A 4-bit console attribute: 7 normal, 2 dark green, 10 bright green,
+    // 12 bright red, 13 bright magenta, 14 bright yellow.
+    void SetAttribute(int attribute);
+
+    // One keyboard line, converted to CP949 ("?" for what CP949 cannot hold),
+    // without its line feed, at most size - 1 bytes and a zero (the rest of a
+    // longer line is dropped, never cut inside a character). False at end of
+    // input, when no further line can be read.
+    bool ReadLine(char* buffer, size_t size);
+
+private:
+    struct State;
+    State* state;
+    std::mutex lock;
+};
+
+// The console of standard output and standard input, created on first use and
+// never destroyed, so that lines printed while globals are torn down still work.
+Console& StandardConsole();
+// Tests point the programs at a console of their own; returns the previous one.
+Console* ReplaceStandardConsole(Console* replacement);

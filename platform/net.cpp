@@ -1,0 +1,131 @@
+#include "platform/net.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+static_assert(AF_INET == NET_FAMILY_IPV4);
+
+namespace {
+
+sockaddr_in ToSystemAddress(const SocketAddress& address) {
+    sockaddr_in result;
+    static_assert(sizeof(result) == sizeof(address));
+    std::memcpy(&result, &address, sizeof(result));
+    return result;
+}
+
+void SetIntOption(SocketHandle socket, int level, int name, int value) {
+    setsockopt(socket, level, name, &value, sizeof(value));
+}
+
+}  // namespace
+
+int LastSocketError() { return errno; }
+
+int NetStartup() {
+    signal(SIGPIPE, SIG_IGN);
+    return 0;
+}
+
+void NetCleanup() {}
+
+SocketHandle NetCreateTcpSocket() {
+    return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+}
+
+void NetClose(SocketHandle socket) { ::close(socket); }
+
+void NetShutdown(SocketHandle socket) { ::shutdown(socket, SHUT_RDWR); }
+
+bool NetBindAny(SocketHandle socket, int port) {
+    SetIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = htons(static_cast<uint16_t>(port));
+    return ::bind(socket, reinterpret_cast<sockaddr*>(&any), sizeof(any)) == 0;
+}
+
+bool NetListen(SocketHandle socket, int backlog) { return ::listen(socket, backlog) == 0; }
+
+SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer) {
+    sockaddr_in from{};
+    socklen_t length = sizeof(from);
+    SocketHandle accepted;
+    do {
+        accepted = ::accept4(listening, reinterpret_cast<sockaddr*>(&from), &length, SOCK_CLOEXEC);
+    } while (accepted < 0 && errno == EINTR);
+    if (accepted < 0) return INVALID_SOCKET_HANDLE;
+    std::memcpy(&peer, &from, sizeof(peer));
+    NetTuneConnected(accepted);
+    return accepted;
+}
+
+bool NetParseDottedAddress(const char* text, uint32_t& ipv4) {
+    in_addr parsed{};
+    if (inet_pton(AF_INET, text, &parsed) != 1) return false;
+    ipv4 = parsed.s_addr;
+    return true;
+}
+
+bool NetConnect(SocketHandle socket, const SocketAddress& address) {
+    sockaddr_in target = ToSystemAddress(address);
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&target), sizeof(target)) != 0) return false;
+    NetTuneConnected(socket);
+    return true;
+}
+
+uint16_t NetPortToNetworkOrder(int port) { return htons(static_cast<uint16_t>(port)); }
+
+void NetTuneConnected(SocketHandle socket) {
+    SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
+    SetIntOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1);
+    SetIntOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, 30);
+    SetIntOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, 5);
+    SetIntOption(socket, IPPROTO_TCP, TCP_KEEPCNT, 6);
+}
+
+void NetSetSendTimeout(SocketHandle socket, int milliseconds) {
+    timeval timeout{};
+    timeout.tv_sec = milliseconds / 1000;
+    timeout.tv_usec = (milliseconds % 1000) * 1000;
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+}
+
+bool NetSendAll(SocketHandle socket, const void* data, size_t length) {
+    const char* next = static_cast<const char*>(data);
+    while (length > 0) {
+        ssize_t sent = ::send(socket, next, length, MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        next += sent;
+        length -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length) {
+    char* next = static_cast<char*>(buffer);
+    while (length > 0) {
+        ssize_t received = ::recv(socket, next, length, 0);
+        if (received == 0) {
+            errno = 0;
+            return false;
+        }
+        if (received < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        next += received;
+        length -= static_cast<size_t>(received);
+    }
+    return true;
+}

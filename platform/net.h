@@ -1,0 +1,56 @@
+// The Linux side of every socket call the programs make. Failures are reported
+// the one way the game prints them: the call returns false (or the invalid
+// handle) and LastSocketError() gives the number to show after "에러 : ".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using SocketHandle = int;
+constexpr SocketHandle INVALID_SOCKET_HANDLE = -1;
+constexpr uint16_t NET_FAMILY_IPV4 = 2;
+
+// The 16-byte IPv4 address record: family, port and address in network byte
+// order, eight zero bytes.
+struct SocketAddress {
+    uint16_t family;
+    uint16_t port;
+    uint32_t ipv4;
+    uint8_t zero[8];
+};
+static_assert(sizeof(SocketAddress) == 16);
+
+// errno of the last failed call on this thread; 0 after a peer closed in order.
+int LastSocketError();
+
+// Process-wide start-up: a peer that vanishes must never kill us with SIGPIPE.
+// Returns 0 on success, otherwise the error number.
+int NetStartup();
+void NetCleanup();
+
+SocketHandle NetCreateTcpSocket();
+void NetClose(SocketHandle socket);
+// Ends both directions at once: the peer sees the connection closed and a
+// thread blocked receiving on it wakes up, while the descriptor stays ours.
+void NetShutdown(SocketHandle socket);
+
+// Listening side: SO_REUSEADDR so a restarted server binds at once.
+bool NetBindAny(SocketHandle socket, int port);
+bool NetListen(SocketHandle socket, int backlog);
+SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer);
+
+// Dotted-decimal only; never a name lookup. False for anything else.
+bool NetParseDottedAddress(const char* text, uint32_t& ipv4);
+bool NetConnect(SocketHandle socket, const SocketAddress& address);
+uint16_t NetPortToNetworkOrder(int port);
+
+// For every connected socket: no Nagle delay, keepalive that notices a
+// vanished peer within about a minute.
+void NetTuneConnected(SocketHandle socket);
+// A blocking send that makes no progress for this long fails (EAGAIN).
+void NetSetSendTimeout(SocketHandle socket, int milliseconds);
+
+// Whole-buffer transfers: short sends continue, interrupted calls are retried,
+// a receive collects exactly `length` bytes. False on error or orderly close.
+bool NetSendAll(SocketHandle socket, const void* data, size_t length);
+bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length);

@@ -1,0 +1,77 @@
+#include "shared/socket_endpoint.h"
+
+#include <cerrno>
+
+#include "platform/console.h"
+
+void PrintSocketError(int errorNumber) {
+    Console& console = StandardConsole();
+    console.Write("에러 : ");
+    console.WriteDecimal(errorNumber);
+    console.Write("\n");
+    console.Flush();
+}
+
+void PrintWrongServiceType() { StandardConsole().WriteLine("에러 : 서비스 타입 설정이 잘못되어있습니다"); }
+
+SocketEndpoint::SocketEndpoint() : serviceType(SERVICE_NONE), socket(INVALID_SOCKET_HANDLE), libraryStarted(false) {
+    int startupError = NetStartup();
+    if (startupError != 0) {
+        PrintSocketError(startupError);
+        return;
+    }
+    libraryStarted = true;
+    socket = NetCreateTcpSocket();
+    if (socket == INVALID_SOCKET_HANDLE) PrintSocketError(LastSocketError());
+}
+
+SocketEndpoint::~SocketEndpoint() {
+    if (socket != INVALID_SOCKET_HANDLE) NetClose(socket);
+    if (libraryStarted) NetCleanup();
+}
+
+void SocketEndpoint::SetServiceType(int type) {
+    if (serviceType != SERVICE_NONE) {
+        StandardConsole().WriteLine("에러 : 서비스 타입을 재설정 할수 없습니다");
+        return;
+    }
+    serviceType = type;
+}
+
+bool SocketEndpoint::Bind(int port) {
+    if (serviceType != SERVICE_SERVER) {
+        PrintWrongServiceType();
+        return false;
+    }
+    if (NetBindAny(socket, port)) return true;
+    PrintSocketError(LastSocketError());
+    return false;
+}
+
+bool SocketEndpoint::Listen(int backlog) {
+    if (serviceType != SERVICE_SERVER) {
+        PrintWrongServiceType();
+        return false;
+    }
+    if (NetListen(socket, backlog)) return true;
+    PrintSocketError(LastSocketError());
+    return false;
+}
+
+SocketHandle SocketEndpoint::Connect(const char* serverAddress, int port) {
+    if (serviceType != SERVICE_CLIENT) {
+        PrintWrongServiceType();
+        return -1;
+    }
+    address = SocketAddress{};
+    address.family = NET_FAMILY_IPV4;
+    address.port = NetPortToNetworkOrder(port);
+    if (!NetParseDottedAddress(serverAddress, address.ipv4)) {
+        // Not an address: refused here, as no name is ever looked up.
+        PrintSocketError(EINVAL);
+        return -1;
+    }
+    if (NetConnect(socket, address)) return socket;
+    PrintSocketError(LastSocketError());
+    return -1;
+}
