@@ -2,13 +2,12 @@
 // type, back to back on the connection with no header.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/net.h"
 
-static_assert(std::endian::native == std::endian::little,
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the wire record is the in-memory image, little-endian");
 
 constexpr int SERVER_PORT = 4040;
