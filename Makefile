@@ -8,7 +8,8 @@ else
 BUILD_DIR ?= build-$(subst $(comma),-,$(SANITIZE))
 endif
 
-.PHONY: all configure test clean
+.PHONY: all configure test play bench install clean
+PREFIX ?= /usr/local
 
 all: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -18,6 +19,16 @@ configure:
 
 test: all
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# A server (unless one already listens), three computer players, and you.
+play: all
+	@bash scripts/play.sh $(BUILD_DIR)
+
+bench: all
+	$(BUILD_DIR)/bell_bench
+
+install: all
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf build build-*
