@@ -6,12 +6,15 @@
 
 namespace {
 
-const char* const CARD_TOP = "┌────────┐";
-const char* const CARD_SIDE = "│                │";
-const char* const CARD_BOTTOM = "└────────┘";
+constexpr char CARD_TOP[] = "┌────────┐";
+constexpr char CARD_SIDE[] = "│                │";
+constexpr char CARD_BOTTOM[] = "└────────┘";
+static_assert(sizeof(CARD_TOP) == CARD_WIDTH + 1 && sizeof(CARD_SIDE) == CARD_WIDTH + 1 &&
+              sizeof(CARD_BOTTOM) == CARD_WIDTH + 1);
 
 // Lines 2 of fruits 2 to 4 and lines 1 of fruits 3 and 4 are the same text.
-const char* const GLYPH_TABLE[FRUIT_GREEN][GLYPH_LINES] = {
+// A line too long does not compile; the tests check that none is too short.
+const char GLYPH_TABLE[FRUIT_GREEN][GLYPH_LINES][GLYPH_WIDTH + 1] = {
     {"   }    ", "  │＼  ", "   ) │ ", "  │／  "},
     {"   ∨   ", "  /￣＼ ", " │   ／", "  ＼_/  "},
     {"  ∨    ", "  /￣＼ ", " │ ＼│", "  ＼＿／"},

@@ -20,6 +20,6 @@ public:
     const CardPicture& Draw(int32_t fruit, int32_t count);
     void PlaceGlyph(int position);
 
-    char rows[CARD_ROWS][CARD_WIDTH + 1];
-    char glyph[GLYPH_LINES][GLYPH_WIDTH + 1];
+    char rows[CARD_ROWS][CARD_WIDTH + 1] = {};
+    char glyph[GLYPH_LINES][GLYPH_WIDTH + 1] = {};
 };

@@ -1,0 +1,25 @@
+// The four top cards side by side, each inner area in its own colour. The
+// rows carry no line breaks: 4 x 20 columns fill an 80-column console line.
+#pragma once
+
+#include <cstdint>
+
+#include "client/card_picture.h"
+
+constexpr int TABLE_CARDS = 4;
+
+constexpr int ATTRIBUTE_NORMAL = 7;
+constexpr int ATTRIBUTE_STEM = 2;  // dark green, also the colour of an empty card
+
+class TablePicture {
+public:
+    // Compose: card i drawn from fruits[i] and counts[i].
+    TablePicture(const int32_t fruits[TABLE_CARDS], const int32_t counts[TABLE_CARDS]);
+
+    void Print(const int32_t fruits[TABLE_CARDS], const int32_t counts[TABLE_CARDS]);
+    // The attribute of each card's inner area on one of the rows 1 to 13.
+    void SetRowColours(const int32_t fruits[TABLE_CARDS], const int32_t counts[TABLE_CARDS], int row);
+
+    CardPicture cards[TABLE_CARDS];
+    int32_t colours[TABLE_CARDS] = {};
+};
