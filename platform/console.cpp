@@ -493,3 +493,22 @@ std::atomic<Console*>& CurrentStandardConsole() {
 Console& StandardConsole() { return *CurrentStandardConsole().load(); }
 
 Console* ReplaceStandardConsole(Console* replacement) { return CurrentStandardConsole().exchange(replacement); }
+
+bool ArgumentToCp949(const char* argument, std::string& cp949) {
+    cp949.clear();
+    iconv_t converter = iconv_open("CP949", Console::DetectOptions(STDOUT_FILENO).charset.c_str());
+    if (converter == NO_CONVERTER) return false;
+    char* in = const_cast<char*>(argument);
+    size_t inLeft = std::strlen(argument);
+    bool complete = true;
+    while (inLeft > 0 && complete) {
+        char chunk[1024];
+        char* outNext = chunk;
+        size_t outLeft = sizeof(chunk);
+        size_t result = iconv(converter, &in, &inLeft, &outNext, &outLeft);
+        cp949.append(chunk, static_cast<size_t>(outNext - chunk));
+        complete = result != ICONV_FAILED || errno == E2BIG;
+    }
+    iconv_close(converter);
+    return complete;
+}

@@ -55,6 +55,10 @@ private:
     std::mutex lock;
 };
 
+// A command-line argument, written in the locale's charset, as CP949. False
+// when some character of it has no CP949 form.
+bool ArgumentToCp949(const char* argument, std::string& cp949);
+
 // The console of standard output and standard input, created on first use and
 // never destroyed, so that lines printed while globals are torn down still work.
 Console& StandardConsole();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -128,4 +129,14 @@ bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length) {
         length -= static_cast<size_t>(received);
     }
     return true;
+}
+
+bool NetWaitReadable(SocketHandle socket, int milliseconds) {
+    pollfd waiting{socket, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&waiting, 1, milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    // A poll that fails lets the receive find out what is wrong with the socket.
+    return ready != 0;
 }

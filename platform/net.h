@@ -54,3 +54,8 @@ void NetSetSendTimeout(SocketHandle socket, int milliseconds);
 // a receive collects exactly `length` bytes. False on error or orderly close.
 bool NetSendAll(SocketHandle socket, const void* data, size_t length);
 bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length);
+
+// Waits at most `milliseconds` (-1: without limit) until a receive on the
+// socket would not block. True when it would, also for a closed or failed
+// connection (the receive then reports it); false when the time ran out.
+bool NetWaitReadable(SocketHandle socket, int milliseconds);

@@ -1,0 +1,94 @@
+#include "bot/bot_brain.h"
+
+#include <cstring>
+
+namespace {
+
+const char TURN_SUFFIX[] = " 님의 차례입니다";
+const char GAME_WON_SUFFIX[] = "님이 이 게임에서 승리하였습니다";
+const char GAME_STOPPED[] = "게임이 중지되었습니다";
+constexpr int BOT_FIVE = 5;
+
+bool EndsWith(const char* text, size_t length, const char* suffix) {
+    size_t suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::memcmp(text + length - suffixLength, suffix, suffixLength) == 0;
+}
+
+}  // namespace
+
+BotBrain::BotBrain(const std::string& name) : name(name), ledger() { ForgetTable(); }
+
+BotNotice BotBrain::Observe(const GameMessage& message) {
+    switch (message.type) {
+    case MSG_NOTICE:
+        return ObserveNotice(message.text);
+    case MSG_STATE:
+        ObserveState(message);
+        return BOT_NOTICE_NONE;
+    case MSG_NEW_GAME:
+        ForgetTable();
+        ledger.Reset();
+        return BOT_NOTICE_NONE;
+    default:
+        return BOT_NOTICE_NONE;
+    }
+}
+
+bool BotBrain::Wants(BotAction action) const {
+    if (!tableKnown) return false;
+    if (action == BOT_ACTION_FLIP) return myTurn;
+    return ShowsFive(table) && !rangOnThisFive && HoldsCards();
+}
+
+void BotBrain::Sent(BotAction action) {
+    if (action == BOT_ACTION_FLIP) myTurn = false;
+    if (action == BOT_ACTION_RING) rangOnThisFive = true;
+}
+
+bool BotBrain::ShowsFive(const GameMessage& state) {
+    int sums[FRUIT_GREEN + 1] = {};
+    for (const PlayerSnapshot& player : state.players) {
+        if (player.topFruit >= FRUIT_YELLOW && player.topFruit <= FRUIT_GREEN) sums[player.topFruit] += player.topCount;
+    }
+    for (int fruit = FRUIT_YELLOW; fruit <= FRUIT_GREEN; ++fruit) {
+        if (sums[fruit] == BOT_FIVE) return true;
+    }
+    return false;
+}
+
+BotNotice BotBrain::ObserveNotice(const char* text) {
+    size_t length = FieldLength(text, TEXT_SIZE);
+    if (EndsWith(text, length, TURN_SUFFIX)) {
+        size_t nameLength = length - std::strlen(TURN_SUFFIX);
+        myTurn = nameLength == name.size() && std::memcmp(text, name.data(), nameLength) == 0;
+        return BOT_NOTICE_TURN;
+    }
+    if (EndsWith(text, length, GAME_WON_SUFFIX)) return BOT_NOTICE_GAME_WON;
+    if (FieldsEqual(text, TEXT_SIZE, GAME_STOPPED, sizeof(GAME_STOPPED))) {
+        ForgetTable();
+        return BOT_NOTICE_GAME_STOPPED;
+    }
+    return BOT_NOTICE_OTHER;
+}
+
+void BotBrain::ObserveState(const GameMessage& state) {
+    table = state;
+    tableKnown = true;
+    ledger.Observe(state);
+    // A table without a five ends the five the bot may have rung on.
+    if (!ShowsFive(state)) rangOnThisFive = false;
+}
+
+void BotBrain::ForgetTable() {
+    table = MakeMessage(MSG_STATE);
+    tableKnown = false;
+    myTurn = false;
+    rangOnThisFive = false;
+}
+
+bool BotBrain::HoldsCards() const {
+    for (const PlayerSnapshot& player : table.players) {
+        if (FieldsEqual(player.name, NAME_SIZE, name.data(), name.size())) return player.handCount > 0;
+    }
+    return false;
+}

@@ -1,0 +1,55 @@
+// What the computer player makes of the server's messages: the latest table,
+// whether the turn is its own, whether the table shows a five. It decides and
+// never waits or sends, so that every decision can be checked from messages
+// alone; the player program adds the human delays and does the sending.
+#pragma once
+
+#include <string>
+
+#include "bot/card_ledger.h"
+#include "shared/game_message.h"
+
+enum BotAction {
+    BOT_ACTION_FLIP,
+    BOT_ACTION_RING,
+};
+
+// Which of the server's notices a message was, as far as the bot cares.
+enum BotNotice {
+    BOT_NOTICE_NONE,
+    BOT_NOTICE_TURN,
+    BOT_NOTICE_GAME_WON,
+    BOT_NOTICE_GAME_STOPPED,
+    BOT_NOTICE_OTHER,
+};
+
+class BotBrain {
+public:
+    // `name` is the CP949 name the bot joined under.
+    explicit BotBrain(const std::string& name);
+
+    // Takes in one message from the server; says which notice it was.
+    BotNotice Observe(const GameMessage& message);
+    // True while the action is right on the table as last seen.
+    bool Wants(BotAction action) const;
+    // The action has gone out: it is not wanted again for the same turn or
+    // the same five.
+    void Sent(BotAction action);
+
+    const CardLedger& Ledger() const { return ledger; }
+    // True when the top cards of one fruit add up to exactly five.
+    static bool ShowsFive(const GameMessage& state);
+
+private:
+    BotNotice ObserveNotice(const char* text);
+    void ObserveState(const GameMessage& state);
+    void ForgetTable();
+    bool HoldsCards() const;
+
+    std::string name;
+    GameMessage table;
+    bool tableKnown;
+    bool myTurn;
+    bool rangOnThisFive;
+    CardLedger ledger;
+};

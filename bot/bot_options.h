@@ -1,0 +1,39 @@
+// The command line of bell_bot: --name NAME, --reaction MS, --fast, --verbose,
+// --help and the server's dotted address.
+#pragma once
+
+#include <string>
+
+#include "bot/bot_pacing.h"
+
+constexpr int BOT_EXIT_USAGE = 2;
+constexpr int BOT_MAX_REACTION_MS = 60000;
+// The server names the player whose turn it is in a notice of at most 255
+// bytes; a longer name would be cut off there and the bot would never learn
+// that its turn has come.
+constexpr size_t BOT_MAX_NAME_BYTES = NOTICE_LIMIT - (sizeof(" 님의 차례입니다") - 1);
+
+class BotOptions {
+public:
+    BotOptions();
+
+    // False, with the reason and the usage line printed, for a command line
+    // the bot cannot run with.
+    bool Parse(int argc, char** argv);
+    static void PrintUsage();
+    static void PrintHelp();
+
+    std::string address;
+    std::string name;  // CP949
+    int reactionMilliseconds;
+    bool fast;
+    bool verbose;
+    bool helpWanted;
+
+private:
+    bool TakeOption(const std::string& option, const char* value);
+    bool TakeName(const char* value);
+    bool TakeReaction(const char* value);
+    bool TakeAddress(const char* value);
+    bool addressGiven;
+};

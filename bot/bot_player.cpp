@@ -1,0 +1,149 @@
+#include "bot/bot_player.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
+
+namespace {
+
+// Messages taken in one go before the due actions get their turn, so that a
+// busy connection cannot hold them back for ever.
+constexpr int BOT_DRAIN_LIMIT = 64;
+constexpr BotAction BOT_ACTIONS[] = {BOT_ACTION_RING, BOT_ACTION_FLIP};
+
+unsigned SeedFrom(const std::string& name) {
+    unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (char byte : name) seed = seed * 31 + static_cast<unsigned char>(byte);
+    return seed;
+}
+
+}  // namespace
+
+BotPlayer::BotPlayer(const BotOptions& options)
+    : options(options),
+      brain(options.name),
+      pacing(options.reactionMilliseconds, options.fast, SeedFrom(options.name)),
+      scheduled{false, false},
+      quietUntil(Clock::now()) {}
+
+BotPlayer::~BotPlayer() {}
+
+bool BotPlayer::Join() {
+    SetServiceType(SERVICE_CLIENT);
+    Console& console = StandardConsole();
+    if (Connect(options.address.c_str(), SERVER_PORT) < 0) {
+        console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
+        return false;
+    }
+    GameMessage join = MakeMessage(MSG_JOIN);
+    CopyField(join.name, NAME_SIZE, options.name.c_str(), options.name.size() + 1);
+    if (!SendMessage(socket, join)) {
+        PrintSocketError(LastSocketError());
+        console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
+        return false;
+    }
+    console.Write("알림 : 서버에 접속하였습니다 - ");
+    console.WritePeer(options.name.c_str(), options.name.size());
+    console.Write("\n");
+    console.Flush();
+    return true;
+}
+
+void BotPlayer::Play() {
+    while (ReceiveUntilDue() && SendDue()) {
+    }
+    int error = LastSocketError();
+    if (error != 0) PrintSocketError(error);
+    StandardConsole().WriteLine("알림 : 서버와의 연결이 끊어졌습니다. 봇을 마칩니다.");
+}
+
+bool BotPlayer::ReceiveUntilDue() {
+    int wait = MillisecondsUntilDue();
+    for (int taken = 0; taken < BOT_DRAIN_LIMIT && NetWaitReadable(socket, wait); ++taken) {
+        GameMessage message;
+        if (!ReceiveMessage(socket, message)) return false;
+        Handle(message);
+        wait = 0;
+    }
+    return true;
+}
+
+void BotPlayer::Handle(const GameMessage& message) {
+    BotNotice notice = brain.Observe(message);
+    Report(message, notice);
+    Clock::time_point now = Clock::now();
+    quietUntil = std::max(quietUntil, now + std::chrono::milliseconds(pacing.PauseAfter(message)));
+    Reschedule();
+}
+
+void BotPlayer::Report(const GameMessage& message, BotNotice notice) {
+    Console& console = StandardConsole();
+    if (message.type == MSG_NEW_GAME) console.WriteLine("알림 : 새 게임입니다");
+    if (notice == BOT_NOTICE_GAME_STOPPED) console.WriteLine("알림 : 게임이 중지되었습니다");
+    if (notice != BOT_NOTICE_GAME_WON) return;
+    console.Write("알림 : ");
+    console.WritePeer(message.text, TEXT_SIZE);
+    console.Write("\n");
+    console.Flush();
+    if (options.verbose) ReportLedger();
+}
+
+void BotPlayer::ReportLedger() {
+    const CardLedger& ledger = brain.Ledger();
+    Console& console = StandardConsole();
+    console.Write(ledger.Consistent() ? "검사 : 카드 " : "에러 : 카드 수가 어긋났습니다 - 카드 ");
+    console.WriteDecimal(ledger.Dealt());
+    console.Write("장, 상태 ");
+    console.WriteDecimal(ledger.StatesSeen());
+    console.Write("번\n");
+    console.Flush();
+}
+
+// A wanted action gets its delay once, from the moment it became wanted; one
+// that is no longer wanted is dropped.
+void BotPlayer::Reschedule() {
+    Clock::time_point now = Clock::now();
+    for (BotAction action : BOT_ACTIONS) {
+        bool wanted = brain.Wants(action);
+        if (wanted && !scheduled[action]) {
+            int delay = action == BOT_ACTION_RING ? pacing.RingDelay() : pacing.FlipDelay();
+            due[action] = std::max(now, quietUntil) + std::chrono::milliseconds(delay);
+        }
+        scheduled[action] = wanted;
+    }
+}
+
+// Runs right after every message waiting on the connection has been taken
+// in, so the check of what is wanted is made on the latest table.
+bool BotPlayer::SendDue() {
+    Clock::time_point now = Clock::now();
+    for (BotAction action : BOT_ACTIONS) {
+        if (!scheduled[action] || DueTime(action) > now) continue;
+        scheduled[action] = false;
+        if (brain.Wants(action) && !Send(action)) return false;
+    }
+    Reschedule();
+    return true;
+}
+
+bool BotPlayer::Send(BotAction action) {
+    GameMessage message = MakeMessage(action == BOT_ACTION_RING ? MSG_BELL : MSG_TURN);
+    CopyField(message.name, NAME_SIZE, options.name.c_str(), options.name.size() + 1);
+    brain.Sent(action);
+    return SendMessage(socket, message);
+}
+
+int BotPlayer::MillisecondsUntilDue() const {
+    bool any = false;
+    Clock::time_point next = Clock::time_point::max();
+    for (BotAction action : BOT_ACTIONS) {
+        if (!scheduled[action]) continue;
+        any = true;
+        next = std::min(next, DueTime(action));
+    }
+    if (!any) return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) + 1 : 0;
+}
+
+BotPlayer::Clock::time_point BotPlayer::DueTime(BotAction action) const { return std::max(due[action], quietUntil); }

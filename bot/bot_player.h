@@ -1,0 +1,45 @@
+// The computer player on its connection: one thread that waits for the
+// server's messages and for the moment its next delayed action is due, so
+// that a flip or a ring always goes out on the table as last received.
+#pragma once
+
+#include <chrono>
+
+#include "bot/bot_brain.h"
+#include "bot/bot_options.h"
+#include "bot/bot_pacing.h"
+#include "shared/socket_endpoint.h"
+
+class BotPlayer : public SocketEndpoint {
+public:
+    explicit BotPlayer(const BotOptions& options);
+    ~BotPlayer() override;
+
+    // Connects and sends the join; false, with its lines printed, when the
+    // server cannot be reached.
+    bool Join();
+    // Plays game after game until the connection ends.
+    void Play();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int ACTION_KINDS = 2;
+
+    // False when the connection ended.
+    bool ReceiveUntilDue();
+    void Handle(const GameMessage& message);
+    void Report(const GameMessage& message, BotNotice notice);
+    void ReportLedger();
+    void Reschedule();
+    bool SendDue();
+    bool Send(BotAction action);
+    int MillisecondsUntilDue() const;
+    Clock::time_point DueTime(BotAction action) const;
+
+    const BotOptions& options;
+    BotBrain brain;
+    BotPacing pacing;
+    bool scheduled[ACTION_KINDS];
+    Clock::time_point due[ACTION_KINDS];
+    Clock::time_point quietUntil;
+};

@@ -1,0 +1,17 @@
+// bell_bot: a computer player that joins a bell_server like any console
+// client and plays by the same rules, game after game.
+#include "bot/bot_options.h"
+#include "bot/bot_player.h"
+
+int main(int argc, char** argv) {
+    BotOptions options;
+    if (!options.Parse(argc, argv)) return BOT_EXIT_USAGE;
+    if (options.helpWanted) {
+        BotOptions::PrintHelp();
+        return 0;
+    }
+    BotPlayer player(options);
+    if (!player.Join()) return 1;
+    player.Play();
+    return 0;
+}
