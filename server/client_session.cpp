@@ -1,0 +1,188 @@
+#include "server/client_session.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+
+#include "server/game_server.h"
+#include "server/globals.h"
+#include "server/notice_text.h"
+#include "server/server_console.h"
+
+namespace {
+
+// What one session keeps for its connection.
+struct Session {
+    SocketHandle socket;
+    GameMessage buffer;
+    char notice[NOTICE_LIMIT + 1];
+    // A connection that never joined has nobody to announce when it ends.
+    bool joined;
+};
+
+// The message comes from a registered player under that player's own name.
+bool IsRegisteredSender(const Session& session) {
+    PlayerRecord* player = playerRegistry.FindPlayer(session.socket);
+    return player != nullptr && FieldsEqual(player->name, NAME_SIZE, session.buffer.name, NAME_SIZE);
+}
+
+void HandleJoin(Session& session) {
+    if (playerRegistry.AddPlayer(session.buffer.name, session.socket)) session.joined = true;
+    PrintNumberLine("알림 : 클라이언트가 접속하였습니다 - ", session.socket);
+    session.buffer.type = MSG_ENTERED;
+    session.buffer.playerCount = playerRegistry.GetCount();
+    gameServer.PrintRoster();
+    gameServer.Broadcast(session.buffer);
+}
+
+void HandleChat(Session& session) {
+    if (!IsRegisteredSender(session)) return;
+    Console& console = StandardConsole();
+    console.Write("[");
+    console.WriteDecimal(session.socket);
+    console.Write("] ");
+    console.WritePeer(session.buffer.name, NAME_SIZE);
+    console.Write(" - ");
+    console.WritePeer(session.buffer.text, TEXT_SIZE);
+    console.WriteLine("");
+    gameServer.Broadcast(session.buffer);
+}
+
+void HandleTurn(Session& session) {
+    if (!gameTable.IsInGame()) {
+        gameServer.SendNotice(session.socket, "게임중이 아닙니다");
+        return;
+    }
+    if (!gameTable.FlipCard(session.socket, playerRegistry.GetCount())) {
+        gameServer.SendNotice(session.socket, "턴이 아닙니다");
+        return;
+    }
+    gameTable.AdvanceTurn();
+    gameServer.BroadcastState();
+    gameTable.AnnounceTurn();
+}
+
+void TakePiles(Session& session) {
+    gameServer.bellClaimed = true;
+    NoticeText(session.notice)
+        .AddField(session.buffer.name, NAME_SIZE)
+        .Add("님이 이겼습니다. ")
+        .AddDecimal(gameTable.CountFaceUp())
+        .Add("장의 카드를 가져갑니다");
+    gameServer.BroadcastNotice(session.notice);
+    gameTable.CountWin(session.socket);
+    gameTable.CollectPiles(session.socket);
+    gameTable.SetTurn(session.socket);
+    gameServer.BroadcastState();
+    gameTable.AnnounceTurn();
+}
+
+void CountMiss(Session& session) {
+    NoticeText(session.notice)
+        .Add("합이 5개인 과일이 없습니다. ")
+        .AddField(session.buffer.name, NAME_SIZE)
+        .Add("님의 패가 늘어납니다");
+    gameServer.BroadcastNotice(session.notice);
+    gameTable.CountLoss(session.socket);
+    gameServer.BroadcastState();
+    gameTable.AnnounceTurn();
+}
+
+// True when the ring took the piles: that handling ends without the checks.
+bool HandleBell(Session& session) {
+    if (!gameTable.IsInGame()) {
+        gameServer.SendNotice(session.socket, "게임중이 아닙니다");
+        return false;
+    }
+    if (!IsRegisteredSender(session)) return false;
+    if (gameServer.bellClaimed || !playerRegistry.IsActive(session.socket)) {
+        NoticeText(session.notice).AddField(session.buffer.name, NAME_SIZE).Add("님의 종은 무시되었습니다");
+        gameServer.BroadcastNotice(session.notice);
+        return false;
+    }
+    gameServer.Broadcast(session.buffer);
+    if (!gameTable.HasFiveOfAKind()) {
+        CountMiss(session);
+        return false;
+    }
+    TakePiles(session);
+    return true;
+}
+
+// True when the ring took the piles.
+bool HandleMessage(Session& session) {
+    switch (session.buffer.type) {
+        case MSG_JOIN:
+            HandleJoin(session);
+            return false;
+        case MSG_CHAT:
+            HandleChat(session);
+            return false;
+        case MSG_TURN:
+            HandleTurn(session);
+            return false;
+        case MSG_BELL:
+            return HandleBell(session);
+        default:
+            return false;
+    }
+}
+
+void DealNewGame() {
+    gameTable.BuildDeck();
+    gameTable.Shuffle();
+    gameTable.Deal(playerRegistry.GetHead(), playerRegistry.GetCount());
+    gameServer.BroadcastState();
+    gameTable.AnnounceTurn();
+}
+
+void AnnounceNewGame(Session& session) {
+    session.buffer.type = MSG_NEW_GAME;
+    gameServer.Broadcast(session.buffer);
+}
+
+void RunEndOfMessageChecks(Session& session) {
+    if (playerRegistry.GetCount() == 4 && !gameTable.IsInGame()) {
+        AnnounceNewGame(session);
+        gameTable.ToggleInGame();
+        DealNewGame();
+    }
+    if (gameTable.CheckGameOver()) {
+        gameTable.ClearAll();
+        AnnounceNewGame(session);
+        // A connection that failed during the announcement stopped the game;
+        // a deal now would leave cards on a table that is not in play.
+        if (gameTable.IsInGame()) DealNewGame();
+    }
+}
+
+// serverLock is held and the connection cleanup has run.
+void Leave(Session& session) {
+    PrintTransferFailure(session.socket);
+    std::memset(&session.buffer, 0, sizeof(session.buffer));
+    session.buffer.type = MSG_LEFT;
+    session.buffer.playerCount = playerRegistry.GetCount();
+    playerRegistry.CopyLastRemovedName(session.buffer.name, NAME_SIZE);
+    gameServer.PrintRoster();
+    if (session.joined) gameServer.Broadcast(session.buffer);
+    // No record names this connection any more, and its thread ends here:
+    // only now may the system hand the number out again.
+    NetClose(session.socket);
+}
+
+}  // namespace
+
+void ClientSession(SocketHandle socket) {
+    Session session{socket, {}, {}, false};
+    for (;;) {
+        std::memset(session.notice, 0, sizeof(session.notice));
+        if (!gameServer.ReceiveFrom(socket, session.buffer)) break;
+        if (!HandleMessage(session)) {
+            RunEndOfMessageChecks(session);
+            gameServer.bellClaimed = false;
+        }
+        gameServer.serverLock.unlock();
+    }
+    Leave(session);
+    gameServer.serverLock.unlock();
+}

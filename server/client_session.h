@@ -1,0 +1,6 @@
+// The thread that serves one accepted connection until it fails.
+#pragma once
+
+#include "platform/net.h"
+
+void ClientSession(SocketHandle socket);

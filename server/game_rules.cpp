@@ -1,0 +1,136 @@
+// The rules played on the dealt cards. Every notice may meet a failed send,
+// and the cleanup of that connection stops the game and clears the table
+// (`turn` becomes none) before it frees the player's record; so after each
+// notice a rule that walks the players first checks that `turn` is still set.
+#include <cstdint>
+
+#include "server/game_server.h"
+#include "server/game_table.h"
+#include "server/globals.h"
+#include "server/notice_text.h"
+#include "server/player_registry.h"
+#include "server/server_console.h"
+
+namespace {
+
+void BroadcastNameNotice(const char* name, const char* after) {
+    char notice[NOTICE_LIMIT + 1];
+    NoticeText(notice).AddField(name, NAME_SIZE).Add(after);
+    gameServer.BroadcastNotice(notice);
+}
+
+}  // namespace
+
+bool GameTable::AdvanceTurn() {
+    if (turn != nullptr) turn = turn->next;
+    return true;
+}
+
+bool GameTable::AnnounceTurn() {
+    if (turn == nullptr) return true;
+    // Bounded by the ring: with no card left anywhere nobody is named.
+    int32_t skipped = 0;
+    while (turn->handCount < 1) {
+        if (++skipped >= playerRegistry.GetCount()) return true;
+        turn = turn->next;
+    }
+    BroadcastNameNotice(turn->name, " 님의 차례입니다");
+    return true;
+}
+
+bool GameTable::FlipCard(SocketHandle socket, int32_t seatedCount) {
+    if (turn == nullptr || seatedCount < 1 || turn->socket != socket) return false;
+    if (!MoveTopCard(turn->hand, turn->faceUp)) return false;
+    --turn->handCount;
+    return true;
+}
+
+bool GameTable::HasFiveOfAKind() const {
+    int32_t sums[FRUIT_GREEN + 1] = {};
+    PlayerRecord* player = turn;
+    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = player->next) {
+        Card* top = player->faceUp;
+        if (top != nullptr && top->fruit >= FRUIT_YELLOW && top->fruit <= FRUIT_GREEN) sums[top->fruit] += top->count;
+    }
+    for (int32_t fruit = FRUIT_YELLOW; fruit <= FRUIT_GREEN; ++fruit) {
+        if (sums[fruit] == 5) return true;
+    }
+    return false;
+}
+
+int32_t GameTable::CountFaceUp() const {
+    int32_t total = 0;
+    PlayerRecord* player = turn;
+    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = player->next) {
+        for (Card* card = player->faceUp; card != nullptr; card = card->next) ++total;
+    }
+    return total;
+}
+
+bool GameTable::CollectPiles(SocketHandle socket) {
+    PlayerRecord* ringer = FindDealtPlayer(socket);
+    if (ringer == nullptr) return false;
+    Card** bottom = &ringer->hand;
+    while (*bottom != nullptr) bottom = &(*bottom)->next;
+    PlayerRecord* player = turn;
+    for (int32_t seat = 0; seat < playerCount; ++seat, player = player->next) {
+        *bottom = player->faceUp;
+        player->faceUp = nullptr;
+        while (*bottom != nullptr) {
+            bottom = &(*bottom)->next;
+            ++ringer->handCount;
+        }
+    }
+    return true;
+}
+
+bool GameTable::CountWin(SocketHandle socket) {
+    PlayerRecord* player = FindDealtPlayer(socket);
+    if (player == nullptr) return false;
+    ++player->wins;
+    PrintNameLine("승리 : ", player->name, "님이 승리하였습니다");
+    return true;
+}
+
+bool GameTable::CountLoss(SocketHandle socket) {
+    PlayerRecord* player = FindDealtPlayer(socket);
+    if (player == nullptr) return false;
+    ++player->losses;
+    PrintNameLine("패배 : ", player->name, "님이 패배하였습니다");
+    return true;
+}
+
+bool GameTable::CheckGameOver() {
+    int32_t outCount = 0;
+    if (turn == nullptr || !EliminateEmptyHands(outCount)) return false;
+    return outCount == playerCount - 1 && AnnounceWinner();
+}
+
+// False when the game was stopped while the eliminations were announced.
+bool GameTable::EliminateEmptyHands(int32_t& outCount) {
+    PlayerRecord* player = turn;
+    for (int32_t seat = 0; seat < playerCount; ++seat, player = player->next) {
+        if (player->handCount == 0 && player->active) {
+            player->active = false;
+            ++player->losses;
+            BroadcastNameNotice(player->name, "님이 모든 카드를 소모하여 패배하였습니다");
+            if (turn == nullptr) return false;
+        }
+        if (!player->active) ++outCount;
+    }
+    return true;
+}
+
+// The first dealt player from the turn who still holds cards wins; false when
+// nobody does, or when the game was stopped while the winner was announced.
+bool GameTable::AnnounceWinner() {
+    PlayerRecord* player = turn;
+    for (int32_t seat = 0; seat < playerCount; ++seat, player = player->next) {
+        if (player->handCount < 1) continue;
+        BroadcastNameNotice(player->name, "님이 이 게임에서 승리하였습니다");
+        if (turn == nullptr) return false;
+        ++player->wins;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,133 @@
+#include "server/game_server.h"
+
+#include "platform/console.h"
+#include "platform/thread.h"
+#include "server/client_session.h"
+#include "server/globals.h"
+#include "server/server_console.h"
+
+namespace {
+
+// A player that stops reading may hold up a send, and with it every other
+// player, this long at most; then the send fails like any other.
+constexpr int SEND_TIMEOUT_MILLISECONDS = 10000;
+
+GameMessage MakeNotice(const char* text) {
+    GameMessage notice = MakeMessage(MSG_NOTICE);
+    CopyField(notice.text, TEXT_SIZE, text, NOTICE_LIMIT + 1);
+    return notice;
+}
+
+}  // namespace
+
+GameServer::GameServer() : bellClaimed(false) {}
+
+GameServer::~GameServer() = default;
+
+SocketHandle GameServer::AcceptOne() {
+    if (serviceType != SERVICE_SERVER) {
+        PrintWrongServiceType();
+        return 0;
+    }
+    SocketHandle accepted = NetAccept(socket, address);
+    if (accepted == INVALID_SOCKET_HANDLE) {
+        PrintSocketError(LastSocketError());
+        return 0;
+    }
+    NetSetSendTimeout(accepted, SEND_TIMEOUT_MILLISECONDS);
+    std::lock_guard<std::mutex> guard(serverLock);
+    if (gameTable.IsInGame()) {
+        StandardConsole().WriteLine("알림 : 게임 진행중에 클라이언트 접속할수 없습니다");
+        NetClose(accepted);
+        return 0;
+    }
+    if (!StartDetachedThread(ClientSession, accepted)) {
+        int errorNumber = LastSocketError();
+        NetClose(accepted);
+        PrintSocketError(errorNumber);
+        return 0;
+    }
+    return accepted;
+}
+
+void GameServer::PrintRoster() {
+    Console& console = StandardConsole();
+    console.Write("알림 : 인원 : ");
+    console.WriteDecimal(playerRegistry.GetCount());
+    console.Write(" 명 / 플레이어 : ");
+    PlayerRecord* player = playerRegistry.GetHead();
+    for (int32_t i = 0; i < playerRegistry.GetCount(); ++i, player = player->next) {
+        console.WritePeer(player->name, NAME_SIZE);
+        console.Write(" ");
+    }
+    console.WriteLine("");
+}
+
+bool GameServer::SendTo(SocketHandle socket, const GameMessage& message) {
+    if (SendMessage(socket, message)) return true;
+    CleanUpConnection(socket, LastSocketError());
+    return false;
+}
+
+bool GameServer::ReceiveFrom(SocketHandle socket, GameMessage& buffer) {
+    bool received = ReceiveMessage(socket, buffer);
+    int errorNumber = LastSocketError();
+    serverLock.lock();
+    if (received) return true;
+    CleanUpConnection(socket, errorNumber);
+    return false;
+}
+
+void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
+    PrintSocketError(errorNumber);
+    if (!gameTable.IsInGame()) {
+        playerRegistry.RemovePlayer(socket);
+        return;
+    }
+    gameTable.ToggleInGame();
+    gameTable.ClearAll();
+    playerRegistry.RemovePlayer(socket);
+    BroadcastNotice("게임이 중지되었습니다");
+}
+
+bool GameServer::Broadcast(const GameMessage& message) {
+    PlayerRecord* player = playerRegistry.GetHead();
+    for (int32_t sent = 0; sent < playerRegistry.GetCount(); ++sent) {
+        // The record is gone once a send to it has failed; keep its number.
+        SocketHandle socket = player->socket;
+        if (!SendTo(socket, message)) {
+            PrintTransferFailure(socket);
+            return false;
+        }
+        player = player->next;
+    }
+    return true;
+}
+
+bool GameServer::BroadcastNotice(const char* text) {
+    Broadcast(MakeNotice(text));
+    return true;
+}
+
+bool GameServer::SendNotice(SocketHandle socket, const char* text) {
+    if (SendTo(socket, MakeNotice(text))) return true;
+    PrintTransferFailure(socket);
+    return false;
+}
+
+bool GameServer::BroadcastState() {
+    GameMessage state = MakeMessage(MSG_STATE);
+    PlayerRecord* player = playerRegistry.GetHead();
+    for (int32_t slot = 0; slot < playerRegistry.GetCount() && slot < SNAPSHOT_SLOTS; ++slot, player = player->next) {
+        PlayerSnapshot& snapshot = state.players[slot];
+        CopyField(snapshot.name, NAME_SIZE, player->name, NAME_SIZE);
+        snapshot.wins = player->wins;
+        snapshot.losses = player->losses;
+        snapshot.handCount = player->handCount;
+        if (player->faceUp != nullptr) {
+            snapshot.topFruit = player->faceUp->fruit;
+            snapshot.topCount = player->faceUp->count;
+        }
+    }
+    return Broadcast(state);
+}

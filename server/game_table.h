@@ -1,0 +1,71 @@
+// The state of the game: the undealt deck, the in-game flag and the turn
+// pointer. The dealt players are the `playerCount` records met by following
+// `next` from `turn`; every rule walks exactly these. Nothing here takes a
+// lock, the callers hold serverLock.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/net.h"
+
+class PlayerRecord;
+
+// One card; lists are singly linked with the top card first.
+struct Card {
+    int32_t fruit;
+    int32_t count;
+    Card* next;
+};
+
+// Frees every card of a list and leaves it empty.
+void DestroyCards(Card*& top);
+// Relinks the top card of `from` onto the top of `to`; false when `from` is empty.
+bool MoveTopCard(Card*& from, Card*& to);
+
+class GameTable {
+public:
+    GameTable();
+    virtual ~GameTable();
+    GameTable(const GameTable&) = delete;
+    GameTable& operator=(const GameTable&) = delete;
+
+    bool IsInGame() const;
+    void ToggleInGame();
+    PlayerRecord* GetTurnPlayer() const;
+    bool SetTurn(SocketHandle socket);
+    // A record is about to leave the ring: if it holds the turn, the turn goes
+    // to the record after it, or nowhere when it is the last one.
+    void PassTurnFrom(PlayerRecord* leaving);
+
+    bool BuildDeck();
+    bool AddCard(int32_t fruit, int32_t count);
+    void Shuffle();
+    void SwapCards(int first, int second);
+    bool Deal(PlayerRecord* firstPlayer, int32_t seats);
+    bool ClearAll();
+    Card* GetDeck() const;
+    int32_t GetDeckCount() const;
+    int32_t GetPlayerCount() const;
+
+    // The rules played on the dealt cards (game_rules.cpp).
+    bool AdvanceTurn();
+    bool AnnounceTurn();
+    bool FlipCard(SocketHandle socket, int32_t seatedCount);
+    bool HasFiveOfAKind() const;
+    int32_t CountFaceUp() const;
+    bool CollectPiles(SocketHandle socket);
+    bool CountWin(SocketHandle socket);
+    bool CountLoss(SocketHandle socket);
+    bool CheckGameOver();
+
+private:
+    PlayerRecord* FindDealtPlayer(SocketHandle socket) const;
+    bool EliminateEmptyHands(int32_t& outCount);
+    bool AnnounceWinner();
+
+    PlayerRecord* turn;
+    Card* deck;
+    bool inGame;
+    int32_t deckCount;
+    int32_t playerCount;
+};

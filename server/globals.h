@@ -1,0 +1,11 @@
+// The server's three long-lived objects, defined together in globals.cpp so
+// that they are constructed in this order and destroyed in the reverse one.
+#pragma once
+
+#include "server/game_server.h"
+#include "server/game_table.h"
+#include "server/player_registry.h"
+
+extern GameServer gameServer;
+extern PlayerRegistry playerRegistry;
+extern GameTable gameTable;

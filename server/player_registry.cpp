@@ -1,0 +1,104 @@
+#include "server/player_registry.h"
+
+#include <cstring>
+#include <new>
+
+#include "platform/console.h"
+#include "server/game_table.h"
+#include "server/globals.h"
+
+PlayerRecord::PlayerRecord(const char* nameField, SocketHandle playerSocket)
+    : wins(0), losses(0), handCount(0), active(true), socket(playerSocket), hand(nullptr), faceUp(nullptr),
+      prev(this), next(this) {
+    CopyField(name, NAME_SIZE, nameField, NAME_SIZE);
+}
+
+PlayerRecord::~PlayerRecord() {
+    DestroyCards(hand);
+    DestroyCards(faceUp);
+}
+
+PlayerRegistry::PlayerRegistry() : tail(nullptr), head(nullptr), count(0) {
+    std::memset(lastRemovedName, 0, sizeof(lastRemovedName));
+}
+
+// Only a process exit gets here; no session is left to close its connection.
+PlayerRegistry::~PlayerRegistry() {
+    while (count > 0) {
+        SocketHandle socket = head->socket;
+        RemovePlayer(socket);
+        NetClose(socket);
+    }
+}
+
+bool PlayerRegistry::AddPlayer(const char* nameField, SocketHandle socket) {
+    PlayerRecord* record = new (std::nothrow) PlayerRecord(nameField, socket);
+    if (record == nullptr) {
+        StandardConsole().WriteLine("에러 : 클라이언트 링크드 리스트 생성을 실패했습니다");
+        return false;
+    }
+    if (count > 0) {
+        record->prev = tail;
+        record->next = head;
+        tail->next = record;
+        head->prev = record;
+    } else {
+        head = record;
+    }
+    tail = record;
+    ++count;
+    return true;
+}
+
+bool PlayerRegistry::RemovePlayer(SocketHandle socket) {
+    if (count == 0) return false;
+    PlayerRecord* record = FindPlayer(socket);
+    if (record == nullptr) {
+        StandardConsole().WriteLine("에러 : 삭제할 클라이언트를 찾을수 없습니다");
+        return false;
+    }
+    NetShutdown(socket);
+    // A connection that joined twice holds several records; none may stay.
+    do {
+        Unlink(record);
+    } while ((record = FindPlayer(socket)) != nullptr);
+    return true;
+}
+
+void PlayerRegistry::Unlink(PlayerRecord* record) {
+    gameTable.PassTurnFrom(record);
+    if (count == 1) {
+        head = nullptr;
+        tail = nullptr;
+    } else {
+        record->prev->next = record->next;
+        record->next->prev = record->prev;
+        if (record == head) head = record->next;
+        if (record == tail) tail = record->prev;
+    }
+    --count;
+    std::memcpy(lastRemovedName, record->name, NAME_SIZE);
+    delete record;
+}
+
+int32_t PlayerRegistry::GetCount() const { return count; }
+
+PlayerRecord* PlayerRegistry::GetHead() const { return head; }
+
+PlayerRecord* PlayerRegistry::FindPlayer(SocketHandle socket) const {
+    PlayerRecord* record = head;
+    for (int32_t i = 0; i < count; ++i, record = record->next) {
+        if (record->socket == socket) return record;
+    }
+    return nullptr;
+}
+
+bool PlayerRegistry::IsActive(SocketHandle socket) const {
+    PlayerRecord* record = FindPlayer(socket);
+    return record != nullptr && record->active;
+}
+
+uint32_t PlayerRegistry::CopyLastRemovedName(char* destination, size_t size) const {
+    CopyField(destination, size, lastRemovedName, NAME_SIZE);
+    return static_cast<uint32_t>(FieldLength(destination, size) + 1);
+}

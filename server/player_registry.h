@@ -1,0 +1,62 @@
+// The seating ring: one record per joined connection, circular and doubly
+// linked in the order of joining. Every walk starts at `head` and counts
+// `count` records; nothing here takes a lock, the callers hold serverLock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/net.h"
+#include "shared/game_message.h"
+
+struct Card;
+
+// One seated player. The record owns the cards of both its lists.
+class PlayerRecord {
+public:
+    PlayerRecord(const char* nameField, SocketHandle playerSocket);
+    ~PlayerRecord();
+    PlayerRecord(const PlayerRecord&) = delete;
+    PlayerRecord& operator=(const PlayerRecord&) = delete;
+
+    char name[NAME_SIZE];
+    int32_t wins;
+    int32_t losses;
+    int32_t handCount;
+    bool active;
+    SocketHandle socket;
+    Card* hand;
+    Card* faceUp;
+    PlayerRecord* prev;
+    PlayerRecord* next;
+};
+
+class PlayerRegistry {
+public:
+    PlayerRegistry();
+    virtual ~PlayerRegistry();
+    PlayerRegistry(const PlayerRegistry&) = delete;
+    PlayerRegistry& operator=(const PlayerRegistry&) = delete;
+
+    // `nameField` is a message's name field; it is kept cut to 255 bytes.
+    bool AddPlayer(const char* nameField, SocketHandle socket);
+    // Takes out every record of this connection and shuts the connection down
+    // (the peer sees it closed and the session's receive wakes up). The
+    // descriptor stays open: only the connection's own session closes it, so
+    // its number cannot be handed out again while that session still runs.
+    bool RemovePlayer(SocketHandle socket);
+    int32_t GetCount() const;
+    PlayerRecord* GetHead() const;
+    // The first record with this socket, or none.
+    PlayerRecord* FindPlayer(SocketHandle socket) const;
+    bool IsActive(SocketHandle socket) const;
+    uint32_t CopyLastRemovedName(char* destination, size_t size) const;
+
+private:
+    void Unlink(PlayerRecord* record);
+
+    char lastRemovedName[NAME_SIZE];
+    PlayerRecord* tail;
+    PlayerRecord* head;
+    int32_t count;
+};
