@@ -41,7 +41,9 @@ bool BotBrain::Wants(BotAction action) const {
 }
 
 void BotBrain::Sent(BotAction action) {
-    if (action == BOT_ACTION_FLIP) myTurn = false;
+    // Every ring is answered with the turn announced anew (or follows a ring
+    // that already announced it), so a flip waits for that announcement.
+    myTurn = false;
     if (action == BOT_ACTION_RING) rangOnThisFive = true;
 }
 

@@ -32,8 +32,8 @@ public:
     BotNotice Observe(const GameMessage& message);
     // True while the action is right on the table as last seen.
     bool Wants(BotAction action) const;
-    // The action has gone out: it is not wanted again for the same turn or
-    // the same five.
+    // The action has gone out: a ring is not wanted again on the same five,
+    // and neither action gives a flip before the turn is announced again.
     void Sent(BotAction action);
 
     const CardLedger& Ledger() const { return ledger; }

@@ -1,0 +1,167 @@
+#include "bot/bot_brain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/bot/bot_test_tables.h"
+
+namespace {
+
+const char ME[] = "철수";
+
+struct RingCase {
+    const char* what;
+    GameMessage table;
+    bool rings;
+};
+
+class RingDecision : public testing::TestWithParam<RingCase> {};
+
+TEST_P(RingDecision, RingsExactlyOnATableWithFiveOfOneFruit) {
+    BotBrain brain(ME);
+    brain.Observe(GetParam().table);
+    EXPECT_EQ(brain.Wants(BOT_ACTION_RING), GetParam().rings) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RingDecision,
+    testing::Values(
+        RingCase{"yellow 2 + 3", Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}, {"C", 10, 2, 4}, {"D", 10, 3, 1}}), true},
+        RingCase{"a single red five", Table({{ME, 10, 2, 5}, {"B", 10, 1, 1}, {"C", 10, 3, 2}, {"D", 10, 4, 3}}), true},
+        RingCase{"green five on another's pile", Table({{ME, 3, 0, 0}, {"B", 10, 4, 5}, {"C", 0, 0, 0}, {"D", 9, 0, 0}}), true},
+        RingCase{"an eliminated player's top counts", Table({{ME, 12, 3, 3}, {"B", 0, 3, 2}, {"C", 9, 0, 0}, {"D", 8, 0, 0}}), true},
+        RingCase{"yellow six", Table({{ME, 10, 1, 2}, {"B", 10, 1, 2}, {"C", 10, 1, 2}, {"D", 10, 2, 3}}), false},
+        RingCase{"four and one of different fruits", Table({{ME, 10, 1, 4}, {"B", 10, 2, 1}, {"C", 10, 0, 0}, {"D", 10, 0, 0}}), false},
+        RingCase{"two fives of one fruit make ten", Table({{ME, 10, 1, 5}, {"B", 10, 1, 5}, {"C", 10, 0, 0}, {"D", 10, 0, 0}}), false},
+        RingCase{"nothing face up", Table({{ME, 14, 0, 0}, {"B", 14, 0, 0}, {"C", 14, 0, 0}, {"D", 14, 0, 0}}), false},
+        RingCase{"a five while the bot is out of cards", Table({{ME, 0, 2, 5}, {"B", 20, 0, 0}, {"C", 20, 0, 0}, {"D", 16, 0, 0}}), false},
+        RingCase{"a five at a table the bot does not sit at", Table({{"A", 10, 2, 5}, {"B", 10, 0, 0}, {"C", 10, 0, 0}, {"D", 10, 0, 0}}), false},
+        RingCase{"fruit numbers outside 1 to 4 count for nothing", Table({{ME, 10, 7, 5}, {"B", 10, -1, 5}, {"C", 10, 0, 5}, {"D", 10, 0, 0}}), false}));
+
+struct TurnCase {
+    const char* notice;
+    bool flips;
+};
+
+class TurnDecision : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnDecision, FlipsOnlyWhenTheTurnNoticeNamesIt) {
+    BotBrain brain(ME);
+    brain.Observe(Table({{ME, 14, 0, 0}, {"김철수", 14, 0, 0}, {"C", 14, 0, 0}, {"D", 14, 0, 0}}));
+    brain.Observe(Notice(GetParam().notice));
+    EXPECT_EQ(brain.Wants(BOT_ACTION_FLIP), GetParam().flips) << GetParam().notice;
+}
+
+INSTANTIATE_TEST_SUITE_P(Notices, TurnDecision,
+                         testing::Values(TurnCase{"철수 님의 차례입니다", true},
+                                         TurnCase{"김철수 님의 차례입니다", false},
+                                         TurnCase{"철수님의 차례입니다", false},
+                                         TurnCase{"철수 님의 차례입니다.", false},
+                                         TurnCase{" 님의 차례입니다", false},
+                                         TurnCase{"철수님이 이 게임에서 승리하였습니다", false},
+                                         TurnCase{"철수", false},
+                                         TurnCase{"", false}));
+
+TEST(BotBrain, TellsTheNoticesItActsOnFromTheRest) {
+    struct {
+        GameMessage message;
+        BotNotice notice;
+    } cases[] = {
+        {Notice("철수 님의 차례입니다"), BOT_NOTICE_TURN},
+        {Notice("영희 님의 차례입니다"), BOT_NOTICE_TURN},
+        {Notice("영희님이 이 게임에서 승리하였습니다"), BOT_NOTICE_GAME_WON},
+        {Notice("게임이 중지되었습니다"), BOT_NOTICE_GAME_STOPPED},
+        {Notice("게임이 중지되었습니다!"), BOT_NOTICE_OTHER},
+        {Notice("영희님의 종은 무시되었습니다"), BOT_NOTICE_OTHER},
+        {Notice("처음 보는 알림"), BOT_NOTICE_OTHER},
+        {MakeMessage(MSG_CHAT), BOT_NOTICE_NONE},
+        {MakeMessage(static_cast<MessageType>(99)), BOT_NOTICE_NONE},
+    };
+    for (const auto& entry : cases) {
+        BotBrain brain(ME);
+        EXPECT_EQ(brain.Observe(entry.message), entry.notice) << entry.message.text;
+    }
+}
+
+TEST(BotBrain, ANoticeFilledToTheLastByteIsReadWithinItsField) {
+    BotBrain brain(ME);
+    brain.Observe(Table({{ME, 14, 0, 0}}));
+    GameMessage notice = MakeMessage(MSG_NOTICE);
+    std::memset(notice.text, 'x', TEXT_SIZE);
+    std::memset(notice.name, 'y', NAME_SIZE);
+    EXPECT_EQ(brain.Observe(notice), BOT_NOTICE_OTHER);
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP));
+}
+
+TEST(BotBrain, FlipsOncePerTurnNotice) {
+    BotBrain brain(ME);
+    brain.Observe(Table({{ME, 14, 0, 0}, {"B", 14, 0, 0}}));
+    brain.Observe(Notice("철수 님의 차례입니다"));
+    brain.Sent(BOT_ACTION_FLIP);
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP));
+    brain.Observe(Table({{ME, 13, 1, 1}, {"B", 14, 0, 0}}));
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP));
+    brain.Observe(Notice("B 님의 차례입니다"));
+    brain.Observe(Table({{ME, 13, 1, 1}, {"B", 13, 2, 1}}));
+    brain.Observe(Notice("철수 님의 차례입니다"));
+    EXPECT_TRUE(brain.Wants(BOT_ACTION_FLIP));
+}
+
+TEST(BotBrain, ATurnNoticeForSomebodyElseTakesBackAFlipNotYetSent) {
+    BotBrain brain(ME);
+    brain.Observe(Table({{ME, 14, 0, 0}, {"B", 14, 0, 0}}));
+    brain.Observe(Notice("철수 님의 차례입니다"));
+    brain.Observe(Notice("B 님의 차례입니다"));
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP));
+}
+
+TEST(BotBrain, RingsOnceOnTheSameFiveAndAgainOnTheNextOne) {
+    BotBrain brain(ME);
+    brain.Observe(Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}}));
+    brain.Sent(BOT_ACTION_RING);
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
+    // Somebody else's flip keeps the yellow five on the table.
+    brain.Observe(Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}, {"C", 9, 2, 1}}));
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
+    brain.Observe(Table({{ME, 30, 0, 0}, {"B", 10, 0, 0}, {"C", 9, 0, 0}}));
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
+    brain.Observe(Table({{ME, 29, 4, 5}, {"B", 10, 0, 0}, {"C", 9, 0, 0}}));
+    EXPECT_TRUE(brain.Wants(BOT_ACTION_RING));
+}
+
+TEST(BotBrain, ATableThatChangedBeforeTheRingWentOutIsNotRungOn) {
+    BotBrain brain(ME);
+    brain.Observe(Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}}));
+    ASSERT_TRUE(brain.Wants(BOT_ACTION_RING));
+    // A quicker player took the piles.
+    brain.Observe(Table({{ME, 10, 0, 0}, {"B", 15, 0, 0}}));
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
+}
+
+TEST(BotBrain, AfterRingingItWaitsForTheTurnToBeAnnouncedAgain) {
+    BotBrain brain(ME);
+    brain.Observe(Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}}));
+    brain.Observe(Notice("철수 님의 차례입니다"));
+    ASSERT_TRUE(brain.Wants(BOT_ACTION_FLIP));
+    brain.Sent(BOT_ACTION_RING);
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP));
+    brain.Observe(Table({{ME, 12, 0, 0}, {"B", 10, 0, 0}}));
+    brain.Observe(Notice("철수 님의 차례입니다"));
+    EXPECT_TRUE(brain.Wants(BOT_ACTION_FLIP));
+}
+
+TEST(BotBrain, AStoppedOrNewGameLeavesNothingToDoUntilTheNextDeal) {
+    for (MessageType ending : {MSG_NOTICE, MSG_NEW_GAME}) {
+        BotBrain brain(ME);
+        brain.Observe(Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}}));
+        brain.Observe(Notice("철수 님의 차례입니다"));
+        brain.Observe(ending == MSG_NOTICE ? Notice("게임이 중지되었습니다") : MakeMessage(MSG_NEW_GAME));
+        EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP)) << ending;
+        EXPECT_FALSE(brain.Wants(BOT_ACTION_RING)) << ending;
+        brain.Observe(Notice("철수 님의 차례입니다"));
+        EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP)) << "a turn without a table " << ending;
+    }
+}
+
+}  // namespace

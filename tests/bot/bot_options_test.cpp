@@ -1,0 +1,121 @@
+#include "bot/bot_options.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace {
+
+// What the parser prints, as CP949 bytes.
+class CapturedConsole {
+public:
+    CapturedConsole() {
+        EXPECT_EQ(pipe2(ends, O_NONBLOCK), 0);
+        console = new Console(ends[1], -1, ConsoleOptions{false, "CP949"});
+        previous = ReplaceStandardConsole(console);
+    }
+    ~CapturedConsole() {
+        ReplaceStandardConsole(previous);
+        delete console;
+        close(ends[0]);
+        close(ends[1]);
+    }
+    std::string Text() {
+        char chunk[4096];
+        ssize_t got;
+        while ((got = read(ends[0], chunk, sizeof(chunk))) > 0) text.append(chunk, static_cast<size_t>(got));
+        return text;
+    }
+
+private:
+    int ends[2];
+    Console* console;
+    Console* previous;
+    std::string text;
+};
+
+bool ParseArguments(std::vector<std::string> arguments, BotOptions& options) {
+    arguments.insert(arguments.begin(), "bell_bot");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return options.Parse(static_cast<int>(arguments.size()), argv.data());
+}
+
+const char USAGE[] = "사용법 : bell_bot [--name 이름] [--reaction 밀리초] [--fast] [--verbose] [주소]\n";
+
+struct Accepted {
+    std::vector<std::string> arguments;
+    const char* address;
+    const char* name;  // CP949
+    int reaction;
+    bool fast;
+    bool verbose;
+    bool help;
+};
+
+TEST(BotOptions, TakesWhatAUserTypes) {
+    // The command line comes in the locale's UTF-8; the name goes out as CP949.
+    Accepted cases[] = {
+        {{}, "127.0.0.1", "컴퓨터", BOT_DEFAULT_REACTION_MS, false, false, false},
+        {{"--name", u8"철수", "10.0.0.7"}, "10.0.0.7", "철수", BOT_DEFAULT_REACTION_MS, false, false, false},
+        {{u8"--name=영희", "--reaction", "800"}, "127.0.0.1", "영희", 800, false, false, false},
+        {{"--reaction=0", "--fast", "--verbose"}, "127.0.0.1", "컴퓨터", 0, true, true, false},
+        {{"192.168.1.20", "--fast"}, "192.168.1.20", "컴퓨터", BOT_DEFAULT_REACTION_MS, true, false, false},
+        {{"--help"}, "127.0.0.1", "컴퓨터", BOT_DEFAULT_REACTION_MS, false, false, true},
+        {{"-h"}, "127.0.0.1", "컴퓨터", BOT_DEFAULT_REACTION_MS, false, false, true},
+        {{"--name", std::string(BOT_MAX_NAME_BYTES, 'n')}, "127.0.0.1", nullptr, BOT_DEFAULT_REACTION_MS, false, false, false},
+    };
+    for (const Accepted& entry : cases) {
+        CapturedConsole captured;
+        BotOptions options;
+        std::string shown = entry.arguments.empty() ? "(none)" : entry.arguments[0];
+        ASSERT_TRUE(ParseArguments(entry.arguments, options)) << shown;
+        EXPECT_EQ(options.address, entry.address) << shown;
+        EXPECT_EQ(options.name, entry.name != nullptr ? entry.name : std::string(BOT_MAX_NAME_BYTES, 'n')) << shown;
+        EXPECT_EQ(options.reactionMilliseconds, entry.reaction) << shown;
+        EXPECT_EQ(options.fast, entry.fast) << shown;
+        EXPECT_EQ(options.verbose, entry.verbose) << shown;
+        EXPECT_EQ(options.helpWanted, entry.help) << shown;
+        EXPECT_EQ(captured.Text(), "") << shown;
+    }
+}
+
+struct Refused {
+    std::vector<std::string> arguments;
+    const char* reason;  // CP949, the first line printed
+};
+
+TEST(BotOptions, RefusesABadCommandLineWithItsReasonAndTheUsage) {
+    Refused cases[] = {
+        {{"--bogus"}, "에러 : 알 수 없는 옵션입니다 - --bogus\n"},
+        {{"-x"}, "에러 : 알 수 없는 옵션입니다 - -x\n"},
+        {{"--"}, "에러 : 알 수 없는 옵션입니다 - --\n"},
+        {{"--name"}, "에러 : 옵션에 값이 없습니다 - --name\n"},
+        {{"--reaction"}, "에러 : 옵션에 값이 없습니다 - --reaction\n"},
+        {{"--name", ""}, "에러 : 이름이 비어 있습니다\n"},
+        {{"--name", std::string(BOT_MAX_NAME_BYTES + 1, 'n')}, "에러 : 이름이 239바이트보다 깁니다\n"},
+        {{"--name", u8"웃는얼굴\U0001F600"}, "에러 : 이름을 CP949로 나타낼 수 없습니다\n"},
+        {{"--reaction", "fast"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - fast\n"},
+        {{"--reaction", "-5"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - -5\n"},
+        {{"--reaction", "60001"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - 60001\n"},
+        {{"--reaction", "12ms"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - 12ms\n"},
+        {{"--fast=yes"}, "에러 : 값을 받지 않는 옵션입니다 - --fast=yes\n"},
+        {{"localhost"}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - localhost\n"},
+        {{"1.2.3"}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - 1.2.3\n"},
+        {{"127.0.0.1", "10.0.0.1"}, "에러 : 주소는 하나만 줄 수 있습니다 - 10.0.0.1\n"},
+    };
+    for (const Refused& entry : cases) {
+        CapturedConsole captured;
+        BotOptions options;
+        EXPECT_FALSE(ParseArguments(entry.arguments, options)) << entry.arguments[0];
+        EXPECT_EQ(captured.Text(), std::string(entry.reason) + USAGE) << entry.arguments[0];
+    }
+}
+
+}  // namespace
