@@ -62,12 +62,13 @@ bool GameClient::ReceiveFrom(SocketHandle socket, void* buffer, size_t size) {
 
 // End of keyboard input ends the client: no further line will ever come.
 bool GameClient::ReadKeyboardLine(char* line) {
+    std::memset(line, 0, TEXT_SIZE);
     if (!StandardConsole().ReadLine(line, TEXT_SIZE)) EndClient(0);
     return true;
 }
 
 bool GameClient::EnterName(SocketHandle socket) {
-    char line[TEXT_SIZE] = {};
+    char line[TEXT_SIZE] = {};  // empty: the prompt comes first
     while (!IsAcceptableName(line)) {
         StandardConsole().Write(NAME_PROMPT);
         StandardConsole().Flush();

@@ -1,0 +1,196 @@
+#include "client/game_client.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "captured_console.h"
+#include "client/table_renderer.h"
+
+namespace {
+
+const std::string NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
+const std::string HELP_LINE = "도움말 : /턴 - 카드내기, /종 - 종치기, /카드 - 카드보기, /? - 도움말\n";
+const std::string WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다\n";
+constexpr int NOTHING_SENT = -1;
+
+std::string DrawingOf(const GameMessage& snapshot) {
+    CapturedConsole console;
+    ShowTable(snapshot);
+    return console.TakeOutput();
+}
+
+// A client whose connection is one end of a socket pair; the test is the
+// server at the other end.
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0); }
+    void TearDown() override {
+        close(ends[0]);
+        if (ends[1] >= 0) close(ends[1]);
+    }
+
+    SocketHandle ClientEnd() const { return ends[0]; }
+    void CloseServerEnd() {
+        close(ends[1]);
+        ends[1] = -1;
+    }
+
+    // The one message the client has sent, or false when it sent nothing.
+    bool Sent(GameMessage& message) {
+        ssize_t got = recv(ends[1], &message, sizeof(message), MSG_DONTWAIT);
+        if (got < 0) {
+            EXPECT_EQ(errno, EAGAIN);
+        }
+        if (got <= 0) return false;
+        EXPECT_EQ(got, static_cast<ssize_t>(MESSAGE_SIZE));
+        return true;
+    }
+
+    void Join(const std::string& name) {
+        console.Type(name + "\n");
+        EXPECT_TRUE(client.EnterName(ClientEnd()));
+        GameMessage join;
+        ASSERT_TRUE(Sent(join));
+        console.TakeOutput();
+    }
+
+    CapturedConsole console;
+    GameClient client;
+    int ends[2] = {-1, -1};
+};
+
+TEST_F(ClientTest, NamePromptReturnsUntilANameOf1To255BytesIsTyped) {
+    console.Type("\n" + std::string(256, 'x') + "\n\n" + std::string(255, 'y') + "\n");
+    EXPECT_TRUE(client.EnterName(ClientEnd()));
+    EXPECT_EQ(console.TakeOutput(), NAME_PROMPT + NAME_PROMPT + NAME_PROMPT + NAME_PROMPT);
+    GameMessage join;
+    ASSERT_TRUE(Sent(join));
+    GameMessage expected = MakeMessage(MSG_JOIN);
+    std::memset(expected.name, 'y', 255);
+    EXPECT_EQ(std::memcmp(&join, &expected, MESSAGE_SIZE), 0);
+    EXPECT_FALSE(Sent(join));
+}
+
+struct CommandCase {
+    std::string line;
+    int sentType;          // NOTHING_SENT when the line stays local
+    std::string sentText;  // for chat
+    std::string printed;
+    bool drawsTable = false;  // then it prints the drawing of the all-zero snapshot
+};
+
+class CommandTable : public ClientTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandTable, EachLineSendsOrPrintsItsOwnThing) {
+    const CommandCase& c = GetParam();
+    Join("철수");
+    console.Type(c.line + "\n");
+    EXPECT_TRUE(client.ReadCommand(ClientEnd()));
+    EXPECT_EQ(console.TakeOutput(), c.drawsTable ? DrawingOf(MakeMessage(MSG_JOIN)) : c.printed);
+    GameMessage sent;
+    if (c.sentType == NOTHING_SENT) {
+        EXPECT_FALSE(Sent(sent));
+        return;
+    }
+    ASSERT_TRUE(Sent(sent));
+    GameMessage expected = MakeMessage(static_cast<MessageType>(c.sentType));
+    std::strcpy(expected.name, "철수");
+    std::memcpy(expected.text, c.sentText.data(), c.sentText.size());
+    EXPECT_EQ(std::memcmp(&sent, &expected, MESSAGE_SIZE), 0) << "type " << sent.type << " text " << sent.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandTable,
+    ::testing::Values(CommandCase{"/턴", MSG_TURN, "", ""},
+                      CommandCase{"/종", MSG_BELL, "", ""},
+                      CommandCase{"/?", NOTHING_SENT, "", HELP_LINE},
+                      CommandCase{"/카드", NOTHING_SENT, "", "", true},
+                      CommandCase{"/턴 ", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"/", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"/종종", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"/카드 1", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"/help", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{" /턴", MSG_CHAT, " /턴", ""},
+                      CommandCase{"", MSG_CHAT, "", ""},
+                      CommandCase{"안녕하세요 여러분", MSG_CHAT, "안녕하세요 여러분", ""},
+                      CommandCase{"턴", MSG_CHAT, "턴", ""},
+                      CommandCase{std::string(511, 'c'), MSG_CHAT, std::string(511, 'c'), ""}));
+
+TEST_F(ClientTest, RestOfALongLineIsDroppedNotReadAsTheNextLine) {
+    Join("철수");
+    console.Type(std::string(600, 'c') + "\n/?\n");
+    client.ReadCommand(ClientEnd());
+    GameMessage sent;
+    ASSERT_TRUE(Sent(sent));
+    EXPECT_EQ(std::string(sent.text), std::string(511, 'c'));
+    client.ReadCommand(ClientEnd());
+    EXPECT_EQ(console.TakeOutput(), HELP_LINE);
+    EXPECT_FALSE(Sent(sent));
+}
+
+TEST_F(ClientTest, TableCommandDrawsTheStoredSnapshot) {
+    Join("철수");
+    GameMessage snapshot = MakeMessage(MSG_STATE);
+    std::strcpy(snapshot.players[0].name, "영희");
+    snapshot.players[0].topFruit = 4;
+    snapshot.players[0].topCount = 3;
+    snapshot.players[0].handCount = 13;
+    client.StoreState(snapshot);
+    console.Type("/카드\n");
+    client.ReadCommand(ClientEnd());
+    EXPECT_EQ(console.TakeOutput(), DrawingOf(snapshot));
+}
+
+TEST_F(ClientTest, EndOfInputAtTheNamePromptEndsWithCodeZero) {
+    console.Type("\n");
+    console.EndInput();
+    EXPECT_EXIT(client.EnterName(ClientEnd()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(console.TakeOutput(), NAME_PROMPT + NAME_PROMPT);
+    GameMessage sent;
+    EXPECT_FALSE(Sent(sent));
+}
+
+TEST_F(ClientTest, EndOfInputAtACommandEndsWithCodeZeroAndSendsNothing) {
+    Join("철수");
+    console.EndInput();
+    EXPECT_EXIT(client.ReadCommand(ClientEnd()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(console.TakeOutput(), "");
+    GameMessage sent;
+    EXPECT_FALSE(Sent(sent));
+}
+
+TEST_F(ClientTest, FailedSendPrintsTheErrorNumberAndEndsWithCodeZero) {
+    Join("철수");
+    CloseServerEnd();
+    console.Type("hello\n");
+    EXPECT_EXIT(client.ReadCommand(ClientEnd()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(console.TakeOutput(), "에러 : " + std::to_string(EPIPE) + "\n");
+}
+
+TEST_F(ClientTest, ServerClosingWithinAMessageEndsWithCodeZeroAndErrorZero) {
+    char half[100] = {};
+    ASSERT_EQ(send(ends[1], half, sizeof(half), 0), 100);
+    CloseServerEnd();
+    GameMessage received;
+    EXPECT_EXIT(client.ReceiveFrom(ClientEnd(), &received, MESSAGE_SIZE), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(console.TakeOutput(), "에러 : 0\n");
+}
+
+TEST_F(ClientTest, ReceiveFromCollectsAWholeMessageSentInPieces) {
+    GameMessage message = MakeMessage(MSG_NOTICE);
+    std::strcpy(message.text, "조각");
+    const char* bytes = reinterpret_cast<const char*>(&message);
+    ASSERT_EQ(send(ends[1], bytes, 700, 0), 700);
+    ASSERT_EQ(send(ends[1], bytes + 700, MESSAGE_SIZE - 700, 0), static_cast<ssize_t>(MESSAGE_SIZE - 700));
+    GameMessage received;
+    std::memset(&received, 0xAB, sizeof(received));
+    EXPECT_TRUE(client.ReceiveFrom(ClientEnd(), &received, MESSAGE_SIZE));
+    EXPECT_EQ(std::memcmp(&received, &message, MESSAGE_SIZE), 0);
+}
+
+}  // namespace
