@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -150,6 +151,40 @@ TEST(ConsoleTerminal, WrapCountsOnlyWhatTheTerminalShows) {
     console.Write("b");
     std::string output = capture.Finish();
     EXPECT_EQ(output.substr(output.size() - 3), "\r\nb");
+}
+
+// Everything the terminal has sent back, until it ends with `end` or a
+// generous wait passes.
+std::string ReadUntil(int master, const std::string& end) {
+    std::string received;
+    pollfd ready{master, POLLIN, 0};
+    while (received.size() < end.size() || received.compare(received.size() - end.size(), end.size(), end) != 0) {
+        if (poll(&ready, 1, 5000) != 1) break;
+        char chunk[1024];
+        ssize_t got = read(master, chunk, sizeof(chunk));
+        if (got <= 0) break;
+        received.append(chunk, static_cast<size_t>(got));
+    }
+    return received;
+}
+
+TEST(ConsoleTerminal, TypedLineEndPutsTheCountBackAtColumnZero) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    {
+        Console console(slave, slave, ConsoleOptions{true, "UTF-8"});
+        console.Write("이름 : ");
+        console.Flush();
+        ASSERT_EQ(write(master, "kim\n", 4), 4);  // the terminal echoes it, line end included
+        char name[16];
+        ASSERT_TRUE(console.ReadLine(name, sizeof(name)));
+        EXPECT_STREQ(name, "kim");
+        console.WriteLine(std::string(75, 'a').c_str());
+    }
+    std::string line = std::string(75, 'a') + "\r\n";
+    EXPECT_EQ(ReadUntil(master, line), Utf8(u8"이름 : ") + "kim\r\n" + line);
+    close(slave);
+    close(master);
 }
 
 // Restores the environment variable and LC_CTYPE a test changes.
