@@ -1,0 +1,148 @@
+#include "bench/bench_output.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds STALL_LIMIT{10};
+constexpr double CHAT_P50_GOAL = 1.3;
+constexpr double CHAT_P99_GOAL = 2.0;
+constexpr double THROUGHPUT_GOAL = 0.7;
+constexpr double CROWDED_P50_GOAL = 1.5;
+constexpr double RESIDENT_KIB_GOAL = 64;
+
+struct TableRow {
+    std::string figure, server, baseline, ratio, goal, met;
+};
+
+// A goal on the ratio server / baseline; one without text is no goal.
+struct RatioGoal {
+    const char* text;
+    double limit;
+    bool atMost;
+};
+constexpr RatioGoal NO_GOAL{"", 0, true};
+
+std::string Fixed(double value, int decimals) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(decimals) << value;
+    return text.str();
+}
+
+std::string Met(bool met) { return met ? "yes" : "**NO**"; }
+
+TableRow RatioRow(const std::string& figure, double server, double baseline, int decimals, const RatioGoal& goal) {
+    TableRow row{figure, Fixed(server, decimals), Fixed(baseline, decimals), "-", goal.text, ""};
+    if (baseline <= 0) return row;
+    double ratio = server / baseline;
+    row.ratio = Fixed(ratio, 2);
+    if (goal.text[0] != '\0') row.met = Met(goal.atMost ? ratio <= goal.limit : ratio >= goal.limit);
+    return row;
+}
+
+// The latency rows of one figure: p50, p99 and max, in microseconds.
+void AddLatencyRows(std::vector<TableRow>& rows, const std::string& figure, LatencySamples& server,
+                    LatencySamples& baseline, const RatioGoal& p50Goal, const RatioGoal& p99Goal) {
+    const struct {
+        const char* name;
+        double fraction;
+        const RatioGoal& goal;
+    } points[] = {{"p50", 0.5, p50Goal}, {"p99", 0.99, p99Goal}, {"max", 1.0, NO_GOAL}};
+    for (const auto& point : points) {
+        rows.push_back(RatioRow(figure + " " + point.name + " (us)", server.PercentileMicroseconds(point.fraction),
+                                baseline.PercentileMicroseconds(point.fraction), 1, point.goal));
+    }
+}
+
+void AddStallRow(std::vector<TableRow>& rows, const std::string& figure, const LatencySamples& server,
+                 const LatencySamples& baseline, bool goal) {
+    size_t ours = server.CountOver(STALL_LIMIT);
+    rows.push_back({figure + " over 10 ms", std::to_string(ours) + " of " + std::to_string(server.Count()),
+                    std::to_string(baseline.CountOver(STALL_LIMIT)) + " of " + std::to_string(baseline.Count()), "",
+                    goal ? "server 0" : "", goal ? Met(ours == 0) : ""});
+}
+
+double MedianGrowth(RelayFigures& figures) {
+    double without = figures.chat.PercentileMicroseconds(0.5);
+    return without > 0 ? figures.crowdedChat.PercentileMicroseconds(0.5) / without : 0;
+}
+
+std::vector<TableRow> BuildRows(const BenchOptions& options, RelayFigures& server, RelayFigures& baseline) {
+    std::vector<TableRow> rows;
+    rows.push_back({"figure", "server", "baseline", "ratio", "goal", "met"});
+    AddLatencyRows(rows, "chat latency", server.chat, baseline.chat, {"<= 1.3", CHAT_P50_GOAL, true},
+                   {"<= 2", CHAT_P99_GOAL, true});
+    AddStallRow(rows, "chat records", server.chat, baseline.chat, true);
+    rows.push_back(RatioRow("chat throughput (records/s)", server.chatPerSecond, baseline.chatPerSecond, 0,
+                            {">= 0.7", THROUGHPUT_GOAL, false}));
+    AddLatencyRows(rows, "game step", server.steps, baseline.steps, NO_GOAL, NO_GOAL);
+    AddStallRow(rows, "game steps", server.steps, baseline.steps, false);
+    std::string idle = std::to_string(options.idleConnections) + " idle";
+    AddLatencyRows(rows, "chat latency, " + idle, server.crowdedChat, baseline.crowdedChat, NO_GOAL, NO_GOAL);
+    AddStallRow(rows, "chat records, " + idle, server.crowdedChat, baseline.crowdedChat, true);
+    double serverGrowth = MedianGrowth(server);
+    rows.push_back({"chat p50, " + idle + " / without", Fixed(serverGrowth, 2), Fixed(MedianGrowth(baseline), 2), "",
+                    "server <= 1.5", Met(serverGrowth <= CROWDED_P50_GOAL)});
+    rows.push_back({"server memory per idle connection (KiB)", Fixed(server.residentKibPerIdle, 1), "-", "", "< 64",
+                    Met(server.residentKibPerIdle >= 0 && server.residentKibPerIdle < RESIDENT_KIB_GOAL)});
+    return rows;
+}
+
+std::string Padded(const std::string& cell, size_t width, bool right) {
+    std::string padding(width > cell.size() ? width - cell.size() : 0, ' ');
+    return right ? padding + cell : cell + padding;
+}
+
+void PrintRows(const std::vector<TableRow>& rows) {
+    auto cells = [](const TableRow& row) {
+        return std::vector<std::string>{row.figure, row.server, row.baseline, row.ratio, row.goal, row.met};
+    };
+    std::vector<size_t> widths(6, 3);
+    for (const TableRow& row : rows) {
+        std::vector<std::string> line = cells(row);
+        for (size_t column = 0; column < line.size(); ++column) widths[column] = std::max(widths[column], line[column].size());
+    }
+    Console& console = StandardConsole();
+    for (size_t index = 0; index < rows.size(); ++index) {
+        std::vector<std::string> line = cells(rows[index]);
+        std::string text = "|";
+        for (size_t column = 0; column < line.size(); ++column) {
+            text += " " + Padded(line[column], widths[column], column > 0 && column < 4) + " |";
+        }
+        console.WriteLine(text.c_str());
+        if (index > 0) continue;
+        std::string rule = "|";
+        for (size_t column = 0; column < line.size(); ++column) {
+            rule += (column > 0 && column < 4 ? " " + std::string(widths[column] - 1, '-') + ": |"
+                                              : " " + std::string(widths[column], '-') + " |");
+        }
+        console.WriteLine(rule.c_str());
+    }
+}
+
+}  // namespace
+
+void PrintBenchLine(const char* text) {
+    Console& console = StandardConsole();
+    console.Write("bell_bench: ");
+    console.WriteLine(text);
+}
+
+void PrintFigureTable(const BenchOptions& options, RelayFigures& server, RelayFigures& baseline) {
+    std::string heading = std::to_string(options.records) + " records per latency figure, " +
+                          std::to_string(options.records) + " per player in the throughput run, " +
+                          std::to_string(options.idleConnections) + " idle connections, " +
+                          std::to_string(std::thread::hardware_concurrency()) + " cores";
+    Console& console = StandardConsole();
+    console.WriteLine("");
+    console.WriteLine(heading.c_str());
+    console.WriteLine("");
+    PrintRows(BuildRows(options, server, baseline));
+}

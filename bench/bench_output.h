@@ -1,0 +1,21 @@
+// What bell_bench prints: progress and failure lines, and the table of
+// figures with the goals they are held to.
+#pragma once
+
+#include "bench/bench_options.h"
+#include "bench/latency_samples.h"
+
+// The figures of one relay, the server or the baseline.
+struct RelayFigures {
+    LatencySamples chat;
+    double chatPerSecond = 0;
+    LatencySamples steps;
+    LatencySamples crowdedChat;  // with the idle connections open
+    double residentKibPerIdle = -1;  // server only
+};
+
+// "bell_bench: " and the text, as one line: progress, or why the run failed.
+void PrintBenchLine(const char* text);
+
+// The table as Markdown, ready for docs/performance.md.
+void PrintFigureTable(const BenchOptions& options, RelayFigures& server, RelayFigures& baseline);
