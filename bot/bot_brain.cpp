@@ -62,7 +62,8 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
     size_t length = FieldLength(text, TEXT_SIZE);
     if (EndsWith(text, length, TURN_SUFFIX)) {
         size_t nameLength = length - std::strlen(TURN_SUFFIX);
-        myTurn = nameLength == name.size() && std::memcmp(text, name.data(), nameLength) == 0;
+        // Turns come only after the deal's table; one without it is no game.
+        myTurn = tableKnown && nameLength == name.size() && std::memcmp(text, name.data(), nameLength) == 0;
         return BOT_NOTICE_TURN;
     }
     if (EndsWith(text, length, GAME_WON_SUFFIX)) return BOT_NOTICE_GAME_WON;
