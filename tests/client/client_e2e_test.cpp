@@ -1,0 +1,110 @@
+// The real bell_client, driven through a pipe, against a server the test
+// plays itself in a private network.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "scripted_server.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+constexpr int PATIENCE = 10000;  // milliseconds; only against hangs
+
+const std::string CONNECTED_LINE = "알림 : 토파룬 서버에 접속하였습니다.\n";
+const std::string NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
+
+class ClientProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    }
+
+    void StartClient(const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> argv = {ProgramPath("bell_client")};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ASSERT_TRUE(client.Start(argv, {"LC_ALL=C.UTF-8"}));
+    }
+    void Type(const std::string& cp949) { ASSERT_TRUE(client.WriteInput(ToUtf8(cp949))); }
+    bool Shows(const std::string& cp949) { return client.WaitForOutput(ToUtf8(cp949), PATIENCE); }
+    std::string Output() { return ToCp949(client.Output()); }
+
+    void ExpectReceived(int type, const char* name, const char* text = "") {
+        GameMessage received;
+        ASSERT_TRUE(server.Receive(received, PATIENCE)) << "nothing of type " << type;
+        GameMessage expected = MakeMessage(static_cast<MessageType>(type));
+        std::strcpy(expected.name, name);
+        std::strcpy(expected.text, text);
+        EXPECT_EQ(std::memcmp(&received, &expected, MESSAGE_SIZE), 0) << "type " << received.type;
+    }
+
+    ScriptedServer server;
+    ChildProcess client;
+};
+
+TEST_F(ClientProgram, WithoutServerItPrintsBothErrorLinesAndEndsWithCodeOne) {
+    StartClient();
+    EXPECT_EQ(client.Wait(PATIENCE), 1);
+    EXPECT_EQ(Output(), "에러 : " + std::to_string(ECONNREFUSED) + "\n에러 : 서버에 접속하지 못했습니다.\n");
+}
+
+TEST_F(ClientProgram, ServerThatClosesAtOnceEndsItWithCodeZeroAfterTheBanner) {
+    ASSERT_TRUE(server.Listen());
+    StartClient();
+    ASSERT_TRUE(server.Accept(PATIENCE));
+    server.CloseConnection();
+    EXPECT_EQ(client.Wait(PATIENCE), 0);
+    std::string output = Output();
+    size_t banner = 22 * 79;  // 22 lines of 78 bytes and their line feeds
+    ASSERT_GE(output.size(), banner + CONNECTED_LINE.size());
+    EXPECT_EQ(output.substr(banner, CONNECTED_LINE.size()), CONNECTED_LINE);
+    std::string rest = output.substr(banner + CONNECTED_LINE.size());
+    // The prompt may or may not have come before the receive failed.
+    EXPECT_TRUE(rest == "에러 : 0\n" || rest == NAME_PROMPT + "에러 : 0\n" || rest == "에러 : 0\n" + NAME_PROMPT)
+        << ToUtf8(rest);
+}
+
+TEST_F(ClientProgram, PlaysAConversationAndEndsWithCodeZeroAtEndOfInput) {
+    ASSERT_TRUE(server.Listen());
+    StartClient({"127.0.0.1", "ignored"});
+    ASSERT_TRUE(server.Accept(PATIENCE));
+    ASSERT_TRUE(Shows(NAME_PROMPT));
+    Type("\n철수\n");
+    ExpectReceived(MSG_JOIN, "철수");
+
+    GameMessage entered = MakeMessage(MSG_ENTERED);
+    std::strcpy(entered.name, "철수");
+    entered.playerCount = 1;
+    ASSERT_TRUE(server.Send(entered));
+    ASSERT_TRUE(Shows("\r알림 : 철수님이 입장하였습니다\n\r알림 : 현재 총원은 1 명 입니다.\n"));
+
+    Type("안녕하세요\n/턴\n/종\n/?\n/턴 \n");
+    ExpectReceived(MSG_CHAT, "철수", "안녕하세요");
+    ExpectReceived(MSG_TURN, "철수");
+    ExpectReceived(MSG_BELL, "철수");
+    ASSERT_TRUE(Shows("도움말 : /턴 - 카드내기, /종 - 종치기, /카드 - 카드보기, /? - 도움말\n"
+                      "에러 : 잘못된 명령어 입니다\n"));
+
+    GameMessage state = MakeMessage(MSG_STATE);
+    std::strcpy(state.players[0].name, "철수");
+    state.players[0].handCount = 14;
+    state.players[0].topFruit = 3;
+    state.players[0].topCount = 5;
+    ASSERT_TRUE(server.Send(state));
+    GameMessage chat = MakeMessage(MSG_CHAT);
+    std::strcpy(chat.name, "영희");
+    std::strcpy(chat.text, "반가워");
+    ASSERT_TRUE(server.Send(chat));
+    ASSERT_TRUE(Shows("[철수 : 0승0패] 14장" + std::string(21, ' ') + "[ : 0승0패] 0장\n"));
+    ASSERT_TRUE(Shows("\r[영희] 반가워\n"));
+
+    client.CloseInput();
+    EXPECT_EQ(client.Wait(PATIENCE), 0);
+    GameMessage after;
+    EXPECT_FALSE(server.Receive(after, PATIENCE)) << "nothing more is sent after the end of input";
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// The server side of a conversation the test writes itself: one listening
+// socket on 127.0.0.1:4040 and the one client connection it accepts.
+#pragma once
+
+#include "shared/game_message.h"
+
+class ScriptedServer {
+public:
+    ScriptedServer() = default;
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    bool Listen();
+    bool Accept(int milliseconds);
+    bool Send(const GameMessage& message);
+    // One whole record within `milliseconds`.
+    bool Receive(GameMessage& message, int milliseconds);
+    void CloseConnection();
+
+private:
+    int listening = -1;
+    int connection = -1;
+};
