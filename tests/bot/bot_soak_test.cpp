@@ -1,0 +1,95 @@
+// Four --fast bots play the real server game after game: every game ends with
+// a winner, every deal holds the 56 cards from the first snapshot to the last,
+// and the server's console shows the rings it judged and no error.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+const int SOAK_GAMES = 20;
+const int SOAK_LIMIT_MS = 180000;
+const int WAIT_MS = 10000;
+const char* const BOT_NAMES[] = {u8"가람", u8"나리", u8"다온", u8"라희"};
+
+size_t Count(const std::string& text, const std::string& piece) {
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+    return count;
+}
+
+// Lines beginning with `start`.
+size_t CountLines(const std::string& text, const std::string& start) {
+    return Count("\n" + text, "\n" + start);
+}
+
+class BotSoak : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(EnterTestNetwork(why)) << why;
+        ASSERT_TRUE(server.Start({ProgramPath("bell_server")}, {"LC_ALL=C.UTF-8"}));
+        ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), WAIT_MS))
+            << server.Output();
+        for (const char* name : BOT_NAMES) {
+            bots.push_back(std::make_unique<ChildProcess>());
+            ASSERT_TRUE(bots.back()->Start({ProgramPath("bell_bot"), "--fast", "--verbose", "--name", name},
+                                           {"LC_ALL=C.UTF-8"}));
+        }
+    }
+
+    // Keeps every pipe drained (a full one would stall its program and with it
+    // the game) until each bot has seen `games` games end.
+    bool PlayUntilEveryBotSaw(size_t games) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SOAK_LIMIT_MS);
+        while (std::chrono::steady_clock::now() < deadline) {
+            server.Output();
+            size_t fewest = games;
+            for (auto& bot : bots) {
+                bot->WaitForOutput("\x01", 20);
+                fewest = std::min(fewest, CountLines(ToCp949(bot->Output()), "검사 : "));
+            }
+            if (fewest >= games) return true;
+        }
+        return false;
+    }
+
+    ChildProcess server;
+    std::vector<std::unique_ptr<ChildProcess>> bots;
+};
+
+TEST_F(BotSoak, FourFastBotsPlayTwentyWholeGamesWithEveryCardAccountedFor) {
+    ASSERT_TRUE(PlayUntilEveryBotSaw(SOAK_GAMES)) << ToCp949(server.Output()).substr(0, 4000);
+    // Taken before anything is stopped: the departures that follow are logged
+    // as failed connections, which is what they are.
+    std::string console = ToCp949(server.Output());
+    EXPECT_EQ(CountLines(console, "에러"), 0u) << console.substr(0, 4000);
+    EXPECT_EQ(CountLines(console, "알림 : 게임을 시작합니다"), 1u) << "one start, then game after game";
+    size_t bellWins = CountLines(console, "승리 : ");
+    EXPECT_GE(bellWins, static_cast<size_t>(SOAK_GAMES)) << "every game takes rings to win";
+    EXPECT_EQ(bellWins, Count(console, "님이 승리하였습니다\n"));
+
+    for (auto& bot : bots) {
+        std::string output = ToCp949(bot->Output());
+        size_t checked = CountLines(output, "검사 : ");
+        EXPECT_EQ(CountLines(output, "검사 : 카드 56장, 상태 "), checked) << output.substr(0, 2000);
+        EXPECT_EQ(CountLines(output, "에러"), 0u) << output.substr(0, 2000);
+        // The win notice always comes right before the ledger's line.
+        EXPECT_EQ(Count(output, "님이 이 게임에서 승리하였습니다\n검사 : "), checked);
+        EXPECT_GE(CountLines(output, "알림 : 새 게임입니다"), checked);
+    }
+
+    server.Signal(SIGTERM);
+    for (auto& bot : bots) {
+        EXPECT_EQ(bot->Wait(WAIT_MS), 0);
+        EXPECT_NE(ToCp949(bot->Output()).find("알림 : 서버와의 연결이 끊어졌습니다. 봇을 마칩니다.\n"), std::string::npos);
+    }
+}
+
+}  // namespace
