@@ -1,0 +1,417 @@
+#include "server/client_session.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <vector>
+
+#include "platform/thread.h"
+#include "server/globals.h"
+#include "tests/server/server_test_support.h"
+
+namespace {
+
+const char* const NAMES[] = {"철수", "영희", "민수", "지영", "순이"};
+const char* const SYNC_TEXT = "확인";
+
+// Sessions run on their own threads against the server's global objects,
+// each on one end of a socket pair; the test plays the clients on the other
+// ends and reads the server's console.
+class SessionTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (Player& player : players) player.connection->ClosePeer();
+        for (Player& player : players) EXPECT_TRUE(WaitEnded(player)) << "session " << player.number;
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        EXPECT_EQ(playerRegistry.GetCount(), 0);
+        EXPECT_FALSE(gameTable.IsInGame());
+        gameServer.bellClaimed = false;
+    }
+
+    struct Player {
+        std::unique_ptr<SocketPair> connection;
+        int number;  // the server's socket number, as its console shows it
+    };
+
+    // A session on a new connection; `tune` may set options on the server's
+    // end before the session starts.
+    int Connect(void (*tune)(int) = nullptr) {
+        Player player{std::make_unique<SocketPair>(), -1};
+        player.number = player.connection->server;
+        if (tune != nullptr) tune(player.number);
+        // The session owns its end from now on and closes it when it ends.
+        player.connection->server = -1;
+        EXPECT_TRUE(StartDetachedThread(ClientSession, player.number));
+        players.push_back(std::move(player));
+        return static_cast<int>(players.size()) - 1;
+    }
+    int Peer(int index) { return players[index].connection->peer; }
+    int Number(int index) { return players[index].number; }
+    bool Send(int index, const GameMessage& message) { return SendRecord(Peer(index), message); }
+
+    // Joins `count` players in order; each join reaches every joined player.
+    void JoinPlayers(int count, const char* const* names = NAMES) {
+        for (int joining = 0; joining < count; ++joining) {
+            ASSERT_TRUE(Send(joining, NamedMessage(MSG_JOIN, names[joining])));
+            for (int i = 0; i <= joining; ++i) {
+                ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, names[joining], nullptr, joining + 1}}));
+            }
+        }
+    }
+    // Four players joined and the first game dealt, everything read.
+    void StartGame(int connections = 4) {
+        for (int i = 0; i < connections; ++i) Connect();
+        JoinPlayers(3);
+        ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, NAMES[3])));
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE}}));
+        }
+    }
+    // Player 0 chats; when every given player's next record is that chat,
+    // nothing else was sent to them before it.
+    ::testing::AssertionResult NothingElseFor(std::initializer_list<int> indices) {
+        if (!Send(0, NamedMessage(MSG_CHAT, NAMES[0], SYNC_TEXT))) return ::testing::AssertionFailure() << "send";
+        for (int index : indices) {
+            ::testing::AssertionResult got = ReceivesInOrder(Peer(index), {{MSG_CHAT, NAMES[0], SYNC_TEXT}});
+            if (!got) return got << " (player " << index << ")";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult AllReceive(std::initializer_list<int> indices, std::initializer_list<Expected> sequence) {
+        for (int index : indices) {
+            ::testing::AssertionResult got = ReceivesInOrder(Peer(index), sequence);
+            if (!got) return got << " (player " << index << ")";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // The session's leave path has run and let go of serverLock.
+    bool WaitEnded(const Player& player) {
+        bool ended = console.WaitFor(LeaveLines(player.number));
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        return ended;
+    }
+    static std::string LeaveLines(int number) {
+        return "에러 : 통신에 실패하였습니다. - " + std::to_string(number) + "\n알림 : 인원 : ";
+    }
+    // Seat `index` of the ring; only under serverLock.
+    static PlayerRecord* Seat(int index) {
+        PlayerRecord* record = playerRegistry.GetHead();
+        while (index-- > 0) record = record->next;
+        return record;
+    }
+    GameMessage ReceiveState(int index) {
+        GameMessage state = MakeMessage(MSG_NOTICE);
+        EXPECT_TRUE(ReceiveRecord(Peer(index), state));
+        EXPECT_EQ(state.type, MSG_STATE);
+        return state;
+    }
+
+    ConsoleCapture console;
+    std::vector<Player> players;
+};
+
+TEST_F(SessionTest, FourthJoinStartsAndDealsTheGame) {
+    for (int i = 0; i < 4; ++i) Connect();
+    JoinPlayers(3);
+    ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, NAMES[3])));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, "지영", nullptr, 4}, {MSG_NEW_GAME}}));
+        GameMessage state = ReceiveState(i);
+        for (int slot = 0; slot < 4; ++slot) {
+            EXPECT_EQ(std::string(state.players[slot].name), NAMES[slot]);
+            EXPECT_EQ(state.players[slot].handCount, 14);
+            EXPECT_EQ(state.players[slot].wins, 0);
+            EXPECT_EQ(state.players[slot].topFruit, 0);
+            EXPECT_EQ(state.players[slot].topCount, 0);
+        }
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
+    }
+    std::string expected;
+    for (int i = 0; i < 4; ++i) {
+        expected += "알림 : 클라이언트가 접속하였습니다 - " + std::to_string(Number(i)) + "\n알림 : 인원 : " +
+                    std::to_string(i + 1) + " 명 / 플레이어 : ";
+        for (int j = 0; j <= i; ++j) expected += std::string(NAMES[j]) + " ";
+        expected += "\n";
+    }
+    expected += "알림 : 게임을 시작합니다\n";
+    EXPECT_EQ(console.Text(), expected);
+}
+
+TEST_F(SessionTest, SuccessfulRingTakesThePilesAndTheNextRingIsIgnored) {
+    StartGame();
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        SetCards(Seat(0), {{4, 4}, {4, 4}}, {{1, 2}});
+        SetCards(Seat(1), {{4, 4}, {4, 4}}, {{1, 3}});
+        SetCards(Seat(2), {{4, 4}, {4, 4}}, {{2, 4}});
+        SetCards(Seat(3), {{4, 4}, {4, 4}}, {});
+    }
+    ASSERT_TRUE(Send(2, NamedMessage(MSG_BELL, "민수")));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_BELL, "민수"},
+                                              {MSG_NOTICE, nullptr, "민수님이 이겼습니다. 3장의 카드를 가져갑니다"}}));
+        GameMessage state = ReceiveState(i);
+        EXPECT_EQ(state.players[2].handCount, 5);
+        EXPECT_EQ(state.players[2].wins, 1);
+        for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(state.players[slot].topFruit, 0);
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "민수 님의 차례입니다"}}));
+    }
+    EXPECT_TRUE(console.WaitFor("승리 : 민수님이 승리하였습니다\n"));
+
+    // Too late for the same five: no relay, no loss, only the notice.
+    ASSERT_TRUE(Send(1, NamedMessage(MSG_BELL, "영희")));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "영희님의 종은 무시되었습니다"}}));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_EQ(Seat(1)->losses, 0);
+    EXPECT_EQ(gameTable.GetTurnPlayer(), Seat(2));
+}
+
+TEST_F(SessionTest, MissedRingCountsALossAndKeepsTheTurn) {
+    StartGame();
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        SetCards(Seat(0), {{4, 4}}, {{1, 2}});
+        SetCards(Seat(1), {{4, 4}}, {{1, 2}});
+        SetCards(Seat(2), {{4, 4}}, {{1, 2}});
+        SetCards(Seat(3), {{4, 4}}, {{2, 3}});
+    }
+    ASSERT_TRUE(Send(3, NamedMessage(MSG_BELL, "지영")));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ReceivesInOrder(
+            Peer(i), {{MSG_BELL, "지영"}, {MSG_NOTICE, nullptr, "합이 5개인 과일이 없습니다. 지영님의 패가 늘어납니다"}}));
+        GameMessage state = ReceiveState(i);
+        EXPECT_EQ(state.players[3].losses, 1);
+        EXPECT_EQ(state.players[3].topFruit, 2);
+        EXPECT_EQ(state.players[3].topCount, 3);
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
+    }
+    EXPECT_TRUE(console.WaitFor("패배 : 지영님이 패배하였습니다\n"));
+}
+
+TEST_F(SessionTest, RingsThatAreNotJudged) {
+    StartGame(5);
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        Seat(1)->active = false;
+    }
+    ASSERT_TRUE(Send(1, NamedMessage(MSG_BELL, "영희")));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "영희님의 종은 무시되었습니다"}}));
+    // Under another player's name, or from a connection that never joined:
+    // dropped without a word, and so is a chat line under another name.
+    ASSERT_TRUE(Send(2, NamedMessage(MSG_BELL, "철수")));
+    ASSERT_TRUE(Send(4, NamedMessage(MSG_BELL, "순이")));
+    ASSERT_TRUE(Send(2, NamedMessage(MSG_CHAT, "철수", "가짜")));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
+    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "순이")));
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_ENTERED, "순이", nullptr, 5}}));
+    EXPECT_EQ(console.Text().find("가짜"), std::string::npos);
+}
+
+TEST_F(SessionTest, TurnOutOfOrderIsRefusedToTheSenderAlone) {
+    StartGame();
+    ASSERT_TRUE(Send(1, NamedMessage(MSG_TURN, "영희")));
+    EXPECT_TRUE(ReceivesInOrder(Peer(1), {{MSG_NOTICE, nullptr, "턴이 아닙니다"}}));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
+}
+
+TEST_F(SessionTest, FlipThatEndsTheGameDealsTheNextOneAtOnce) {
+    StartGame();
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        SetCards(Seat(0), {{3, 1}}, {});
+        SetCards(Seat(1), {}, {});
+        SetCards(Seat(2), {}, {});
+        Seat(1)->active = false;
+        Seat(2)->active = false;
+        SetCards(Seat(3), {{1, 1}, {1, 2}}, {});
+    }
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        GameMessage flipped = ReceiveState(i);
+        EXPECT_EQ(flipped.players[0].handCount, 0);
+        EXPECT_EQ(flipped.players[0].topFruit, 3);
+        EXPECT_EQ(flipped.players[0].topCount, 1);
+        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"},
+                                              {MSG_NOTICE, nullptr, "철수님이 모든 카드를 소모하여 패배하였습니다"},
+                                              {MSG_NOTICE, nullptr, "지영님이 이 게임에서 승리하였습니다"},
+                                              {MSG_NEW_GAME}}));
+        GameMessage dealt = ReceiveState(i);
+        for (int slot = 0; slot < 4; ++slot) {
+            EXPECT_EQ(dealt.players[slot].handCount, 14);
+            EXPECT_EQ(dealt.players[slot].topFruit, 0);
+        }
+        EXPECT_EQ(dealt.players[0].losses, 1);
+        EXPECT_EQ(dealt.players[3].wins, 1);
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
+    }
+    std::string text = console.Text();
+    EXPECT_EQ(text.find("알림 : 게임을 시작합니다"), text.rfind("알림 : 게임을 시작합니다")) << "no second start";
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_TRUE(gameTable.IsInGame());
+    for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(Seat(seat)->active);
+}
+
+TEST_F(SessionTest, PlayerLeavingDuringAGameStopsIt) {
+    StartGame();
+    players[1].connection->ClosePeer();
+    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, "영희", nullptr, 3}}));
+    EXPECT_TRUE(console.WaitFor("에러 : 0\n알림 : 게임을 종료합니다\n" + LeaveLines(Number(1)) +
+                                "3 명 / 플레이어 : 철수 민수 지영 \n"));
+    // Nothing runs until four are seated again.
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_BELL, "철수")));
+    EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_NOTICE, nullptr, "게임중이 아닙니다"}, {MSG_NOTICE, nullptr, "게임중이 아닙니다"}}));
+    EXPECT_TRUE(NothingElseFor({0, 2, 3}));
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_FALSE(gameTable.IsInGame());
+    EXPECT_EQ(gameTable.GetTurnPlayer(), nullptr);
+    for (int seat = 0; seat < 3; ++seat) EXPECT_EQ(Seat(seat)->hand, nullptr);
+}
+
+TEST_F(SessionTest, FailedSendStopsTheGameAndEndsThatConnection) {
+    StartGame();
+    // The second player's connection takes no more data: sends to it fail.
+    shutdown(Peer(1), SHUT_RD);
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "철수", "안녕")));
+    EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_CHAT, "철수", "안녕"}}));
+    // The players behind the failed one miss the chat line itself.
+    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, "영희", nullptr, 3}}));
+    std::string first = std::to_string(Number(0));
+    std::string second = std::to_string(Number(1));
+    EXPECT_TRUE(console.WaitFor("[" + first + "] 철수 - 안녕\n에러 : 32\n알림 : 게임을 종료합니다\n"
+                                "에러 : 통신에 실패하였습니다. - " + second + "\n"
+                                "에러 : 0\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" +
+                                LeaveLines(Number(1)) + "3 명 / 플레이어 : 철수 민수 지영 \n"));
+    // The connection was shut down by the server, not merely forgotten.
+    char byte = 0;
+    EXPECT_LT(send(Peer(1), &byte, 1, MSG_NOSIGNAL), 0);
+}
+
+TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
+    StartGame(5);
+    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "순이")));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4}, {{MSG_ENTERED, "순이", nullptr, 5}}));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
+    EXPECT_TRUE(console.WaitFor("5 명 / 플레이어 : 철수 영희 민수 지영 순이 \n"));
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_TRUE(gameTable.IsInGame());
+    EXPECT_EQ(Seat(4)->handCount, 0);
+}
+
+TEST_F(SessionTest, ConnectionThatNeverJoinedLeavesUnannounced) {
+    for (int i = 0; i < 4; ++i) Connect();
+    JoinPlayers(3);
+    players[2].connection->ClosePeer();
+    EXPECT_TRUE(AllReceive({0, 1}, {{MSG_LEFT, "민수", nullptr, 2}}));
+    // The last removed name is still 민수: it must not be announced again.
+    players[3].connection->ClosePeer();
+    EXPECT_TRUE(console.WaitFor("에러 : 0\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" + LeaveLines(Number(3)) +
+                                "2 명 / 플레이어 : 철수 영희 \n"));
+    EXPECT_TRUE(NothingElseFor({0, 1}));
+}
+
+TEST_F(SessionTest, ConnectionThatJoinedTwiceLeavesNoRecordBehind) {
+    Connect();
+    Connect();
+    const char* const names[] = {"영희", "철수"};
+    JoinPlayers(2, names);
+    ASSERT_TRUE(Send(1, NamedMessage(MSG_JOIN, "돌이")));
+    EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_ENTERED, "돌이", nullptr, 3}}));
+    // Both records of the second connection get it.
+    EXPECT_TRUE(ReceivesInOrder(Peer(1), {{MSG_ENTERED, "돌이", nullptr, 3}, {MSG_ENTERED, "돌이", nullptr, 3}}));
+    players[1].connection->ClosePeer();
+    EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_LEFT, "돌이", nullptr, 1}}));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1)) + "1 명 / 플레이어 : 영희 \n"));
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_EQ(playerRegistry.GetCount(), 1);
+}
+
+TEST_F(SessionTest, PeerTextIsPrintedWithControlBytesShownAsQuestionMarks) {
+    Connect();
+    const char* const names[] = {"철\a수"};
+    JoinPlayers(1, names);
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "철\a수", "가\t나\x1b[2J")));
+    EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_CHAT, "철\a수", "가\t나\x1b[2J"}})) << "relayed byte for byte";
+    EXPECT_TRUE(console.WaitFor("1 명 / 플레이어 : 철?수 \n[" + std::to_string(Number(0)) + "] 철?수 - 가?나?[2J\n"));
+}
+
+TEST_F(SessionTest, NoticeWithALongNameIsCutAtAWholeCharacter) {
+    for (int i = 0; i < 4; ++i) Connect();
+    std::string longName(253, 'a');
+    const char* const names[] = {longName.c_str(), "영희", "민수", "지영"};
+    JoinPlayers(3, names);
+    ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, "지영")));
+    // 253 bytes, the blank, and no room for both bytes of the next character.
+    std::string cut = longName + " ";
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE, nullptr, cut.c_str()}}));
+}
+
+// How small a send buffer must be for exactly `messages` whole records to fit
+// into a socket pair that nobody reads.
+int SendBufferHolding(int messages) {
+    GameMessage record = MakeMessage(MSG_NOTICE);
+    for (int size = 1024; size < 65536; size += 64) {
+        SocketPair probe;
+        setsockopt(probe.server, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
+        int fitted = 0;
+        while (send(probe.server, &record, sizeof(record), MSG_DONTWAIT | MSG_NOSIGNAL) == sizeof(record)) ++fitted;
+        if (fitted == messages) return size;
+        if (fitted > messages) break;
+    }
+    return -1;
+}
+
+int fourRecordBuffer = -1;
+
+// The winner's connection takes four records and then stalls; its sends fail
+// after a moment, as a stalled player's do after the server's send timeout.
+void StallAfterFourRecords(int socket) {
+    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &fourRecordBuffer, sizeof(fourRecordBuffer));
+    timeval timeout{0, 300000};
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+}
+
+TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
+    fourRecordBuffer = SendBufferHolding(4);
+    ASSERT_GT(fourRecordBuffer, 0) << "no send buffer size holds exactly four records here";
+    for (int i = 0; i < 3; ++i) Connect();
+    Connect(StallAfterFourRecords);
+    JoinPlayers(3);
+    ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, NAMES[3])));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE}}));
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        SetCards(Seat(0), {{3, 1}}, {});
+        SetCards(Seat(1), {}, {});
+        SetCards(Seat(2), {}, {});
+        Seat(1)->active = false;
+        Seat(2)->active = false;
+        SetCards(Seat(3), {{1, 1}}, {});
+    }
+    // To the fourth player go the snapshot, the turn, the elimination and
+    // the winner; the announcement of the next game is the one that fails.
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    EXPECT_TRUE(AllReceive({0, 1, 2}, {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE, nullptr, "지영님이 이 게임에서 승리하였습니다"},
+                                       {MSG_NEW_GAME}, {MSG_NOTICE, nullptr, "게임이 중지되었습니다"},
+                                       {MSG_LEFT, "지영", nullptr, 3}}));
+    EXPECT_TRUE(console.WaitFor("에러 : 11\n알림 : 게임을 종료합니다\n에러 : 통신에 실패하였습니다. - " +
+                                std::to_string(Number(3)) + "\n"));
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_FALSE(gameTable.IsInGame());
+    EXPECT_EQ(gameTable.GetTurnPlayer(), nullptr);
+    for (int seat = 0; seat < 3; ++seat) {
+        EXPECT_EQ(Seat(seat)->hand, nullptr);
+        EXPECT_EQ(Seat(seat)->handCount, 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "server/player_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "server/globals.h"
+#include "tests/server/server_test_support.h"
+
+namespace {
+
+const char* const NOT_FOUND = "에러 : 삭제할 클라이언트를 찾을수 없습니다\n";
+
+// Players are single letters A to E, each with a connection of its own.
+struct Letters {
+    SocketHandle SocketOf(char letter) const { return connections[letter - 'A'].server; }
+    int PeerOf(char letter) const { return connections[letter - 'A'].peer; }
+    SocketPair connections[5];
+};
+
+bool Seat(PlayerRegistry& registry, const Letters& letters, char letter) {
+    char name[2] = {letter, '\0'};
+    return registry.AddPlayer(name, letters.SocketOf(letter));
+}
+
+// The ring read along `next` from the head, one letter per record.
+std::string Order(const PlayerRegistry& registry) {
+    std::string order;
+    PlayerRecord* record = registry.GetHead();
+    for (int32_t i = 0; i < registry.GetCount(); ++i, record = record->next) order += record->name;
+    return order;
+}
+
+std::string ReverseOrder(const PlayerRegistry& registry) {
+    std::string order;
+    PlayerRecord* record = registry.GetHead();
+    for (int32_t i = 0; i < registry.GetCount(); ++i, record = record->prev) order += record->name;
+    return order;
+}
+
+// Leaves nothing for the registry's destructor to close: the pairs own the
+// descriptors.
+void Empty(PlayerRegistry& registry) {
+    while (registry.GetCount() > 0) registry.RemovePlayer(registry.GetHead()->socket);
+}
+
+// Every link agrees with `count`: `count` steps along `next` from the head
+// meet every record once and come back to the head, `tail` is the record
+// before the head, and `r.next.prev` is `r` everywhere.
+::testing::AssertionResult RingHolds(const PlayerRegistry& registry) {
+    PlayerRecord* head = registry.GetHead();
+    int32_t count = registry.GetCount();
+    if (count == 0) {
+        if (head == nullptr) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "an empty registry has a head";
+    }
+    if (head == nullptr) return ::testing::AssertionFailure() << count << " records but no head";
+    PlayerRecord* record = head;
+    for (int32_t i = 0; i < count; ++i, record = record->next) {
+        if (record->next->prev != record) return ::testing::AssertionFailure() << "next.prev broken at " << i;
+        if (i > 0 && record == head) return ::testing::AssertionFailure() << "the head comes back after " << i;
+    }
+    if (record != head) return ::testing::AssertionFailure() << "count steps do not lead back to the head";
+    return ::testing::AssertionSuccess();
+}
+
+struct RingCase {
+    const char* title;
+    const char* steps;    // "+A" seats A, "-A" removes A's connection
+    const char* order;    // the ring afterwards, from the head along next
+    bool lastResult;      // what the last operation returned
+    const char* printed;  // the console meanwhile
+};
+
+const RingCase RING_CASES[] = {
+    {"one record rings on itself", "+A", "A", true, ""},
+    {"joins append at the tail", "+A+B+C", "ABC", true, ""},
+    {"removing the head", "+A+B+C-A", "BC", true, ""},
+    {"removing the tail", "+A+B+C-C", "AB", true, ""},
+    {"removing the middle", "+A+B+C-B", "AC", true, ""},
+    {"removing the only record", "+A-A", "", true, ""},
+    {"a fresh ring after emptying", "+A-A+B", "B", true, ""},
+    {"removing a stranger", "+A+B-C", "AB", false, NOT_FOUND},
+    {"removing from an empty registry", "-A", "", false, ""},
+    {"a connection that joined twice leaves no record", "+A+B+A-A", "B", true, ""},
+    {"records of a twice-joined connection apart", "+A+B+C+A+D-A", "BCD", true, ""},
+};
+
+TEST(PlayerRegistry, RingKeepsItsLinksThroughEveryAddAndRemove) {
+    for (const RingCase& ringCase : RING_CASES) {
+        SCOPED_TRACE(ringCase.title);
+        Letters letters;
+        ConsoleCapture console;
+        PlayerRegistry registry;
+        bool result = true;
+        for (const char* step = ringCase.steps; *step != '\0'; step += 2) {
+            result = step[0] == '+' ? Seat(registry, letters, step[1])
+                                    : registry.RemovePlayer(letters.SocketOf(step[1]));
+            EXPECT_TRUE(RingHolds(registry)) << "after step " << step;
+        }
+        EXPECT_EQ(Order(registry), ringCase.order);
+        EXPECT_EQ(result, ringCase.lastResult);
+        EXPECT_EQ(console.Text(), ringCase.printed);
+        Empty(registry);
+    }
+}
+
+TEST(PlayerRegistry, PrevWalksTheRingBackwards) {
+    Letters letters;
+    PlayerRegistry registry;
+    for (char letter : {'A', 'B', 'C'}) Seat(registry, letters, letter);
+    EXPECT_EQ(Order(registry), "ABC");
+    EXPECT_EQ(ReverseOrder(registry), "ACB");
+    EXPECT_EQ(registry.GetHead()->prev->next, registry.GetHead());
+    Empty(registry);
+}
+
+TEST(PlayerRegistry, NewRecordStartsWithoutScoresOrCards) {
+    Letters letters;
+    PlayerRegistry registry;
+    char longName[NAME_SIZE];
+    std::memset(longName, 'n', sizeof(longName));  // no terminator in the field
+    ASSERT_TRUE(registry.AddPlayer(longName, letters.SocketOf('A')));
+    PlayerRecord* record = registry.GetHead();
+    EXPECT_EQ(std::string(record->name), std::string(NOTICE_LIMIT, 'n'));
+    EXPECT_EQ(record->wins, 0);
+    EXPECT_EQ(record->losses, 0);
+    EXPECT_EQ(record->handCount, 0);
+    EXPECT_TRUE(record->active);
+    EXPECT_EQ(record->hand, nullptr);
+    EXPECT_EQ(record->faceUp, nullptr);
+    EXPECT_EQ(record->socket, letters.SocketOf('A'));
+    Empty(registry);
+}
+
+TEST(PlayerRegistry, RemovalShutsTheConnectionDownAndKeepsTheDescriptor) {
+    Letters letters;
+    PlayerRegistry registry;
+    Seat(registry, letters, 'A');
+    Seat(registry, letters, 'B');
+    ASSERT_TRUE(registry.RemovePlayer(letters.SocketOf('A')));
+    EXPECT_TRUE(SeesClosed(letters.PeerOf('A')));
+    // The number stays taken until the connection's session closes it.
+    EXPECT_NE(fcntl(letters.SocketOf('A'), F_GETFD), -1);
+    EXPECT_TRUE(SendRecord(letters.PeerOf('B'), MakeMessage(MSG_CHAT)));
+    Empty(registry);
+}
+
+TEST(PlayerRegistry, DestructorClosesEveryRemainingConnection) {
+    Letters letters;
+    {
+        PlayerRegistry registry;
+        Seat(registry, letters, 'A');
+        Seat(registry, letters, 'B');
+    }
+    for (char letter : {'A', 'B'}) {
+        EXPECT_EQ(fcntl(letters.SocketOf(letter), F_GETFD), -1);
+        EXPECT_EQ(errno, EBADF);
+        EXPECT_TRUE(SeesClosed(letters.PeerOf(letter)));
+        letters.connections[letter - 'A'].server = -1;  // already closed
+    }
+}
+
+TEST(PlayerRegistry, LastRemovedNameIsCopiedWithItsTerminator) {
+    Letters letters;
+    PlayerRegistry registry;
+    char copy[NAME_SIZE];
+    std::memset(copy, 'x', sizeof(copy));
+    EXPECT_EQ(registry.CopyLastRemovedName(copy, sizeof(copy)), 1u);
+    EXPECT_EQ(std::string(copy, sizeof(copy)), std::string(NAME_SIZE, '\0'));
+
+    registry.AddPlayer("abc", letters.SocketOf('A'));
+    registry.AddPlayer("de", letters.SocketOf('B'));
+    registry.RemovePlayer(letters.SocketOf('A'));
+    std::memset(copy, 'x', sizeof(copy));
+    EXPECT_EQ(registry.CopyLastRemovedName(copy, sizeof(copy)), 4u);
+    EXPECT_EQ(std::string(copy, sizeof(copy)), std::string("abc") + std::string(NAME_SIZE - 3, '\0'));
+
+    ConsoleCapture console;
+    EXPECT_FALSE(registry.RemovePlayer(letters.SocketOf('C')));
+    EXPECT_EQ(registry.CopyLastRemovedName(copy, sizeof(copy)), 4u) << "a failed removal keeps the name";
+    Empty(registry);
+}
+
+TEST(PlayerRegistry, IsActiveOnlyForAnActiveRecordOfThatConnection) {
+    Letters letters;
+    PlayerRegistry registry;
+    EXPECT_FALSE(registry.IsActive(letters.SocketOf('A')));
+    Seat(registry, letters, 'A');
+    Seat(registry, letters, 'B');
+    EXPECT_TRUE(registry.IsActive(letters.SocketOf('B')));
+    EXPECT_FALSE(registry.IsActive(letters.SocketOf('C')));
+    registry.GetHead()->next->active = false;
+    EXPECT_FALSE(registry.IsActive(letters.SocketOf('B')));
+    EXPECT_EQ(registry.FindPlayer(letters.SocketOf('B')), registry.GetHead()->next);
+    Empty(registry);
+}
+
+struct TurnCase {
+    const char* title;
+    const char* seats;   // in joining order; a repeated letter joined twice
+    char turnAt;         // the first record of this letter holds the turn
+    char removed;
+    char turnAfter;      // '-' for no turn
+};
+
+const TurnCase TURN_CASES[] = {
+    {"the turn passes to the next record", "ABC", 'B', 'B', 'C'},
+    {"from the tail it passes to the head", "ABC", 'C', 'C', 'A'},
+    {"removing another player keeps the turn", "ABC", 'A', 'C', 'A'},
+    {"the only player takes the turn along", "A", 'A', 'A', '-'},
+    {"past every record of a twice-joined connection", "AAB", 'A', 'A', 'B'},
+};
+
+TEST(PlayerRegistry, RemovingTheTurnPlayerHandsTheTurnOn) {
+    for (const TurnCase& turnCase : TURN_CASES) {
+        SCOPED_TRACE(turnCase.title);
+        Letters letters;
+        PlayerRegistry registry;
+        for (const char* seat = turnCase.seats; *seat != '\0'; ++seat) Seat(registry, letters, *seat);
+        gameTable.Deal(registry.GetHead(), registry.GetCount());
+        ASSERT_TRUE(gameTable.SetTurn(letters.SocketOf(turnCase.turnAt)));
+        registry.RemovePlayer(letters.SocketOf(turnCase.removed));
+        PlayerRecord* turn = gameTable.GetTurnPlayer();
+        if (turnCase.turnAfter == '-') {
+            EXPECT_EQ(turn, nullptr);
+        } else {
+            ASSERT_NE(turn, nullptr);
+            EXPECT_EQ(turn->name[0], turnCase.turnAfter);
+        }
+        Empty(registry);
+        EXPECT_EQ(gameTable.GetTurnPlayer(), nullptr);
+    }
+}
+
+}  // namespace

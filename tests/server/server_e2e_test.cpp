@@ -1,0 +1,208 @@
+// The real build/bell_server in a network of its own, played by raw clients.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+const char* const NAMES[] = {"철수", "영희", "민수", "지영"};
+const char* const TURN_SUFFIX = " 님의 차례입니다";
+const char* const WINNER_SUFFIX = "님이 이 게임에서 승리하였습니다";
+const char* const READY_LINE = "알림 : 클라이언트의 접속을 기다리는 중입니다.\n";
+const int PATIENCE = 5000;
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+int CountOf(const std::string& text, const std::string& needle) {
+    int found = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++found;
+    return found;
+}
+
+std::string Banner() {
+    std::string rule(79, '=');
+    return rule + "\n\n                          토파룬 모니터링 서버\n\n" + rule + "\n\n" +
+           "알림 : 게임 서버 초기화가 완료되었습니다.\n" + READY_LINE;
+}
+
+bool HasFive(const GameMessage& state) {
+    int sums[5] = {};
+    for (const PlayerSnapshot& slot : state.players) {
+        if (slot.topFruit >= 1 && slot.topFruit <= 4) sums[slot.topFruit] += slot.topCount;
+    }
+    for (int fruit = 1; fruit <= 4; ++fruit) {
+        if (sums[fruit] == 5) return true;
+    }
+    return false;
+}
+
+class BellServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    }
+    void StartServer() {
+        ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
+        ASSERT_TRUE(server.WaitForOutput(ToUtf8(READY_LINE), PATIENCE)) << server.Output();
+    }
+    std::string Console() { return ToCp949(server.Output()); }
+
+    ChildProcess server;
+};
+
+class WholeGameTest : public BellServerTest {
+protected:
+    void JoinAll() {
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(clients[i].Connect());
+        for (int joining = 0; joining < 4; ++joining) {
+            ASSERT_TRUE(clients[joining].Send(RawClient::Join(NAMES[joining])));
+            for (int i = 0; i <= joining; ++i) {
+                GameMessage entered;
+                ASSERT_TRUE(clients[i].ReceiveType(MSG_ENTERED, entered, PATIENCE));
+                ASSERT_EQ(std::string(entered.name), NAMES[joining]);
+            }
+        }
+    }
+    // Player 0 chats `mark`; every client reads up to it. What player 0 read
+    // before it is returned.
+    std::vector<GameMessage> Sync(int round) {
+        std::string mark = "sync " + std::to_string(round);
+        EXPECT_TRUE(clients[0].Send(RawClient::Chat(NAMES[0], mark.c_str())));
+        std::vector<GameMessage> seen;
+        for (int i = 0; i < 4; ++i) {
+            for (;;) {
+                GameMessage message;
+                if (!clients[i].Receive(message, PATIENCE)) {
+                    ADD_FAILURE() << "client " << i << " got no " << mark;
+                    return seen;
+                }
+                if (message.type == MSG_CHAT && mark == message.text) break;
+                if (i == 0) seen.push_back(message);
+            }
+        }
+        return seen;
+    }
+    // Reads a game's first records: the snapshot of the deal and the turn.
+    void ExpectFreshDeal(const std::vector<GameMessage>& seen, size_t from) {
+        ASSERT_GE(seen.size(), from + 2);
+        EXPECT_EQ(seen[from].type, MSG_STATE);
+        for (const PlayerSnapshot& slot : seen[from].players) EXPECT_EQ(slot.handCount, 14);
+        EXPECT_EQ(seen[from + 1].type, MSG_NOTICE);
+        EXPECT_EQ(std::string(seen[from + 1].text), std::string(NAMES[0]) + TURN_SUFFIX);
+    }
+
+    RawClient clients[4];
+};
+
+TEST_F(WholeGameTest, FourRawClientsPlayAWholeGameAndTheNextIsDealtAtOnce) {
+    StartServer();
+    JoinAll();
+    std::vector<GameMessage> opening = Sync(0);
+    ASSERT_EQ(opening.size(), 3u);
+    EXPECT_EQ(opening[0].type, MSG_NEW_GAME);
+    ExpectFreshDeal(opening, 1);
+    GameMessage state = opening[1];
+    std::string turn = NAMES[0];
+
+    // While a game runs the door is shut.
+    RawClient late;
+    ASSERT_TRUE(late.Connect());
+    EXPECT_TRUE(late.WaitClosed(PATIENCE));
+    EXPECT_TRUE(server.WaitForOutput(ToUtf8("알림 : 게임 진행중에 클라이언트 접속할수 없습니다\n"), PATIENCE));
+
+    int rings = 0;
+    std::string winner;
+    for (int round = 1; round < 2000 && winner.empty(); ++round) {
+        if (HasFive(state)) {
+            // The first player who still holds cards rings.
+            int ringer = 0;
+            while (state.players[ringer].handCount < 1) ++ringer;
+            ASSERT_TRUE(clients[ringer].Send(RawClient::Bell(NAMES[ringer])));
+            ++rings;
+        } else {
+            int flipper = 0;
+            while (turn != NAMES[flipper]) ++flipper;
+            ASSERT_TRUE(clients[flipper].Send(RawClient::Turn(NAMES[flipper])));
+        }
+        std::vector<GameMessage> seen = Sync(round);
+        for (size_t i = 0; i < seen.size() && winner.empty(); ++i) {
+            const GameMessage& message = seen[i];
+            std::string text = message.text;
+            if (message.type == MSG_STATE) state = message;
+            if (message.type == MSG_NOTICE && EndsWith(text, TURN_SUFFIX)) {
+                turn = text.substr(0, text.size() - std::strlen(TURN_SUFFIX));
+            }
+            if (message.type == MSG_NOTICE && EndsWith(text, WINNER_SUFFIX)) {
+                winner = text.substr(0, text.size() - std::strlen(WINNER_SUFFIX));
+                ASSERT_GE(seen.size(), i + 4);
+                EXPECT_EQ(seen[i + 1].type, MSG_NEW_GAME);
+                ExpectFreshDeal(seen, i + 2);
+            }
+        }
+    }
+    ASSERT_FALSE(winner.empty()) << "no game ended";
+
+    std::string console = Console();
+    EXPECT_EQ(console.rfind(Banner(), 0), 0u) << "the banner comes first";
+    EXPECT_EQ(CountOf(console, "알림 : 게임을 시작합니다\n"), 1);
+    EXPECT_EQ(CountOf(console, "님이 승리하였습니다\n"), rings);
+    EXPECT_NE(console.find("알림 : 인원 : 4 명 / 플레이어 : 철수 영희 민수 지영 \n알림 : 게임을 시작합니다\n"),
+              std::string::npos);
+    EXPECT_NE(console.find("[" ), std::string::npos) << "the sync chat lines are logged";
+}
+
+TEST_F(BellServerTest, PortHeldByAnotherProgramEndsTheServerWithExitCodeOne) {
+    int holder = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(SERVER_PORT);
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(holder, 1), 0);
+    ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
+    EXPECT_EQ(server.Wait(PATIENCE), 1);
+    EXPECT_EQ(Console(), "에러 : 98\n" + Banner());
+    close(holder);
+}
+
+TEST_F(BellServerTest, PlayerThatStopsReadingIsDroppedAfterTheSendTimeout) {
+    StartServer();
+    RawClient reader;
+    RawClient stalled;
+    ASSERT_TRUE(reader.Connect());
+    ASSERT_TRUE(stalled.Connect());
+    int small = 4096;
+    setsockopt(stalled.Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    GameMessage message;
+    ASSERT_TRUE(reader.Send(RawClient::Join("철수")));
+    ASSERT_TRUE(reader.ReceiveType(MSG_ENTERED, message, PATIENCE));
+    ASSERT_TRUE(stalled.Send(RawClient::Join("영희")));
+    ASSERT_TRUE(reader.ReceiveType(MSG_ENTERED, message, PATIENCE));
+    // The stalled player never reads: its buffers fill up, the server's send
+    // to it makes no progress, and after the timeout it is dropped.
+    GameMessage left = MakeMessage(MSG_NOTICE);
+    for (int line = 0; line < 100000 && left.type != MSG_LEFT; ++line) {
+        ASSERT_TRUE(reader.Send(RawClient::Chat("철수", "가나다라마바사아자차카타파하")));
+        for (;;) {
+            ASSERT_TRUE(reader.Receive(message, 30000)) << "the server stayed blocked";
+            if (message.type == MSG_LEFT) left = message;
+            if (message.type == MSG_CHAT) break;
+        }
+    }
+    ASSERT_EQ(left.type, MSG_LEFT);
+    EXPECT_EQ(std::string(left.name), "영희");
+    EXPECT_EQ(left.playerCount, 1);
+    EXPECT_TRUE(server.WaitForOutput(ToUtf8("알림 : 인원 : 1 명 / 플레이어 : 철수 \n"), PATIENCE));
+    EXPECT_NE(Console().find("에러 : 11\n에러 : 통신에 실패하였습니다. - "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Shared by the server's tests: the server console captured as CP949 bytes,
+// socket pairs that stand for players' connections, and card lists built by
+// hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/console.h"
+#include "server/game_table.h"
+#include "server/player_registry.h"
+#include "shared/game_message.h"
+
+// Everything the server prints while this object lives, byte for byte as the
+// server wrote it (a console on a file with the CP949 charset converts
+// nothing), kept in a file so that a session never blocks on it.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+    std::string Text() const;
+    // Waits (at most a few seconds, so that a fault cannot hang the test)
+    // until `needle` has been printed `occurrences` times.
+    bool WaitFor(const std::string& needle, int occurrences = 1) const;
+
+private:
+    int fd;
+    Console* console;
+    Console* previous;
+};
+
+// A connection: `server` is the end a session or a record holds, `peer` the
+// player's end the test reads and writes.
+struct SocketPair {
+    SocketPair();
+    ~SocketPair();  // closes what is still open
+    SocketPair(const SocketPair&) = delete;
+    SocketPair& operator=(const SocketPair&) = delete;
+    void ClosePeer();
+
+    int server = -1;
+    int peer = -1;
+};
+
+// One whole record within a few seconds; false on close or timeout.
+bool ReceiveRecord(int fd, GameMessage& message);
+bool SendRecord(int fd, const GameMessage& message);
+// True when the other end has shut the connection down: no more bytes come
+// and a send fails.
+bool SeesClosed(int fd);
+
+GameMessage NamedMessage(MessageType type, const char* name, const char* text = "");
+
+// What a test expects of one received record; unset fields are not checked.
+struct Expected {
+    int type;
+    const char* name = nullptr;
+    const char* text = nullptr;
+    int playerCount = -1;
+};
+// The next records on `fd` are exactly these, in this order.
+::testing::AssertionResult ReceivesInOrder(int fd, std::initializer_list<Expected> sequence);
+
+struct CardSpec {
+    int32_t fruit;
+    int32_t count;
+};
+inline bool operator==(const CardSpec& a, const CardSpec& b) { return a.fruit == b.fruit && a.count == b.count; }
+// A list of new cards, the first one on top.
+Card* MakeCards(std::initializer_list<CardSpec> cards);
+// Replaces the player's hand and face-up pile (and handCount).
+void SetCards(PlayerRecord* player, std::initializer_list<CardSpec> hand, std::initializer_list<CardSpec> faceUp);
+int32_t CountCards(const Card* top);
