@@ -1,0 +1,127 @@
+// Connections by the thousand, and a server that runs out of descriptors: no
+// descriptor or thread is left behind, and a failing accept neither spins nor
+// floods the console.
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/reliability/real_server_test.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int IDLE_CONNECTIONS = 1000;
+const int CONNECT_CLOSE_CYCLES = 10000;
+// Never more connections waiting to be accepted than the server's backlog of 4
+// holds: the rest would wait a second for the retried handshake.
+const int CYCLES_AT_ONCE = 4;
+const int SPARE_DESCRIPTORS = 8;
+const char* const NO_DESCRIPTOR_LINE = "에러 : 24\n";  // EMFILE
+
+class DescriptorTest : public RealServerTest {
+protected:
+    // Connections that never join, held open by the test.
+    bool OpenIdle(std::vector<std::unique_ptr<RawClient>>& idle, int count) {
+        for (int opened = 0; opened < count; ++opened) {
+            idle.push_back(std::make_unique<RawClient>());
+            if (!idle.back()->Connect()) return false;
+            if (opened % 64 == 0) server.Pump();
+        }
+        return true;
+    }
+};
+
+TEST_F(DescriptorTest, IdleConnectionsHeldThroughAWholeGame) {
+    std::string why;
+    ASSERT_TRUE(RaiseDescriptorLimit(2 * IDLE_CONNECTIONS + 256, why)) << why;
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    int descriptors = server.CountDescriptors();
+    int threads = server.CountThreads();
+
+    std::vector<std::unique_ptr<RawClient>> idle;
+    ASSERT_TRUE(OpenIdle(idle, IDLE_CONNECTIONS));
+    ASSERT_TRUE(server.WaitForCounts(descriptors + IDLE_CONNECTIONS, threads + IDLE_CONNECTIONS, 60000))
+        << "the server holds " << server.CountDescriptors() << " descriptors";
+    std::cout << "held " << IDLE_CONNECTIONS << " idle connections; the server had "
+              << server.CountDescriptors() << " descriptors and " << server.CountThreads() << " threads"
+              << std::endl;
+
+    TablePlayers table({"사과", "포도", "딸기", "수박"});
+    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
+    EXPECT_TRUE(table.PlayWholeGame());
+
+    idle.clear();
+    for (int seat = 0; seat < table.Seats(); ++seat) table.Client(seat).Close();
+    EXPECT_TRUE(server.WaitForCounts(descriptors, threads, 60000))
+        << "left behind: " << server.CountDescriptors() - descriptors << " descriptors, "
+        << server.CountThreads() - threads << " threads";
+    EXPECT_TRUE(server.Running());
+}
+
+TEST_F(DescriptorTest, ConnectAndCloseCyclesLeaveNothingBehind) {
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    int descriptors = server.CountDescriptors();
+    int threads = server.CountThreads();
+
+    RawClient clients[CYCLES_AT_ONCE];
+    for (int done = 0; done < CONNECT_CLOSE_CYCLES; done += CYCLES_AT_ONCE) {
+        for (RawClient& client : clients) ASSERT_TRUE(client.Connect()) << "cycle " << done;
+        for (RawClient& client : clients) client.Close();
+        // Every session announces its end on the console as it goes.
+        ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, done + CYCLES_AT_ONCE, 30000)) << "cycle " << done;
+    }
+    EXPECT_TRUE(server.WaitForCounts(descriptors, threads, 30000))
+        << "left behind: " << server.CountDescriptors() - descriptors << " descriptors, "
+        << server.CountThreads() - threads << " threads";
+    std::cout << "ran " << CONNECT_CLOSE_CYCLES << " connect-and-close cycles" << std::endl;
+
+    TablePlayers table({"사과", "포도", "딸기", "수박"});
+    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
+    EXPECT_TRUE(table.PlayWholeGame());
+}
+
+TEST_F(DescriptorTest, RunningOutOfDescriptorsNeitherSpinsNorFloodsAndRecovers) {
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    int descriptors = server.CountDescriptors();
+    int threads = server.CountThreads();
+    ASSERT_TRUE(server.SetDescriptorLimit(descriptors + SPARE_DESCRIPTORS));
+    std::vector<std::unique_ptr<RawClient>> idle;
+    ASSERT_TRUE(OpenIdle(idle, SPARE_DESCRIPTORS));
+    ASSERT_TRUE(server.WaitForCounts(descriptors + SPARE_DESCRIPTORS, threads + SPARE_DESCRIPTORS, 20000));
+
+    // Four players queue up in the backlog while the server has no descriptor
+    // to accept them with.
+    TablePlayers table({"사과", "포도", "딸기", "수박"});
+    ASSERT_TRUE(table.JoinAll());
+    ASSERT_TRUE(server.WaitForCount(NO_DESCRIPTOR_LINE, 1, 20000)) << ToUtf8(server.Console());
+
+    double cpuBefore = server.CpuSeconds();
+    size_t linesBefore = server.Count(NO_DESCRIPTOR_LINE);
+    Clock::time_point start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(1)) {
+        server.Pump();
+        usleep(10000);
+    }
+    double cpuSeconds = server.CpuSeconds() - cpuBefore;
+    double wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    size_t lines = server.Count(NO_DESCRIPTOR_LINE) - linesBefore;
+    std::cout << "out of descriptors: " << cpuSeconds << " s of CPU in " << wallSeconds << " s, " << lines
+              << " more error lines" << std::endl;
+    EXPECT_LT(cpuSeconds, 0.5 * wallSeconds) << "the accept loop spins";
+    EXPECT_LE(lines, 2u) << "the accept loop floods the console";
+
+    idle.clear();
+    SeatViews views;
+    for (int seat = 0; seat < table.Seats(); ++seat) {
+        GameMessage message;
+        EXPECT_TRUE(table.Client(seat).ReceiveType(MSG_NEW_GAME, message, 30000))
+            << "seat " << seat << " was never served: " << ToUtf8(server.Console());
+    }
+    ASSERT_TRUE(table.Sync(views));
+    EXPECT_TRUE(table.PlayWholeGame());
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Every test here runs the real build/bell_server in a network namespace of
+// its own, so that port 4040 and every connection are the test's alone.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/reliability/server_process.h"
+#include "tests/reliability/table_players.h"
+
+// The server's console lines the tests wait for, in CP949.
+extern const char* const JOIN_LINE;          // a MSG_JOIN handled
+extern const char* const LEAVE_LINE;         // a session's connection failed
+extern const char* const GAME_STOP_LINE;     // a running game stopped
+extern const char* const REFUSAL_LINE;       // a connection refused during a game
+extern const char* const GAME_STOPPED_NOTICE;
+
+class RealServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Starts the server; call it after anything the server should inherit.
+    void StartServer();
+    // Joins the seat and waits until the server has handled the join, so that
+    // the next step of any seat comes after it.
+    void JoinAndWait(TablePlayers& table, int seat);
+    // Joins every seat in order and reads the deal that the fourth join starts.
+    void SeatFourAndDeal(TablePlayers& table);
+    // The socket number of the latest join on the server's console.
+    int LastJoinedSocket();
+
+    ServerProcess server;
+};

@@ -1,0 +1,115 @@
+#include "tests/reliability/server_process.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int CountEntries(const std::string& folder) {
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) return -1;
+    int entries = 0;
+    while (dirent* entry = readdir(directory)) {
+        if (entry->d_name[0] != '.') ++entries;
+    }
+    closedir(directory);
+    return entries;
+}
+
+std::string ProcFile(pid_t pid, const char* leaf) { return "/proc/" + std::to_string(pid) + "/" + leaf; }
+
+}  // namespace
+
+bool ServerProcess::Start() {
+    if (!child.Start({ProgramPath("bell_server")})) return false;
+    return child.WaitForOutput(ToUtf8("클라이언트의 접속을 기다리는 중입니다"), 20000);
+}
+
+bool ServerProcess::Running() { return child.Wait(0) < 0; }
+
+int ServerProcess::CountDescriptors() const { return CountEntries(ProcFile(child.Pid(), "fd")); }
+
+int ServerProcess::CountThreads() const { return CountEntries(ProcFile(child.Pid(), "task")); }
+
+double ServerProcess::CpuSeconds() const {
+    FILE* file = std::fopen(ProcFile(child.Pid(), "stat").c_str(), "r");
+    if (file == nullptr) return -1;
+    char line[4096] = {};
+    size_t length = std::fread(line, 1, sizeof(line) - 1, file);
+    std::fclose(file);
+    line[length] = '\0';
+    // The command name in parentheses may hold blanks; the fields after it do not.
+    const char* rest = std::strrchr(line, ')');
+    unsigned long long userTicks = 0;
+    unsigned long long systemTicks = 0;
+    if (rest == nullptr ||
+        std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &userTicks,
+                    &systemTicks) != 2) {
+        return -1;
+    }
+    return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool ServerProcess::SetDescriptorLimit(rlim_t soft) {
+    rlimit limit{};
+    if (prlimit(child.Pid(), RLIMIT_NOFILE, nullptr, &limit) != 0) return false;
+    limit.rlim_cur = soft;
+    return prlimit(child.Pid(), RLIMIT_NOFILE, &limit, nullptr) == 0;
+}
+
+void ServerProcess::Pump() { child.Output(); }
+
+std::string ServerProcess::Console() { return ToCp949(child.Output()); }
+
+size_t ServerProcess::Count(const char* cp949) {
+    std::string needle = ToUtf8(cp949);
+    Tally& tally = tallies[needle];
+    const std::string& output = child.Output();
+    size_t at;
+    while ((at = output.find(needle, tally.scanned)) != std::string::npos) {
+        ++tally.count;
+        tally.scanned = at + needle.size();
+    }
+    // A needle cut in half by the last read is found on the next call.
+    if (output.size() >= needle.size() && tally.scanned < output.size() - needle.size() + 1) {
+        tally.scanned = output.size() - needle.size() + 1;
+    }
+    return tally.count;
+}
+
+bool ServerProcess::WaitForCount(const char* cp949, size_t times, int milliseconds) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Count(cp949) < times) {
+        if (Clock::now() > deadline) return false;
+        usleep(200);
+    }
+    return true;
+}
+
+bool ServerProcess::WaitForCounts(int descriptors, int threads, int milliseconds) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        Pump();
+        if (CountDescriptors() == descriptors && CountThreads() == threads) return true;
+        if (Clock::now() > deadline) return false;
+        usleep(10000);
+    }
+}
+
+bool RaiseDescriptorLimit(rlim_t needed, std::string& why) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur < needed) {
+        why = "this test needs " + std::to_string(needed) + " descriptors; the hard limit allows " +
+              std::to_string(limit.rlim_max);
+        return false;
+    }
+    return true;
+}
