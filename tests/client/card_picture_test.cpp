@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ struct CardCase {
     std::vector<Place> places;  // where whole glyphs stand; none for an empty frame
     std::vector<int> colours;
 };
+
+void PrintTo(const CardCase& c, std::ostream* out) { *out << "fruit " << c.fruit << " count " << c.count; }
 
 class CardCases : public ::testing::TestWithParam<CardCase> {};
 

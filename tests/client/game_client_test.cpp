@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -77,12 +78,15 @@ TEST_F(ClientTest, NamePromptReturnsUntilANameOf1To255BytesIsTyped) {
 }
 
 struct CommandCase {
+    const char* what;
     std::string line;
     int sentType;          // NOTHING_SENT when the line stays local
     std::string sentText;  // for chat
     std::string printed;
     bool drawsTable = false;  // then it prints the drawing of the all-zero snapshot
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.what; }
 
 class CommandTable : public ClientTest, public ::testing::WithParamInterface<CommandCase> {};
 
@@ -106,20 +110,20 @@ TEST_P(CommandTable, EachLineSendsOrPrintsItsOwnThing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandTable,
-    ::testing::Values(CommandCase{"/턴", MSG_TURN, "", ""},
-                      CommandCase{"/종", MSG_BELL, "", ""},
-                      CommandCase{"/?", NOTHING_SENT, "", HELP_LINE},
-                      CommandCase{"/카드", NOTHING_SENT, "", "", true},
-                      CommandCase{"/턴 ", NOTHING_SENT, "", WRONG_COMMAND_LINE},
-                      CommandCase{"/", NOTHING_SENT, "", WRONG_COMMAND_LINE},
-                      CommandCase{"/종종", NOTHING_SENT, "", WRONG_COMMAND_LINE},
-                      CommandCase{"/카드 1", NOTHING_SENT, "", WRONG_COMMAND_LINE},
-                      CommandCase{"/help", NOTHING_SENT, "", WRONG_COMMAND_LINE},
-                      CommandCase{" /턴", MSG_CHAT, " /턴", ""},
-                      CommandCase{"", MSG_CHAT, "", ""},
-                      CommandCase{"안녕하세요 여러분", MSG_CHAT, "안녕하세요 여러분", ""},
-                      CommandCase{"턴", MSG_CHAT, "턴", ""},
-                      CommandCase{std::string(511, 'c'), MSG_CHAT, std::string(511, 'c'), ""}));
+    ::testing::Values(CommandCase{"turn", "/턴", MSG_TURN, "", ""},
+                      CommandCase{"bell", "/종", MSG_BELL, "", ""},
+                      CommandCase{"help", "/?", NOTHING_SENT, "", HELP_LINE},
+                      CommandCase{"table", "/카드", NOTHING_SENT, "", "", true},
+                      CommandCase{"turn and a space", "/턴 ", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"slash alone", "/", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"bell twice", "/종종", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"table with an argument", "/카드 1", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"unknown command", "/help", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"space before slash", " /턴", MSG_CHAT, " /턴", ""},
+                      CommandCase{"empty line", "", MSG_CHAT, "", ""},
+                      CommandCase{"korean chat", "안녕하세요 여러분", MSG_CHAT, "안녕하세요 여러분", ""},
+                      CommandCase{"turn without slash", "턴", MSG_CHAT, "턴", ""},
+                      CommandCase{"chat of 511 bytes", std::string(511, 'c'), MSG_CHAT, std::string(511, 'c'), ""}));
 
 TEST_F(ClientTest, RestOfALongLineIsDroppedNotReadAsTheNextLine) {
     Join("철수");

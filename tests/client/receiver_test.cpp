@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "captured_console.h"
@@ -47,6 +47,8 @@ struct PrintCase {
     std::string printed;
 };
 
+void PrintTo(const PrintCase& c, std::ostream* out) { *out << c.what; }
+
 class PrintedMessages : public ReceiverTest, public ::testing::WithParamInterface<PrintCase> {};
 
 TEST_P(PrintedMessages, EachTypePrintsItsLines) { EXPECT_EQ(Handle(GetParam().message), GetParam().printed); }
@@ -76,12 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"empty notice", Message(MSG_NOTICE, "ignored", ""), "\r알림 : \n"},
         PrintCase{"bell", Message(MSG_BELL, "철수", "ignored"),
                   "땡! {500}땡! {500}땡! {500}땡! {500}땡! {500}\r\n알림 : 철수님이 종을 쳤습니다\n{1000}"},
-        PrintCase{"new game", Message(MSG_NEW_GAME, "x", "y", 3), COUNTDOWN}),
-    [](const ::testing::TestParamInfo<PrintCase>& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c != 0; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+        PrintCase{"new game", Message(MSG_NEW_GAME, "x", "y", 3), COUNTDOWN}));
 
 TEST_F(ReceiverTest, StateIsStoredAndDrawnAndTheSecondOfTwoStays) {
     GameMessage first = MakeMessage(MSG_STATE);

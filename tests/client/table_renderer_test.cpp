@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "captured_console.h"
@@ -87,6 +88,10 @@ struct ScoreCase {
     int hand;
     size_t spaces;  // behind the first entry of a line
 };
+
+void PrintTo(const ScoreCase& c, std::ostream* out) {
+    *out << c.name.size() << "-byte name " << c.wins << "/" << c.losses << "/" << c.hand;
+}
 
 class ScoreSpacing : public ::testing::TestWithParam<ScoreCase> {};
 
