@@ -107,4 +107,24 @@ TEST_F(ClientProgram, PlaysAConversationAndEndsWithCodeZeroAtEndOfInput) {
     EXPECT_FALSE(server.Receive(after, PATIENCE)) << "nothing more is sent after the end of input";
 }
 
+TEST_F(ClientProgram, MessagesArrivingDuringTheBellWaitForIt) {
+    ASSERT_TRUE(server.Listen());
+    StartClient();
+    ASSERT_TRUE(server.Accept(PATIENCE));
+    Type("철수\n");
+    ExpectReceived(MSG_JOIN, "철수");
+    GameMessage bell = MakeMessage(MSG_BELL);
+    std::strcpy(bell.name, "영희");
+    GameMessage notice = MakeMessage(MSG_NOTICE);
+    std::strcpy(notice.text, "영희님이 카드 3장을 가져갑니다");
+    ASSERT_TRUE(server.Send(bell));
+    ASSERT_TRUE(server.Send(notice));
+    const std::string bellLines = "땡! 땡! 땡! 땡! 땡! \r\n알림 : 영희님이 종을 쳤습니다\n";
+    ASSERT_TRUE(Shows(bellLines + "\r알림 : 영희님이 카드 3장을 가져갑니다\n"));
+    server.CloseConnection();
+    EXPECT_EQ(client.Wait(PATIENCE), 0);
+    std::string output = Output();
+    EXPECT_EQ(output.substr(output.size() - std::string("에러 : 0\n").size()), "에러 : 0\n");
+}
+
 }  // namespace
