@@ -175,4 +175,25 @@ TEST_F(PlayInTmux, SaysSoWhenTheTerminalIsNarrowerThanTheTableAndGoesOn) {
     EXPECT_FALSE(SomethingListensOnTheGamePort());
 }
 
+TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
+    ChildProcess server;
+    ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
+    ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), SCREEN_WAIT_MS));
+    ASSERT_TRUE(StartPlay(100));
+    ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
+    EXPECT_TRUE(WaitForScreen("포트 4040 의 서버를 그대로 씁니다")) << Screen();
+    std::multiset<std::string> running = GameProgramsBelowUs();
+    EXPECT_EQ(running.count("bell_server"), 1u) << "ours only";
+    EXPECT_EQ(running.count("bell_bot"), 3u);
+
+    Shell(tmux + "send-keys -t play C-c");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
+    while (GameProgramsBelowUs().size() > 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
+    EXPECT_EQ(server.Wait(0), -1) << "the server that was there before still runs";
+    EXPECT_TRUE(SomethingListensOnTheGamePort());
+}
+
 }  // namespace
