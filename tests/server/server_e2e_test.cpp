@@ -104,7 +104,7 @@ protected:
     RawClient clients[4];
 };
 
-TEST_F(WholeGameTest, FourRawClientsPlayAWholeGameAndTheNextIsDealtAtOnce) {
+TEST_F(WholeGameTest, FourRawClientsPlayTwoWholeGamesInARow) {
     StartServer();
     JoinAll();
     std::vector<GameMessage> opening = Sync(0);
@@ -120,12 +120,13 @@ TEST_F(WholeGameTest, FourRawClientsPlayAWholeGameAndTheNextIsDealtAtOnce) {
     EXPECT_TRUE(late.WaitClosed(PATIENCE));
     EXPECT_TRUE(server.WaitForOutput(ToUtf8("알림 : 게임 진행중에 클라이언트 접속할수 없습니다\n"), PATIENCE));
 
+    // Two whole games: ring whenever a fruit adds up to five, otherwise the
+    // player named in the last turn notice flips.
     int rings = 0;
-    std::string winner;
-    for (int round = 1; round < 2000 && winner.empty(); ++round) {
+    int games = 0;
+    for (int round = 1; round < 4000 && games < 2; ++round) {
         if (HasFive(state)) {
-            // The first player who still holds cards rings.
-            int ringer = 0;
+            int ringer = 0;  // the first player who still holds cards
             while (state.players[ringer].handCount < 1) ++ringer;
             ASSERT_TRUE(clients[ringer].Send(RawClient::Bell(NAMES[ringer])));
             ++rings;
@@ -135,7 +136,7 @@ TEST_F(WholeGameTest, FourRawClientsPlayAWholeGameAndTheNextIsDealtAtOnce) {
             ASSERT_TRUE(clients[flipper].Send(RawClient::Turn(NAMES[flipper])));
         }
         std::vector<GameMessage> seen = Sync(round);
-        for (size_t i = 0; i < seen.size() && winner.empty(); ++i) {
+        for (size_t i = 0; i < seen.size(); ++i) {
             const GameMessage& message = seen[i];
             std::string text = message.text;
             if (message.type == MSG_STATE) state = message;
@@ -143,14 +144,15 @@ TEST_F(WholeGameTest, FourRawClientsPlayAWholeGameAndTheNextIsDealtAtOnce) {
                 turn = text.substr(0, text.size() - std::strlen(TURN_SUFFIX));
             }
             if (message.type == MSG_NOTICE && EndsWith(text, WINNER_SUFFIX)) {
-                winner = text.substr(0, text.size() - std::strlen(WINNER_SUFFIX));
+                ++games;
+                // The next game is dealt within the same handling.
                 ASSERT_GE(seen.size(), i + 4);
                 EXPECT_EQ(seen[i + 1].type, MSG_NEW_GAME);
                 ExpectFreshDeal(seen, i + 2);
             }
         }
     }
-    ASSERT_FALSE(winner.empty()) << "no game ended";
+    ASSERT_EQ(games, 2) << "the games did not end";
 
     std::string console = Console();
     EXPECT_EQ(console.rfind(Banner(), 0), 0u) << "the banner comes first";
@@ -158,7 +160,7 @@ TEST_F(WholeGameTest, FourRawClientsPlayAWholeGameAndTheNextIsDealtAtOnce) {
     EXPECT_EQ(CountOf(console, "님이 승리하였습니다\n"), rings);
     EXPECT_NE(console.find("알림 : 인원 : 4 명 / 플레이어 : 철수 영희 민수 지영 \n알림 : 게임을 시작합니다\n"),
               std::string::npos);
-    EXPECT_NE(console.find("[" ), std::string::npos) << "the sync chat lines are logged";
+    EXPECT_NE(console.find("] 철수 - sync 1\n"), std::string::npos) << "chat lines are logged";
 }
 
 TEST_F(BellServerTest, PortHeldByAnotherProgramEndsTheServerWithExitCodeOne) {
@@ -192,8 +194,10 @@ TEST_F(BellServerTest, PlayerThatStopsReadingIsDroppedAfterTheSendTimeout) {
     GameMessage left = MakeMessage(MSG_NOTICE);
     for (int line = 0; line < 100000 && left.type != MSG_LEFT; ++line) {
         ASSERT_TRUE(reader.Send(RawClient::Chat("철수", "가나다라마바사아자차카타파하")));
+        server.Output();  // keeps the server's console pipe from filling up
         for (;;) {
-            ASSERT_TRUE(reader.Receive(message, 30000)) << "the server stayed blocked";
+            ASSERT_TRUE(reader.Receive(message, 30000)) << "the server stayed blocked after " << line << " lines:\n"
+                                                         << server.Output();
             if (message.type == MSG_LEFT) left = message;
             if (message.type == MSG_CHAT) break;
         }
