@@ -2,6 +2,5 @@
 #pragma once
 
 constexpr int BANNER_LINE_COUNT = 22;
-constexpr int BANNER_LINE_WIDTH = 78;
 
 void PrintBanner();

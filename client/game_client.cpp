@@ -61,10 +61,9 @@ bool GameClient::ReceiveFrom(SocketHandle socket, void* buffer, size_t size) {
 }
 
 // End of keyboard input ends the client: no further line will ever come.
-bool GameClient::ReadKeyboardLine(char* line) {
+void GameClient::ReadKeyboardLine(char* line) {
     std::memset(line, 0, TEXT_SIZE);
     if (!StandardConsole().ReadLine(line, TEXT_SIZE)) EndClient(0);
-    return true;
 }
 
 bool GameClient::EnterName(SocketHandle socket) {

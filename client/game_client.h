@@ -29,7 +29,7 @@ public:
     void ShowLastState();
 
 private:
-    bool ReadKeyboardLine(char* line);
+    void ReadKeyboardLine(char* line);
     void RunCommand(SocketHandle socket, const char* line);
     void SendPlayerMessage(SocketHandle socket, MessageType type, const char* text);
 

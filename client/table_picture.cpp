@@ -5,20 +5,20 @@
 
 namespace {
 
-const int FRUIT_COLOURS[FRUIT_GREEN] = {14, 12, 13, 10};  // yellow, light red, light magenta, light green
+const int ATTRIBUTE_OF_FRUIT[FRUIT_GREEN] = {14, 12, 13, 10};  // yellow, light red, light magenta, light green
 
-constexpr int COUNT_OF_TWO = 2;
+constexpr int COUNT_PAIR = 2;  // its glyphs stand in the middle, one above the other
 
 // The rows that hold the first glyph line, the stem, of every fruit of a count.
 bool IsStemRow(int32_t count, int row) {
-    if (count == COUNT_OF_TWO) return row == 2 || row == 9;
+    if (count == COUNT_PAIR) return row == 2 || row == 9;
     return row == 1 || row == 5 || row == 9;
 }
 
 int RowColour(int32_t fruit, int32_t count, int row) {
     if (fruit < FRUIT_YELLOW || fruit > FRUIT_GREEN) return ATTRIBUTE_STEM;
     if (fruit != FRUIT_YELLOW && IsStemRow(count, row)) return ATTRIBUTE_STEM;
-    return FRUIT_COLOURS[fruit - 1];
+    return ATTRIBUTE_OF_FRUIT[fruit - 1];
 }
 
 void WriteRowOfEveryCard(Console& console, const CardPicture (&cards)[TABLE_CARDS], int row) {
