@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bot/bot_pacing.h"
+#include "shared/game_message.h"
 
 constexpr int BOT_EXIT_USAGE = 2;
 constexpr int BOT_MAX_REACTION_MS = 60000;

@@ -26,7 +26,7 @@ BotPlayer::BotPlayer(const BotOptions& options)
       scheduled{false, false},
       quietUntil(Clock::now()) {}
 
-BotPlayer::~BotPlayer() {}
+BotPlayer::~BotPlayer() = default;
 
 bool BotPlayer::Join() {
     SetServiceType(SERVICE_CLIENT);
