@@ -1,6 +1,8 @@
 // bell_bench: what the server adds between a player's record and everybody
 // holding it, measured against a minimal relay of the same records on the
 // same machine in the same run.
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "bench/baseline_relay.h"
@@ -18,10 +20,23 @@ namespace {
 
 constexpr int BASELINE_PORT = SERVER_PORT + 1;
 constexpr int ACCEPT_TIMEOUT_MILLISECONDS = 5000;
-// Descriptors besides the idle connections, on both ends of them and ours.
+// Descriptors besides the idle connections, which the baseline holds on both ends.
 constexpr long SPARE_DESCRIPTORS = 64;
+// The two relays take turns in blocks of this many records, so that a drift
+// of the machine's speed (a busy neighbour, a clock that steps down) weighs
+// on both alike and leaves the ratios standing.
+constexpr int LATENCY_BLOCK = 100;
+constexpr int THROUGHPUT_TURNS = 8;
 
-using StepMeasure = bool (*)(PlayerSeats& seats, int steps, LatencySamples& samples);
+// One relay under measurement with its four players.
+struct Contender {
+    PlayerSeats seats;
+    bool playsGame;  // the server; the baseline only relays
+    GameProgress game;
+    RelayFigures figures;
+};
+
+using Measure = std::function<bool(Contender& contender, int records)>;
 
 bool EnterBenchNetwork() {
     std::string before = NetworkNamespaceId();
@@ -38,76 +53,102 @@ bool EnterBenchNetwork() {
 }
 
 bool EnoughDescriptors(const BenchOptions& options) {
-    long needed = 3L * options.idleConnections + SPARE_DESCRIPTORS;  // the baseline holds both ends
+    long needed = 3L * options.idleConnections + SPARE_DESCRIPTORS;
     if (RaiseOpenFileLimit() >= needed) return true;
     PrintBenchLine("the open-file limit is too low for the idle connections; lower --idle or raise ulimit -Hn");
     return false;
 }
 
-// The figures that need no idle crowd.
-bool MeasureQuietFigures(PlayerSeats& seats, const BenchOptions& options, StepMeasure measureSteps,
-                         RelayFigures& figures) {
-    PrintBenchLine("  chat latency");
-    if (!MeasureChatLatency(seats, options.records, figures.chat)) return false;
-    PrintBenchLine("  chat throughput");
-    if (!MeasureChatThroughput(seats, options.records, figures.chatPerSecond)) return false;
-    PrintBenchLine("  game steps");
-    return measureSteps(seats, options.records, figures.steps);
+// `records` of one figure on both contenders, in alternating blocks; the
+// order within a pair of blocks alternates too.
+bool TakeTurns(Contender& baseline, Contender& server, int records, int block, const Measure& measure) {
+    for (int done = 0, turn = 0; done < records; done += block, ++turn) {
+        int count = std::min(block, records - done);
+        Contender& first = turn % 2 == 0 ? baseline : server;
+        Contender& second = turn % 2 == 0 ? server : baseline;
+        if (!measure(first, count) || !measure(second, count)) return false;
+    }
+    return true;
 }
 
-bool MeasureBaseline(const BenchOptions& options, RelayFigures& figures) {
-    PrintBenchLine("baseline relay");
+bool MeasureQuietFigures(const BenchOptions& options, Contender& baseline, Contender& server) {
+    PrintBenchLine("chat latency");
+    if (!TakeTurns(baseline, server, options.records, LATENCY_BLOCK, [](Contender& contender, int records) {
+            return MeasureChatLatency(contender.seats, records, contender.figures.chat);
+        })) {
+        return false;
+    }
+    PrintBenchLine("chat throughput");
+    int throughputBlock = (options.records + THROUGHPUT_TURNS - 1) / THROUGHPUT_TURNS;
+    if (!TakeTurns(baseline, server, options.records, throughputBlock, [](Contender& contender, int records) {
+            return MeasureChatThroughput(contender.seats, records, contender.figures.chatThroughput);
+        })) {
+        return false;
+    }
+    PrintBenchLine("game steps");
+    return TakeTurns(baseline, server, options.records, LATENCY_BLOCK, [](Contender& contender, int steps) {
+        return contender.playsGame ? MeasureGameSteps(contender.seats, contender.game, steps, contender.figures.steps)
+                                   : MeasureRelayedSteps(contender.seats, steps, contender.figures.steps);
+    });
+}
+
+bool SeatAtServer(Contender& server) {
+    if (!server.seats.Connect(SERVER_PORT) || !server.seats.JoinGame()) return false;
+    server.game = GameProgress{};
+    server.game.turnSeat = server.seats.FirstTurnSeat();
+    return true;
+}
+
+// A fresh server for the idle crowd: its connections must be in before the
+// fourth join, since the server turns connections away while a game runs.
+bool MeasureCrowdedFigures(const BenchOptions& options, BaselineRelay& relay, Contender& baseline,
+                           Contender& server) {
+    PrintBenchLine("chat latency with the idle connections");
+    ServerUnderTest crowdedServer;
+    if (!crowdedServer.Start()) return false;
+    long threadsBefore = crowdedServer.ThreadCount();
+    long residentBefore = crowdedServer.ResidentKib();
+    IdleCrowd serverCrowd;
+    if (!serverCrowd.Open(SERVER_PORT, options.idleConnections, [&crowdedServer, threadsBefore](int opened) {
+            return crowdedServer.WaitForThreads(threadsBefore + opened, ACCEPT_TIMEOUT_MILLISECONDS);
+        })) {
+        return false;
+    }
+    long residentAfter = crowdedServer.ResidentKib();
+    if (options.idleConnections > 0 && residentBefore > 0 && residentAfter > 0) {
+        server.figures.residentKibPerIdle =
+            static_cast<double>(residentAfter - residentBefore) / options.idleConnections;
+    }
+    IdleCrowd baselineCrowd;
+    if (!baselineCrowd.Open(BASELINE_PORT, options.idleConnections, [&relay](int opened) {
+            return relay.WaitForConnections(static_cast<size_t>(BENCH_SEATS + opened), ACCEPT_TIMEOUT_MILLISECONDS);
+        })) {
+        return false;
+    }
+    return SeatAtServer(server) &&
+           TakeTurns(baseline, server, options.records, LATENCY_BLOCK,
+                     [](Contender& contender, int records) {
+                         return MeasureChatLatency(contender.seats, records, contender.figures.crowdedChat);
+                     }) &&
+           crowdedServer.Stop();
+}
+
+bool MeasureBoth(const BenchOptions& options, Contender& baseline, Contender& server) {
     BaselineRelay relay;
     if (!relay.Start(BASELINE_PORT)) {
         PrintBenchLine("cannot listen on 127.0.0.1:4041 for the baseline relay");
         return false;
     }
-    PlayerSeats seats;
-    if (!seats.Connect(BASELINE_PORT) || !relay.WaitForConnections(BENCH_SEATS, ACCEPT_TIMEOUT_MILLISECONDS) ||
-        !MeasureQuietFigures(seats, options, MeasureRelayedSteps, figures)) {
+    if (!baseline.seats.Connect(BASELINE_PORT) ||
+        !relay.WaitForConnections(BENCH_SEATS, ACCEPT_TIMEOUT_MILLISECONDS)) {
         return false;
     }
-    PrintBenchLine("  chat latency with the idle connections");
-    IdleCrowd crowd;
-    auto accepted = [&relay](int opened) {
-        return relay.WaitForConnections(static_cast<size_t>(BENCH_SEATS + opened), ACCEPT_TIMEOUT_MILLISECONDS);
-    };
-    return crowd.Open(BASELINE_PORT, options.idleConnections, accepted) &&
-           MeasureChatLatency(seats, options.records, figures.crowdedChat);
-}
-
-bool MeasureServer(const BenchOptions& options, RelayFigures& figures) {
-    PrintBenchLine("build/bell_server");
-    ServerUnderTest server;
-    PlayerSeats seats;
-    if (!server.Start() || !seats.Connect(SERVER_PORT) || !seats.JoinGame() ||
-        !MeasureQuietFigures(seats, options, MeasureGameSteps, figures)) {
+    ServerUnderTest quietServer;
+    if (!quietServer.Start() || !SeatAtServer(server) || !MeasureQuietFigures(options, baseline, server) ||
+        !quietServer.Stop()) {
         return false;
     }
-    return server.Stop();
-}
-
-// A fresh server: the idle connections must be in before the fourth join,
-// since the server turns connections away while a game runs.
-bool MeasureCrowdedServer(const BenchOptions& options, RelayFigures& figures) {
-    PrintBenchLine("build/bell_server with the idle connections");
-    ServerUnderTest server;
-    if (!server.Start()) return false;
-    long threadsBefore = server.ThreadCount();
-    long residentBefore = server.ResidentKib();
-    IdleCrowd crowd;
-    auto accepted = [&server, threadsBefore](int opened) {
-        return server.WaitForThreads(threadsBefore + opened, ACCEPT_TIMEOUT_MILLISECONDS);
-    };
-    if (!crowd.Open(SERVER_PORT, options.idleConnections, accepted)) return false;
-    long residentAfter = server.ResidentKib();
-    if (options.idleConnections > 0 && residentBefore > 0 && residentAfter > 0) {
-        figures.residentKibPerIdle = static_cast<double>(residentAfter - residentBefore) / options.idleConnections;
-    }
-    PlayerSeats seats;
-    if (!seats.Connect(SERVER_PORT) || !seats.JoinGame()) return false;
-    PrintBenchLine("  chat latency");
-    return MeasureChatLatency(seats, options.records, figures.crowdedChat) && server.Stop();
+    return MeasureCrowdedFigures(options, relay, baseline, server);
 }
 
 }  // namespace
@@ -122,12 +163,9 @@ int main(int argc, char** argv) {
     // The namespace comes first: it must be entered before any thread starts.
     if (!EnterBenchNetwork() || !EnoughDescriptors(options)) return 1;
     NetStartup();
-    RelayFigures baseline;
-    RelayFigures server;
-    if (!MeasureBaseline(options, baseline) || !MeasureServer(options, server) ||
-        !MeasureCrowdedServer(options, server)) {
-        return 1;
-    }
-    PrintFigureTable(options, server, baseline);
+    Contender baseline{{}, false, {}, {}};
+    Contender server{{}, true, {}, {}};
+    if (!MeasureBoth(options, baseline, server)) return 1;
+    PrintFigureTable(options, server.figures, baseline.figures);
     return 0;
 }

@@ -80,7 +80,8 @@ std::vector<TableRow> BuildRows(const BenchOptions& options, RelayFigures& serve
     AddLatencyRows(rows, "chat latency", server.chat, baseline.chat, {"<= 1.3", CHAT_P50_GOAL, true},
                    {"<= 2", CHAT_P99_GOAL, true});
     AddStallRow(rows, "chat records", server.chat, baseline.chat, true);
-    rows.push_back(RatioRow("chat throughput (records/s)", server.chatPerSecond, baseline.chatPerSecond, 0,
+    rows.push_back(RatioRow("chat throughput (records/s)", server.chatThroughput.PerSecond(),
+                            baseline.chatThroughput.PerSecond(), 0,
                             {">= 0.7", THROUGHPUT_GOAL, false}));
     AddLatencyRows(rows, "game step", server.steps, baseline.steps, NO_GOAL, NO_GOAL);
     AddStallRow(rows, "game steps", server.steps, baseline.steps, false);

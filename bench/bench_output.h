@@ -4,11 +4,12 @@
 
 #include "bench/bench_options.h"
 #include "bench/latency_samples.h"
+#include "bench/relay_measurements.h"
 
 // The figures of one relay, the server or the baseline.
 struct RelayFigures {
     LatencySamples chat;
-    double chatPerSecond = 0;
+    ThroughputTally chatThroughput;
     LatencySamples steps;
     LatencySamples crowdedChat;  // with the idle connections open
     double residentKibPerIdle = -1;  // server only

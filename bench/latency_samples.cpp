@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-void LatencySamples::Reserve(size_t count) { nanoseconds.reserve(count); }
-
 void LatencySamples::Add(std::chrono::steady_clock::duration elapsed) {
     nanoseconds.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
     sorted = false;

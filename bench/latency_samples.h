@@ -9,7 +9,6 @@
 
 class LatencySamples {
 public:
-    void Reserve(size_t count);
     void Add(std::chrono::steady_clock::duration elapsed);
     size_t Count() const { return nanoseconds.size(); }
     // `fraction` 0.5 is the median, 0.99 the 99th percentile; 0 without samples.

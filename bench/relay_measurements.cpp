@@ -93,7 +93,6 @@ using SeatRecord = const GameMessage& (PlayerSeats::*)(int seat) const;
 bool MeasureRoundRobin(PlayerSeats& seats, int records, SeatRecord record, const MessageType* answer, int count,
                        LatencySamples& samples) {
     int warmUp = WarmUpRecords(records);
-    samples.Reserve(static_cast<size_t>(records));
     GameMessage firstSeat[MAX_ANSWER];
     for (int round = 0; round < warmUp + records; ++round) {
         int sender = round % BENCH_SEATS;
@@ -110,7 +109,7 @@ bool MeasureChatLatency(PlayerSeats& seats, int records, LatencySamples& samples
     return MeasureRoundRobin(seats, records, &PlayerSeats::Chat, CHAT_ANSWER, 1, samples);
 }
 
-bool MeasureChatThroughput(PlayerSeats& seats, int recordsPerSeat, double& recordsPerSecond) {
+bool MeasureChatThroughput(PlayerSeats& seats, int recordsPerSeat, ThroughputTally& tally) {
     std::atomic<bool> failed{false};
     std::vector<std::thread> threads;
     int copiesPerSeat = recordsPerSeat * BENCH_SEATS;
@@ -136,23 +135,24 @@ bool MeasureChatThroughput(PlayerSeats& seats, int recordsPerSeat, double& recor
         PrintBenchLine("the throughput run lost records");
         return false;
     }
-    recordsPerSecond = copiesPerSeat / seconds.count();
+    tally.records += copiesPerSeat;
+    tally.seconds += seconds.count();
     return true;
 }
 
-bool MeasureGameSteps(PlayerSeats& seats, int steps, LatencySamples& samples) {
-    samples.Reserve(static_cast<size_t>(steps));
-    int turnSeat = seats.FirstTurnSeat();
-    bool emptied[SNAPSHOT_SLOTS] = {};
+bool MeasureGameSteps(PlayerSeats& seats, GameProgress& game, int steps, LatencySamples& samples) {
+    int warmUp = WarmUpRecords(steps);
     GameMessage answer[MAX_ANSWER];
-    for (int round = 0; samples.Count() < static_cast<size_t>(steps); ++round) {
+    for (int plain = 0; plain < warmUp + steps;) {
         Clock::duration elapsed;
-        if (!TimeRound(seats, turnSeat, seats.Turn(turnSeat), STEP_ANSWER, 2, answer, elapsed)) return false;
-        int newlyEmptied = MarkNewlyEmptied(answer[0], emptied);
-        if (newlyEmptied == 0 && round >= WarmUpRecords(steps)) samples.Add(elapsed);
-        if (newlyEmptied > 0 && !FollowGameEnd(seats, newlyEmptied, emptied, answer[1])) return false;
-        turnSeat = seats.SeatNamedByTurnNotice(answer[1]);
-        if (turnSeat < 0) {
+        if (!TimeRound(seats, game.turnSeat, seats.Turn(game.turnSeat), STEP_ANSWER, 2, answer, elapsed)) {
+            return false;
+        }
+        int newlyEmptied = MarkNewlyEmptied(answer[0], game.emptied);
+        if (newlyEmptied == 0 && plain++ >= warmUp) samples.Add(elapsed);
+        if (newlyEmptied > 0 && !FollowGameEnd(seats, newlyEmptied, game.emptied, answer[1])) return false;
+        game.turnSeat = seats.SeatNamedByTurnNotice(answer[1]);
+        if (game.turnSeat < 0) {
             PrintBenchLine("a flip was not followed by a turn notice");
             return false;
         }
