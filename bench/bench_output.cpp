@@ -1,6 +1,7 @@
 #include "bench/bench_output.h"
 
 #include <algorithm>
+#include <array>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -96,36 +97,44 @@ std::vector<TableRow> BuildRows(const BenchOptions& options, RelayFigures& serve
     return rows;
 }
 
-std::string Padded(const std::string& cell, size_t width, bool right) {
-    std::string padding(width > cell.size() ? width - cell.size() : 0, ' ');
-    return right ? padding + cell : cell + padding;
+constexpr size_t COLUMNS = 6;
+using Cells = std::array<std::string, COLUMNS>;
+using Widths = std::array<size_t, COLUMNS>;
+
+Cells CellsOf(const TableRow& row) { return {row.figure, row.server, row.baseline, row.ratio, row.goal, row.met}; }
+
+// The server, baseline and ratio columns hold numbers, set to the right.
+bool IsNumberColumn(size_t column) { return column >= 1 && column <= 3; }
+
+std::string FormatLine(const Cells& cells, const Widths& widths) {
+    std::string line = "|";
+    for (size_t column = 0; column < COLUMNS; ++column) {
+        std::string padding(widths[column] - cells[column].size(), ' ');
+        line += " " + (IsNumberColumn(column) ? padding + cells[column] : cells[column] + padding) + " |";
+    }
+    return line;
+}
+
+std::string FormatRule(const Widths& widths) {
+    std::string rule = "|";
+    for (size_t column = 0; column < COLUMNS; ++column) {
+        rule += IsNumberColumn(column) ? " " + std::string(widths[column] - 1, '-') + ": |"
+                                       : " " + std::string(widths[column], '-') + " |";
+    }
+    return rule;
 }
 
 void PrintRows(const std::vector<TableRow>& rows) {
-    auto cells = [](const TableRow& row) {
-        return std::vector<std::string>{row.figure, row.server, row.baseline, row.ratio, row.goal, row.met};
-    };
-    std::vector<size_t> widths(6, 3);
+    Widths widths;
+    widths.fill(3);  // the shortest rule Markdown accepts
     for (const TableRow& row : rows) {
-        std::vector<std::string> line = cells(row);
-        for (size_t column = 0; column < line.size(); ++column) widths[column] = std::max(widths[column], line[column].size());
+        Cells cells = CellsOf(row);
+        for (size_t column = 0; column < COLUMNS; ++column) widths[column] = std::max(widths[column], cells[column].size());
     }
     Console& console = StandardConsole();
-    for (size_t index = 0; index < rows.size(); ++index) {
-        std::vector<std::string> line = cells(rows[index]);
-        std::string text = "|";
-        for (size_t column = 0; column < line.size(); ++column) {
-            text += " " + Padded(line[column], widths[column], column > 0 && column < 4) + " |";
-        }
-        console.WriteLine(text.c_str());
-        if (index > 0) continue;
-        std::string rule = "|";
-        for (size_t column = 0; column < line.size(); ++column) {
-            rule += (column > 0 && column < 4 ? " " + std::string(widths[column] - 1, '-') + ": |"
-                                              : " " + std::string(widths[column], '-') + " |");
-        }
-        console.WriteLine(rule.c_str());
-    }
+    console.WriteLine(FormatLine(CellsOf(rows.front()), widths).c_str());
+    console.WriteLine(FormatRule(widths).c_str());
+    for (size_t index = 1; index < rows.size(); ++index) console.WriteLine(FormatLine(CellsOf(rows[index]), widths).c_str());
 }
 
 }  // namespace
