@@ -68,6 +68,10 @@ SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer) {
     return accepted;
 }
 
+bool NetIsOutOfResources(int errorNumber) {
+    return errorNumber == EMFILE || errorNumber == ENFILE || errorNumber == ENOBUFS || errorNumber == ENOMEM;
+}
+
 bool NetParseDottedAddress(const char* text, uint32_t& ipv4) {
     in_addr parsed{};
     if (inet_pton(AF_INET, text, &parsed) != 1) return false;

@@ -38,6 +38,9 @@ void NetShutdown(SocketHandle socket);
 bool NetBindAny(SocketHandle socket, int port);
 bool NetListen(SocketHandle socket, int backlog);
 SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer);
+// True for an error that says the process or the system is short of
+// descriptors or memory: a call retried at once fails the same way.
+bool NetIsOutOfResources(int errorNumber);
 
 // Dotted-decimal only; never a name lookup. False for anything else.
 bool NetParseDottedAddress(const char* text, uint32_t& ipv4);

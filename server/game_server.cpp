@@ -1,5 +1,8 @@
 #include "server/game_server.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/console.h"
 #include "platform/thread.h"
 #include "server/client_session.h"
@@ -11,6 +14,7 @@ namespace {
 // A player that stops reading may hold up a send, and with it every other
 // player, this long at most; then the send fails like any other.
 constexpr int SEND_TIMEOUT_MILLISECONDS = 10000;
+constexpr std::chrono::seconds ACCEPT_RETRY_PAUSE{1};
 
 GameMessage MakeNotice(const char* text) {
     GameMessage notice = MakeMessage(MSG_NOTICE);
@@ -31,7 +35,12 @@ SocketHandle GameServer::AcceptOne() {
     }
     SocketHandle accepted = NetAccept(socket, address);
     if (accepted == INVALID_SOCKET_HANDLE) {
-        PrintSocketError(LastSocketError());
+        int errorNumber = LastSocketError();
+        PrintSocketError(errorNumber);
+        // Out of descriptors the connection stays queued and the next accept
+        // fails at once again: a pause instead of a processor and a console
+        // full of failures. Other failures cost that one attempt only.
+        if (NetIsOutOfResources(errorNumber)) std::this_thread::sleep_for(ACCEPT_RETRY_PAUSE);
         return 0;
     }
     NetSetSendTimeout(accepted, SEND_TIMEOUT_MILLISECONDS);
