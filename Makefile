@@ -25,7 +25,7 @@ play: all
 	@bash scripts/play.sh $(BUILD_DIR)
 
 bench: all
-	$(BUILD_DIR)/bell_bench
+	$(BUILD_DIR)/bell_bench $(BENCH_ARGS)
 
 install: all
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

@@ -13,6 +13,7 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +146,8 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
     pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
+        // A test or benchmark that dies must not leave its programs running.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(toChild[0], 0);
         dup2(fromChild[1], 1);
         dup2(fromChild[1], 2);
