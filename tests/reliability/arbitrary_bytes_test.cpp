@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <sys/socket.h>
@@ -17,7 +18,7 @@
 namespace {
 
 const int HOSTILE_CONNECTIONS = 8;
-const int RECORDS_PER_CONNECTION = 400;
+const int RECORDS_PER_CONNECTION = 1000;
 const int32_t ODD_TYPES[] = {-1, 9, 10, 100, 255, 256, 65536, INT_MAX, INT_MIN};
 const int32_t ODD_NUMBERS[] = {0, -1, 1, 4, 5, 6, 56, 255, 256, INT_MAX, INT_MIN};
 
@@ -34,13 +35,13 @@ public:
     explicit HostileConnection(unsigned seed) : random(seed) {}
 
     // Sends its records, reading whatever the server sends meanwhile so that
-    // the server is never held up by us. Ends early when the server lets go,
-    // which it may do: sending was all this connection was there for.
-    void Run() {
-        if (!client.Connect()) return;
+    // the server is never held up by us, and returns how many went out. Ends
+    // early when the server lets go: sending was all it was there for.
+    int Run() {
+        if (!client.Connect()) return 0;
         for (int index = 0; index < RECORDS_PER_CONNECTION; ++index) {
             GameMessage record = Make(index);
-            if (!SendInPieces(record)) return;
+            if (!SendInPieces(record)) return index;
             Drain();
         }
         // Some end with half a record, the rest close after a whole one.
@@ -49,6 +50,7 @@ public:
             client.SendBytes(&record, sizeof(record) / 2);
         }
         client.Close();
+        return RECORDS_PER_CONNECTION;
     }
 
 private:
@@ -126,12 +128,13 @@ TEST_F(ArbitraryBytesTest, ServerSurvivesAndTheNextGameIsNormal) {
 
     std::vector<std::unique_ptr<HostileConnection>> connections;
     std::atomic<int> finished{0};
+    std::atomic<int> sent{0};
     std::vector<std::thread> senders;
     for (int index = 0; index < HOSTILE_CONNECTIONS; ++index) {
         connections.push_back(std::make_unique<HostileConnection>(1000u + index));
         HostileConnection* connection = connections.back().get();
-        senders.emplace_back([connection, &finished] {
-            connection->Run();
+        senders.emplace_back([connection, &finished, &sent] {
+            sent += connection->Run();
             ++finished;
         });
     }
@@ -141,6 +144,8 @@ TEST_F(ArbitraryBytesTest, ServerSurvivesAndTheNextGameIsNormal) {
         usleep(1000);
     }
     for (std::thread& sender : senders) sender.join();
+    std::cout << "sent " << sent << " hostile records from " << HOSTILE_CONNECTIONS << " connections at once"
+              << std::endl;
     ASSERT_TRUE(server.Running()) << ToUtf8(server.Console());
     EXPECT_TRUE(server.WaitForCounts(descriptors, threads, 30000))
         << "left behind: " << server.CountDescriptors() - descriptors << " descriptors, "

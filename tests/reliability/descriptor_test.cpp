@@ -17,18 +17,20 @@ const int IDLE_CONNECTIONS = 1000;
 const int CONNECT_CLOSE_CYCLES = 10000;
 // Never more connections waiting to be accepted than the server's backlog of 4
 // holds: the rest would wait a second for the retried handshake.
-const int CYCLES_AT_ONCE = 4;
+const int CONNECTS_AT_ONCE = 4;
 const int SPARE_DESCRIPTORS = 8;
 const char* const NO_DESCRIPTOR_LINE = "에러 : 24\n";  // EMFILE
 
 class DescriptorTest : public RealServerTest {
 protected:
-    // Connections that never join, held open by the test.
+    // Connections that never join, held open by the test, each accepted by
+    // the server before the backlog could overflow.
     bool OpenIdle(std::vector<std::unique_ptr<RawClient>>& idle, int count) {
-        for (int opened = 0; opened < count; ++opened) {
+        int descriptors = server.CountDescriptors();
+        for (int opened = 1; opened <= count; ++opened) {
             idle.push_back(std::make_unique<RawClient>());
             if (!idle.back()->Connect()) return false;
-            if (opened % 64 == 0) server.Pump();
+            if (opened % CONNECTS_AT_ONCE == 0 && !server.WaitForDescriptors(descriptors + opened, 20000)) return false;
         }
         return true;
     }
@@ -66,12 +68,12 @@ TEST_F(DescriptorTest, ConnectAndCloseCyclesLeaveNothingBehind) {
     int descriptors = server.CountDescriptors();
     int threads = server.CountThreads();
 
-    RawClient clients[CYCLES_AT_ONCE];
-    for (int done = 0; done < CONNECT_CLOSE_CYCLES; done += CYCLES_AT_ONCE) {
+    RawClient clients[CONNECTS_AT_ONCE];
+    for (int done = 0; done < CONNECT_CLOSE_CYCLES; done += CONNECTS_AT_ONCE) {
         for (RawClient& client : clients) ASSERT_TRUE(client.Connect()) << "cycle " << done;
         for (RawClient& client : clients) client.Close();
         // Every session announces its end on the console as it goes.
-        ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, done + CYCLES_AT_ONCE, 30000)) << "cycle " << done;
+        ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, done + CONNECTS_AT_ONCE, 30000)) << "cycle " << done;
     }
     EXPECT_TRUE(server.WaitForCounts(descriptors, threads, 30000))
         << "left behind: " << server.CountDescriptors() - descriptors << " descriptors, "

@@ -107,8 +107,15 @@ TEST_F(ReusedSocketTest, CarriesNoIdentityOfTheOldConnection) {
     table.Vacate(LEAVING);
     table.Client(LEAVING).Close();
     ASSERT_TRUE(server.WaitForCounts(descriptors, threads, 20000)) << "the old connection is fully gone";
+    // An accept that is waiting has taken the lowest free number when it
+    // began; one more connection, and the next accept takes the freed one.
+    RawClient spacer;
+    ASSERT_TRUE(spacer.Connect());
+    ASSERT_TRUE(server.WaitForCounts(descriptors + 1, threads + 1, 20000));
     ASSERT_NO_FATAL_FAILURE(JoinAndWait(table, NEWCOMER));
     ASSERT_EQ(LastJoinedSocket(), oldNumber) << "the system did not hand out the freed number again";
+    spacer.Close();
+    ASSERT_TRUE(server.WaitForCounts(descriptors + 1, threads + 1, 20000));
     SeatViews views;
     ASSERT_TRUE(table.Sync(views));
     ASSERT_FALSE(views[NEWCOMER].empty());

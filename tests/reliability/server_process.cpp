@@ -98,7 +98,17 @@ bool ServerProcess::WaitForCounts(int descriptors, int threads, int milliseconds
         Pump();
         if (CountDescriptors() == descriptors && CountThreads() == threads) return true;
         if (Clock::now() > deadline) return false;
-        usleep(10000);
+        usleep(1000);
+    }
+}
+
+bool ServerProcess::WaitForDescriptors(int descriptors, int milliseconds) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        Pump();
+        if (CountDescriptors() == descriptors) return true;
+        if (Clock::now() > deadline) return false;
+        usleep(200);
     }
 }
 

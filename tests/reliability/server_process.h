@@ -35,6 +35,7 @@ public:
     // Waits, reading the console, until the descriptors and threads are
     // down (or up) to these numbers.
     bool WaitForCounts(int descriptors, int threads, int milliseconds);
+    bool WaitForDescriptors(int descriptors, int milliseconds);
 
 private:
     struct Tally {

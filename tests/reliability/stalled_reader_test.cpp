@@ -55,6 +55,8 @@ TEST_F(StalledReaderTest, IsDroppedAndTheOthersPlayOn) {
     ASSERT_NO_FATAL_FAILURE(StartServer());
     TablePlayers table({"사과", "포도", "딸기", "느림보"});
     for (int seat = 0; seat < STALLED_SEAT; ++seat) ASSERT_NO_FATAL_FAILURE(JoinAndWait(table, seat));
+    int descriptors = server.CountDescriptors();
+    int threads = server.CountThreads();
     int stalled = JoinWithoutReading(table.Name(STALLED_SEAT).c_str());
     ASSERT_GE(stalled, 0);
     ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 4, 20000));
@@ -81,7 +83,12 @@ TEST_F(StalledReaderTest, IsDroppedAndTheOthersPlayOn) {
     std::cout << "stalled reader dropped after " << stallSeconds << " s of blocked sending" << std::endl;
     RecordProperty("stalled_reader_drop_seconds", std::to_string(stallSeconds));
 
+    // Its session announces the departure, and only then ends.
+    ASSERT_TRUE(server.WaitForCounts(descriptors, threads, 20000));
+    SeatViews after;
+    ASSERT_TRUE(table.Sync(after));
     for (int seat = 0; seat < STALLED_SEAT; ++seat) {
+        views[seat].insert(views[seat].end(), after[seat].begin(), after[seat].end());
         bool left = false;
         for (const GameMessage& message : views[seat]) {
             left = left || (message.type == MSG_LEFT &&
