@@ -49,7 +49,7 @@ protected:
 
 struct BellCase {
     const char* title;
-    CardSpec tops[4];  // {0, 0}: an empty face-up pile
+    CardValue tops[4];  // {0, 0}: an empty face-up pile
     bool eliminated[4];
     bool five;
 };
@@ -132,7 +132,7 @@ TEST_F(RulesTest, AnnounceTurnWithNoCardAnywhereNamesNobody) {
 
 TEST_F(RulesTest, RingerTakesEveryPileInRingOrderFromTheTurn) {
     // T (turn) U R (ringer) V, as seats 0 to 3.
-    const CardSpec R1{1, 1}, R2{1, 2}, T1{2, 1}, T2{2, 2}, U1{3, 1}, R3{4, 3};
+    const CardValue R1{1, 1}, R2{1, 2}, T1{2, 1}, T2{2, 2}, U1{3, 1}, R3{4, 3};
     SetCards(Seat(0), {{4, 4}}, {T2, T1});
     SetCards(Seat(1), {{4, 4}}, {U1});
     SetCards(Seat(2), {R1, R2}, {R3});

@@ -10,16 +10,16 @@
 
 namespace {
 
-std::vector<CardSpec> Cards(const Card* top) {
-    std::vector<CardSpec> cards;
+std::vector<CardValue> Cards(const Card* top) {
+    std::vector<CardValue> cards;
     for (; top != nullptr; top = top->next) cards.push_back({top->fruit, top->count});
     return cards;
 }
 
 // One fruit's stretch of a built deck, top first: the card added last (the
 // 5) on top, the five 1s at the bottom.
-std::vector<CardSpec> FruitTopDown(int32_t fruit) {
-    std::vector<CardSpec> cards;
+std::vector<CardValue> FruitTopDown(int32_t fruit) {
+    std::vector<CardValue> cards;
     const int32_t COUNTS[] = {5, 4, 4, 3, 3, 3, 2, 2, 2, 1, 1, 1, 1, 1};
     for (int32_t count : COUNTS) cards.push_back({fruit, count});
     return cards;
@@ -52,9 +52,9 @@ TEST(GameTable, BuiltDeckHoldsFourteenCardsOfEachFruit) {
     GameTable table;
     EXPECT_TRUE(table.BuildDeck());
     EXPECT_EQ(table.GetDeckCount(), 56);
-    std::vector<CardSpec> expected;
+    std::vector<CardValue> expected;
     for (int32_t fruit = FRUIT_GREEN; fruit >= FRUIT_YELLOW; --fruit) {
-        std::vector<CardSpec> stretch = FruitTopDown(fruit);
+        std::vector<CardValue> stretch = FruitTopDown(fruit);
         expected.insert(expected.end(), stretch.begin(), stretch.end());
     }
     EXPECT_EQ(Cards(table.GetDeck()), expected);
@@ -81,7 +81,7 @@ TEST(GameTable, SwapCardsExchangesExactlyTwoPositions) {
         table.AddCard(FRUIT_YELLOW, 'A');
         table.SwapCards(swap.first, swap.second);
         std::string order;
-        for (const CardSpec& card : Cards(table.GetDeck())) order += static_cast<char>(card.count);
+        for (const CardValue& card : Cards(table.GetDeck())) order += static_cast<char>(card.count);
         EXPECT_EQ(order, swap.order);
         EXPECT_EQ(table.GetDeckCount(), 3);
     }
@@ -94,7 +94,7 @@ TEST(GameTable, ShuffleKeepsTheSameFiftySixCards) {
     EXPECT_EQ(table.GetDeckCount(), 56);
     EXPECT_EQ(CountCards(table.GetDeck()), 56);
     int perKind[FRUIT_GREEN + 1][6] = {};
-    for (const CardSpec& card : Cards(table.GetDeck())) ++perKind[card.fruit][card.count];
+    for (const CardValue& card : Cards(table.GetDeck())) ++perKind[card.fruit][card.count];
     for (int32_t fruit = FRUIT_YELLOW; fruit <= FRUIT_GREEN; ++fruit) {
         EXPECT_EQ(perKind[fruit][1], 5);
         EXPECT_EQ(perKind[fruit][2], 3);
@@ -112,8 +112,8 @@ TEST(GameTable, UnshuffledDealGivesEachPlayerOneFruit) {
     const int32_t FRUIT_OF_SEAT[] = {FRUIT_GREEN, FRUIT_MAGENTA, FRUIT_RED, FRUIT_YELLOW};
     for (int seat = 0; seat < 4; ++seat) {
         SCOPED_TRACE(seat);
-        std::vector<CardSpec> expected = FruitTopDown(FRUIT_OF_SEAT[seat]);
-        std::vector<CardSpec> bottomUp(expected.rbegin(), expected.rend());
+        std::vector<CardValue> expected = FruitTopDown(FRUIT_OF_SEAT[seat]);
+        std::vector<CardValue> bottomUp(expected.rbegin(), expected.rend());
         EXPECT_EQ(Cards(seated.Seat(seat)->hand), bottomUp);
         EXPECT_EQ(seated.Seat(seat)->handCount, 14);
     }

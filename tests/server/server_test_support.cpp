@@ -138,17 +138,17 @@ GameMessage NamedMessage(MessageType type, const char* name, const char* text) {
     return ::testing::AssertionSuccess();
 }
 
-Card* MakeCards(std::initializer_list<CardSpec> cards) {
+Card* MakeCards(std::initializer_list<CardValue> cards) {
     Card* top = nullptr;
     Card** end = &top;
-    for (const CardSpec& spec : cards) {
-        *end = new Card{spec.fruit, spec.count, nullptr};
+    for (const CardValue& value : cards) {
+        *end = new Card{value.fruit, value.count, nullptr};
         end = &(*end)->next;
     }
     return top;
 }
 
-void SetCards(PlayerRecord* player, std::initializer_list<CardSpec> hand, std::initializer_list<CardSpec> faceUp) {
+void SetCards(PlayerRecord* player, std::initializer_list<CardValue> hand, std::initializer_list<CardValue> faceUp) {
     DestroyCards(player->hand);
     DestroyCards(player->faceUp);
     player->hand = MakeCards(hand);

@@ -66,13 +66,13 @@ struct Expected {
 // The next records on `fd` are exactly these, in this order.
 ::testing::AssertionResult ReceivesInOrder(int fd, std::initializer_list<Expected> sequence);
 
-struct CardSpec {
+struct CardValue {
     int32_t fruit;
     int32_t count;
 };
-inline bool operator==(const CardSpec& a, const CardSpec& b) { return a.fruit == b.fruit && a.count == b.count; }
+inline bool operator==(const CardValue& a, const CardValue& b) { return a.fruit == b.fruit && a.count == b.count; }
 // A list of new cards, the first one on top.
-Card* MakeCards(std::initializer_list<CardSpec> cards);
+Card* MakeCards(std::initializer_list<CardValue> cards);
 // Replaces the player's hand and face-up pile (and handCount).
-void SetCards(PlayerRecord* player, std::initializer_list<CardSpec> hand, std::initializer_list<CardSpec> faceUp);
+void SetCards(PlayerRecord* player, std::initializer_list<CardValue> hand, std::initializer_list<CardValue> faceUp);
 int32_t CountCards(const Card* top);
