@@ -22,17 +22,17 @@ void BroadcastNameNotice(const char* name, const char* after) {
 }  // namespace
 
 bool GameTable::AdvanceTurn() {
-    if (turn != nullptr) turn = turn->next;
+    if (turn != nullptr) turn = NextDealt(turn);
     return true;
 }
 
 bool GameTable::AnnounceTurn() {
     if (turn == nullptr) return true;
-    // Bounded by the ring: with no card left anywhere nobody is named.
+    // Bounded by the deal: with no card left anywhere nobody is named.
     int32_t skipped = 0;
     while (turn->handCount < 1) {
-        if (++skipped >= playerRegistry.GetCount()) return true;
-        turn = turn->next;
+        if (++skipped >= playerCount) return true;
+        turn = NextDealt(turn);
     }
     BroadcastNameNotice(turn->name, " 님의 차례입니다");
     return true;
@@ -48,7 +48,7 @@ bool GameTable::FlipCard(SocketHandle socket, int32_t seatedCount) {
 bool GameTable::HasFiveOfAKind() const {
     int32_t sums[FRUIT_GREEN + 1] = {};
     PlayerRecord* player = turn;
-    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = player->next) {
+    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = NextDealt(player)) {
         Card* top = player->faceUp;
         if (top != nullptr && top->fruit >= FRUIT_YELLOW && top->fruit <= FRUIT_GREEN) sums[top->fruit] += top->count;
     }
@@ -61,7 +61,7 @@ bool GameTable::HasFiveOfAKind() const {
 int32_t GameTable::CountFaceUp() const {
     int32_t total = 0;
     PlayerRecord* player = turn;
-    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = player->next) {
+    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = NextDealt(player)) {
         for (Card* card = player->faceUp; card != nullptr; card = card->next) ++total;
     }
     return total;
@@ -73,7 +73,7 @@ bool GameTable::CollectPiles(SocketHandle socket) {
     Card** bottom = &ringer->hand;
     while (*bottom != nullptr) bottom = &(*bottom)->next;
     PlayerRecord* player = turn;
-    for (int32_t seat = 0; seat < playerCount; ++seat, player = player->next) {
+    for (int32_t seat = 0; seat < playerCount; ++seat, player = NextDealt(player)) {
         *bottom = player->faceUp;
         player->faceUp = nullptr;
         while (*bottom != nullptr) {
@@ -109,7 +109,7 @@ bool GameTable::CheckGameOver() {
 // False when the game was stopped while the eliminations were announced.
 bool GameTable::EliminateEmptyHands(int32_t& outCount) {
     PlayerRecord* player = turn;
-    for (int32_t seat = 0; seat < playerCount; ++seat, player = player->next) {
+    for (int32_t seat = 0; seat < playerCount; ++seat, player = NextDealt(player)) {
         if (player->handCount == 0 && player->active) {
             player->active = false;
             ++player->losses;
@@ -125,7 +125,7 @@ bool GameTable::EliminateEmptyHands(int32_t& outCount) {
 // nobody does, or when the game was stopped while the winner was announced.
 bool GameTable::AnnounceWinner() {
     PlayerRecord* player = turn;
-    for (int32_t seat = 0; seat < playerCount; ++seat, player = player->next) {
+    for (int32_t seat = 0; seat < playerCount; ++seat, player = NextDealt(player)) {
         if (player->handCount < 1) continue;
         BroadcastNameNotice(player->name, "님이 이 게임에서 승리하였습니다");
         if (turn == nullptr) return false;

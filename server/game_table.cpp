@@ -59,7 +59,8 @@ bool GameTable::SetTurn(SocketHandle socket) {
 
 void GameTable::PassTurnFrom(PlayerRecord* leaving) {
     if (turn != leaving) return;
-    turn = leaving->next == leaving ? nullptr : leaving->next;
+    PlayerRecord* next = NextDealt(leaving);
+    turn = next == leaving ? nullptr : next;
 }
 
 bool GameTable::BuildDeck() {
@@ -134,6 +135,7 @@ bool GameTable::Deal(PlayerRecord* firstPlayer, int32_t seats) {
     int32_t share = seats > 0 ? deckCount / seats : 0;
     PlayerRecord* player = turn;
     for (int32_t seat = 0; seat < seats; ++seat, player = player->next) {
+        player->dealt = true;
         for (int32_t card = 0; card < share && MoveTopCard(deck, player->hand); ++card) ++player->handCount;
     }
     DestroyCards(deck);
@@ -144,8 +146,9 @@ bool GameTable::Deal(PlayerRecord* firstPlayer, int32_t seats) {
 bool GameTable::ClearAll() {
     DestroyCards(deck);
     PlayerRecord* player = turn;
-    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = player->next) {
+    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = NextDealt(player)) {
         player->active = true;
+        player->dealt = false;
         player->handCount = 0;
         DestroyCards(player->hand);
         DestroyCards(player->faceUp);
@@ -163,8 +166,15 @@ int32_t GameTable::GetPlayerCount() const { return playerCount; }
 
 PlayerRecord* GameTable::FindDealtPlayer(SocketHandle socket) const {
     PlayerRecord* player = turn;
-    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = player->next) {
+    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = NextDealt(player)) {
         if (player->socket == socket) return player;
     }
     return nullptr;
+}
+
+// Bounded by the ring: at worst the walk comes back to `player`.
+PlayerRecord* GameTable::NextDealt(PlayerRecord* player) {
+    PlayerRecord* next = player->next;
+    while (!next->dealt && next != player) next = next->next;
+    return next;
 }

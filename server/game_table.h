@@ -1,6 +1,7 @@
 // The state of the game: the undealt deck, the in-game flag and the turn
-// pointer. The dealt players are the `playerCount` records met by following
-// `next` from `turn`; every rule walks exactly these. Nothing here takes a
+// pointer. The dealt players are the `playerCount` dealt records met by
+// following `next` from `turn`; every rule walks exactly these, passing over
+// players who joined while the game runs. Nothing here takes a
 // lock, the callers hold serverLock.
 #pragma once
 
@@ -60,6 +61,7 @@ public:
 
 private:
     PlayerRecord* FindDealtPlayer(SocketHandle socket) const;
+    static PlayerRecord* NextDealt(PlayerRecord* player);
     bool EliminateEmptyHands(int32_t& outCount);
     bool AnnounceWinner();
 

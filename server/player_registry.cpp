@@ -8,7 +8,7 @@
 #include "server/globals.h"
 
 PlayerRecord::PlayerRecord(const char* nameField, SocketHandle playerSocket)
-    : wins(0), losses(0), handCount(0), active(true), socket(playerSocket), hand(nullptr), faceUp(nullptr),
+    : wins(0), losses(0), handCount(0), active(true), dealt(false), socket(playerSocket), hand(nullptr), faceUp(nullptr),
       prev(this), next(this) {
     CopyField(name, NAME_SIZE, nameField, NAME_SIZE);
 }
@@ -95,7 +95,7 @@ PlayerRecord* PlayerRegistry::FindPlayer(SocketHandle socket) const {
 
 bool PlayerRegistry::IsActive(SocketHandle socket) const {
     PlayerRecord* record = FindPlayer(socket);
-    return record != nullptr && record->active;
+    return record != nullptr && record->active && record->dealt;
 }
 
 uint32_t PlayerRegistry::CopyLastRemovedName(char* destination, size_t size) const {

@@ -24,6 +24,9 @@ public:
     int32_t losses;
     int32_t handCount;
     bool active;
+    // Holds a share of the running deal. A player who joins while a game
+    // runs sits in the ring but is not in that game.
+    bool dealt;
     SocketHandle socket;
     Card* hand;
     Card* faceUp;

@@ -186,4 +186,31 @@ TEST_F(RulesTest, GameGoesOnWhileTwoPlayersHoldCards) {
     EXPECT_TRUE(EveryoneReceives({"B님이 모든 카드를 소모하여 패배하였습니다", "C님이 모든 카드를 소모하여 패배하였습니다"}));
 }
 
+// E joins while the game runs and sits between D and A in the ring; the game
+// goes on among the four who were dealt.
+TEST_F(RulesTest, APlayerWhoJoinsDuringTheGameIsNotInIt) {
+    SocketPair late;
+    playerRegistry.AddPlayer("E", late.server);
+    PlayerRecord* e = Seat(4);
+    SetCards(Seat(0), {{1, 1}}, {});
+    SetCards(Seat(1), {{1, 1}}, {{2, 5}});
+    SetCards(Seat(2), {{1, 1}}, {});
+    SetCards(Seat(3), {{1, 1}}, {});
+    gameTable.SetTurn(Seat(2)->socket);
+    EXPECT_TRUE(gameTable.HasFiveOfAKind()) << "B's card is on the table";
+    EXPECT_EQ(gameTable.CountFaceUp(), 1);
+    EXPECT_FALSE(gameTable.CheckGameOver());
+    EXPECT_TRUE(e->active) << "E was not eliminated";
+    EXPECT_EQ(e->losses, 0);
+    EXPECT_FALSE(playerRegistry.IsActive(late.server)) << "E's ring is not judged";
+    EXPECT_FALSE(gameTable.SetTurn(late.server));
+    gameTable.AdvanceTurn();
+    gameTable.AdvanceTurn();
+    EXPECT_EQ(gameTable.GetTurnPlayer(), Seat(0)) << "the turn passes from D to A";
+    EXPECT_TRUE(gameTable.CollectPiles(Seat(0)->socket));
+    EXPECT_EQ(Seat(0)->handCount, 2);
+    EXPECT_TRUE(EveryoneReceives({}));
+    playerRegistry.RemovePlayer(late.server);
+}
+
 }  // namespace

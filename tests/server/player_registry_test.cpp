@@ -186,12 +186,14 @@ TEST(PlayerRegistry, LastRemovedNameIsCopiedWithItsTerminator) {
     Empty(registry);
 }
 
-TEST(PlayerRegistry, IsActiveOnlyForAnActiveRecordOfThatConnection) {
+TEST(PlayerRegistry, IsActiveOnlyForAnActiveDealtRecordOfThatConnection) {
     Letters letters;
     PlayerRegistry registry;
     EXPECT_FALSE(registry.IsActive(letters.SocketOf('A')));
     Seat(registry, letters, 'A');
     Seat(registry, letters, 'B');
+    EXPECT_FALSE(registry.IsActive(letters.SocketOf('B'))) << "not dealt into a game yet";
+    registry.GetHead()->next->dealt = true;
     EXPECT_TRUE(registry.IsActive(letters.SocketOf('B')));
     EXPECT_FALSE(registry.IsActive(letters.SocketOf('C')));
     registry.GetHead()->next->active = false;
