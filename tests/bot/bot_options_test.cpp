@@ -7,37 +7,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/console.h"
+#include "tests/support/captured_console.h"
 
 namespace {
-
-// What the parser prints, as CP949 bytes.
-class CapturedConsole {
-public:
-    CapturedConsole() {
-        EXPECT_EQ(pipe2(ends, O_NONBLOCK), 0);
-        console = new Console(ends[1], -1, ConsoleOptions{false, "CP949"});
-        previous = ReplaceStandardConsole(console);
-    }
-    ~CapturedConsole() {
-        ReplaceStandardConsole(previous);
-        delete console;
-        close(ends[0]);
-        close(ends[1]);
-    }
-    std::string Text() {
-        char chunk[4096];
-        ssize_t got;
-        while ((got = read(ends[0], chunk, sizeof(chunk))) > 0) text.append(chunk, static_cast<size_t>(got));
-        return text;
-    }
-
-private:
-    int ends[2];
-    Console* console;
-    Console* previous;
-    std::string text;
-};
 
 bool ParseArguments(std::vector<std::string> arguments, BotOptions& options) {
     arguments.insert(arguments.begin(), "bell_bot");

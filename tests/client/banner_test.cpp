@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "captured_console.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "captured_console.h"
+#include "tests/support/captured_console.h"
 #include "client/table_renderer.h"
 
 namespace {

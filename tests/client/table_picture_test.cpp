@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "captured_console.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

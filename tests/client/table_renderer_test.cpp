@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "captured_console.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

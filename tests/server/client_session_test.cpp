@@ -110,7 +110,7 @@ protected:
         return state;
     }
 
-    ConsoleCapture console;
+    CapturedConsole console;
     std::vector<Player> players;
 };
 

@@ -43,7 +43,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    ConsoleCapture console;
+    CapturedConsole console;
     SocketPair connections[4];
 };
 

@@ -154,7 +154,7 @@ TEST(GameTable, EmptyDeckOrNoSeatsNeverDividesByZero) {
 }
 
 TEST(GameTable, ClearAllResetsTheDealtPlayersAndKeepsScores) {
-    ConsoleCapture console;
+    CapturedConsole console;
     SeatedTable seated(4);
     seated.table.ToggleInGame();
     seated.table.BuildDeck();

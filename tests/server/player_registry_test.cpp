@@ -94,7 +94,7 @@ TEST(PlayerRegistry, RingKeepsItsLinksThroughEveryAddAndRemove) {
     for (const RingCase& ringCase : RING_CASES) {
         SCOPED_TRACE(ringCase.title);
         Letters letters;
-        ConsoleCapture console;
+        CapturedConsole console;
         PlayerRegistry registry;
         bool result = true;
         for (const char* step = ringCase.steps; *step != '\0'; step += 2) {
@@ -180,7 +180,7 @@ TEST(PlayerRegistry, LastRemovedNameIsCopiedWithItsTerminator) {
     EXPECT_EQ(registry.CopyLastRemovedName(copy, sizeof(copy)), 4u);
     EXPECT_EQ(std::string(copy, sizeof(copy)), std::string("abc") + std::string(NAME_SIZE - 3, '\0'));
 
-    ConsoleCapture console;
+    CapturedConsole console;
     EXPECT_FALSE(registry.RemovePlayer(letters.SocketOf('C')));
     EXPECT_EQ(registry.CopyLastRemovedName(copy, sizeof(copy)), 4u) << "a failed removal keeps the name";
     Empty(registry);

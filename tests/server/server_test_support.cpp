@@ -15,46 +15,7 @@ constexpr int PATIENCE_MILLISECONDS = 5000;
 
 using Clock = std::chrono::steady_clock;
 
-int CountOccurrences(const std::string& text, const std::string& needle) {
-    int found = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++found;
-    return found;
-}
-
 }  // namespace
-
-ConsoleCapture::ConsoleCapture() {
-    FILE* file = std::tmpfile();
-    fd = dup(fileno(file));
-    std::fclose(file);
-    console = new Console(fd, -1, ConsoleOptions{false, "CP949"});
-    previous = ReplaceStandardConsole(console);
-}
-
-ConsoleCapture::~ConsoleCapture() {
-    ReplaceStandardConsole(previous);
-    delete console;
-    close(fd);
-}
-
-std::string ConsoleCapture::Text() const {
-    std::string text;
-    char chunk[4096];
-    ssize_t got;
-    for (off_t offset = 0; (got = pread(fd, chunk, sizeof(chunk), offset)) > 0; offset += got) {
-        text.append(chunk, static_cast<size_t>(got));
-    }
-    return text;
-}
-
-bool ConsoleCapture::WaitFor(const std::string& needle, int occurrences) const {
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(PATIENCE_MILLISECONDS);
-    while (CountOccurrences(Text(), needle) < occurrences) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 SocketPair::SocketPair() {
     int ends[2];

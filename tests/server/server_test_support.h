@@ -1,5 +1,4 @@
-// Shared by the server's tests: the server console captured as CP949 bytes,
-// socket pairs that stand for players' connections, and card lists built by
+// Shared by the server's tests: socket pairs that stand for players' connections, and card lists built by
 // hand.
 #pragma once
 
@@ -8,31 +7,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/console.h"
+#include "tests/support/captured_console.h"
 #include "server/game_table.h"
 #include "server/player_registry.h"
 #include "shared/game_message.h"
-
-// Everything the server prints while this object lives, byte for byte as the
-// server wrote it (a console on a file with the CP949 charset converts
-// nothing), kept in a file so that a session never blocks on it.
-class ConsoleCapture {
-public:
-    ConsoleCapture();
-    ~ConsoleCapture();
-    ConsoleCapture(const ConsoleCapture&) = delete;
-    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-
-    std::string Text() const;
-    // Waits (at most a few seconds, so that a fault cannot hang the test)
-    // until `needle` has been printed `occurrences` times.
-    bool WaitFor(const std::string& needle, int occurrences = 1) const;
-
-private:
-    int fd;
-    Console* console;
-    Console* previous;
-};
 
 // A connection: `server` is the end a session or a record holds, `peer` the
 // player's end the test reads and writes.
