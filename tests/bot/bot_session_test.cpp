@@ -2,74 +2,18 @@
 // and how it ends when the server closes the connection.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <cstring>
-#include <netinet/in.h>
-#include <poll.h>
 #include <string>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "tests/bot/bot_test_tables.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/scripted_server.h"
 
 namespace {
 
 const char ME[] = "철수";
 const int WAIT_MS = 10000;
-
-// One accepted connection on port 4040, speaking whole records.
-class ScriptedServer {
-public:
-    // Binds in whatever network the test process is in by now.
-    bool Listen() {
-        listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int reuse = 1;
-        setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(SERVER_PORT);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-               listen(listening, 4) == 0;
-    }
-    ~ScriptedServer() {
-        Close();
-        if (listening >= 0) close(listening);
-    }
-    bool Accept() {
-        pollfd waiting{listening, POLLIN, 0};
-        if (poll(&waiting, 1, WAIT_MS) != 1) return false;
-        player = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
-        return player >= 0;
-    }
-    // Several records in one write, so that they arrive together.
-    bool Send(std::initializer_list<GameMessage> messages) {
-        std::string bytes;
-        for (const GameMessage& message : messages) bytes.append(reinterpret_cast<const char*>(&message), sizeof(message));
-        return send(player, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    }
-    bool Receive(GameMessage& message) {
-        size_t got = 0;
-        char* into = reinterpret_cast<char*>(&message);
-        while (got < sizeof(message)) {
-            pollfd waiting{player, POLLIN, 0};
-            if (poll(&waiting, 1, WAIT_MS) != 1) return false;
-            ssize_t part = recv(player, into + got, sizeof(message) - got, 0);
-            if (part <= 0) return false;
-            got += static_cast<size_t>(part);
-        }
-        return true;
-    }
-    void Close() {
-        if (player >= 0) close(player);
-        player = -1;
-    }
-
-private:
-    int listening = -1;
-    int player = -1;
-};
 
 class BotSession : public testing::Test {
 protected:
@@ -82,9 +26,9 @@ protected:
     void StartBot(std::vector<std::string> options) {
         options.insert(options.begin(), {ProgramPath("bell_bot"), "--name", u8"철수"});
         ASSERT_TRUE(bot.Start(options, {"LC_ALL=C.UTF-8"}));
-        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(server.Accept(WAIT_MS));
         GameMessage join;
-        ASSERT_TRUE(server.Receive(join));
+        ASSERT_TRUE(server.Receive(join, WAIT_MS));
         EXPECT_EQ(join.type, MSG_JOIN);
         EXPECT_STREQ(join.name, ME);
         EXPECT_EQ(std::string(join.name, NAME_SIZE), std::string(ME) + std::string(NAME_SIZE - std::strlen(ME), '\0'));
@@ -92,7 +36,7 @@ protected:
     // The next record the bot sends, which must be `type` under its name.
     void ExpectNext(MessageType type, const char* why) {
         GameMessage sent;
-        ASSERT_TRUE(server.Receive(sent)) << why;
+        ASSERT_TRUE(server.Receive(sent, WAIT_MS)) << why;
         EXPECT_EQ(sent.type, type) << why;
         EXPECT_STREQ(sent.name, ME) << why;
         EXPECT_EQ(FieldLength(sent.text, TEXT_SIZE), 0u) << why;
@@ -110,17 +54,17 @@ TEST_F(BotSession, FlipsOnItsTurnRingsOnFiveAndShrugsOffTheRest) {
     ASSERT_NO_FATAL_FAILURE(StartBot({"--fast"}));
     GameMessage strange = MakeMessage(static_cast<MessageType>(99));
     std::memset(strange.text, 'x', TEXT_SIZE);
-    ASSERT_TRUE(server.Send({MakeMessage(MSG_NEW_GAME), FourSeats(1, 2, 2, 2), Notice("영희 님의 차례입니다"),
+    ASSERT_TRUE(server.SendTogether({MakeMessage(MSG_NEW_GAME), FourSeats(1, 2, 2, 2), Notice("영희 님의 차례입니다"),
                              Notice("처음 보는 알림"), strange, RawClient::Chat("영희", "안녕"),
                              Notice("철수 님의 차례입니다")}));
     ExpectNext(MSG_TURN, "its own turn, and nothing for the table or notices before");
-    ASSERT_TRUE(server.Send({FourSeats(1, 2, 1, 3), Notice("영희 님의 차례입니다")}));
+    ASSERT_TRUE(server.SendTogether({FourSeats(1, 2, 1, 3), Notice("영희 님의 차례입니다")}));
     ExpectNext(MSG_BELL, "yellow 2 + 3");
     // A stopped game: the turn notice that follows it finds no table to play on.
-    ASSERT_TRUE(server.Send({Notice("게임이 중지되었습니다"), Notice("철수 님의 차례입니다"), FourSeats(1, 1, 2, 1)}));
-    ASSERT_TRUE(server.Send({FourSeats(1, 1, 1, 4)}));
+    ASSERT_TRUE(server.SendTogether({Notice("게임이 중지되었습니다"), Notice("철수 님의 차례입니다"), FourSeats(1, 1, 2, 1)}));
+    ASSERT_TRUE(server.SendTogether({FourSeats(1, 1, 1, 4)}));
     ExpectNext(MSG_BELL, "the later five, with no flip for the turn of a stopped game");
-    server.Close();
+    server.CloseConnection();
     EXPECT_EQ(bot.Wait(WAIT_MS), 0);
     std::string output = ToCp949(bot.Output());
     EXPECT_NE(output.find("알림 : 게임이 중지되었습니다\n"), std::string::npos) << output;
@@ -131,9 +75,9 @@ TEST_F(BotSession, ADelayedRingIsDroppedWhenTheFiveIsGoneBeforeItIsDue) {
     ASSERT_NO_FATAL_FAILURE(StartBot({"--reaction", "400"}));
     // The five and the collection that ends it arrive together, long before
     // the reaction time is up; then the bot's turn comes.
-    ASSERT_TRUE(server.Send({FourSeats(1, 2, 1, 3), FourSeats(0, 0, 0, 0), Notice("철수 님의 차례입니다")}));
+    ASSERT_TRUE(server.SendTogether({FourSeats(1, 2, 1, 3), FourSeats(0, 0, 0, 0), Notice("철수 님의 차례입니다")}));
     ExpectNext(MSG_TURN, "the flip, and no ring on the table that had changed");
-    server.Close();
+    server.CloseConnection();
     EXPECT_EQ(bot.Wait(WAIT_MS), 0);
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "scripted_server.h"
+#include "tests/e2e/scripted_server.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "scripted_server.h"
+#include "tests/e2e/scripted_server.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

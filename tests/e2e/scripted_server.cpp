@@ -1,10 +1,11 @@
-#include "scripted_server.h"
+#include "tests/e2e/scripted_server.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,6 +60,12 @@ bool ScriptedServer::Receive(GameMessage& message, int milliseconds) {
         left -= static_cast<size_t>(got);
     }
     return true;
+}
+
+bool ScriptedServer::SendTogether(std::initializer_list<GameMessage> messages) {
+    std::string bytes;
+    for (const GameMessage& message : messages) bytes.append(reinterpret_cast<const char*>(&message), sizeof(message));
+    return send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 void ScriptedServer::CloseConnection() {

@@ -2,6 +2,8 @@
 // socket on 127.0.0.1:4040 and the one client connection it accepts.
 #pragma once
 
+#include <initializer_list>
+
 #include "shared/game_message.h"
 
 class ScriptedServer {
@@ -14,6 +16,8 @@ public:
     bool Listen();
     bool Accept(int milliseconds);
     bool Send(const GameMessage& message);
+    // Several records in one write, so that they arrive together.
+    bool SendTogether(std::initializer_list<GameMessage> messages);
     // One whole record within `milliseconds`.
     bool Receive(GameMessage& message, int milliseconds);
     void CloseConnection();
