@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <netinet/in.h>
 #include <set>
 #include <string>
@@ -20,22 +21,12 @@
 #include <unistd.h>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/tmux_terminal.h"
 
 namespace {
 
 const int SCREEN_WAIT_MS = 30000;
 const char* const GAME_PROGRAMS[] = {"bell_server", "bell_client", "bell_bot"};
-
-std::string Shell(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof(chunk), pipe)) > 0) output.append(chunk, got);
-    pclose(pipe);
-    return output;
-}
 
 struct ProcessEntry {
     pid_t parent;
@@ -98,22 +89,21 @@ protected:
         setenv("LANG", "C.UTF-8", 1);
         unsetenv("LC_ALL");
         setenv("TERM", "xterm-256color", 1);
-        tmux = "tmux -u -f /dev/null -L bell-play-" + std::to_string(getpid()) + " ";
     }
     void TearDown() override {
-        Shell(tmux + "kill-server 2>/dev/null");
+        terminal.reset();
         while (waitpid(-1, nullptr, WNOHANG) > 0) {
         }
     }
 
     bool StartPlay(int columns) {
         std::string script = std::string(BELL_SOURCE_DIR) + "/scripts/play.sh";
-        std::string command = tmux + "new-session -d -s play -x " + std::to_string(columns) +
-                              " -y 50 'bash " + script + " " + BELL_BUILD_DIR + "; sleep 30'";
-        return std::system(command.c_str()) == 0;
+        terminal = std::make_unique<TmuxTerminal>("bell-play", columns,
+                                                  "bash " + script + " " + BELL_BUILD_DIR + "; sleep 30");
+        return terminal->Started();
     }
     // The whole pane with its history, as CP949.
-    std::string Screen() { return ToCp949(Shell(tmux + "capture-pane -p -J -S -2000 -t play 2>/dev/null")); }
+    std::string Screen() { return ToCp949(terminal->Capture()); }
     // Waits until `text` shows after what the screen held at `from`.
     bool WaitForScreen(const std::string& text, size_t from = 0) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
@@ -124,10 +114,7 @@ protected:
         }
         return false;
     }
-    void Type(const std::string& utf8Line) {
-        Shell(tmux + "send-keys -t play -l '" + utf8Line + "'");
-        Shell(tmux + "send-keys -t play Enter");
-    }
+
     void ReapUntilNoGameProgramIsLeft() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
         while (!GameProgramsBelowUs().empty() && std::chrono::steady_clock::now() < deadline) {
@@ -137,7 +124,7 @@ protected:
         }
     }
 
-    std::string tmux;
+    std::unique_ptr<TmuxTerminal> terminal;
 };
 
 TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeBotsAndCleansUpAfterCtrlD) {
@@ -149,17 +136,17 @@ TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeBotsAndCleansUpAfterCtrlD) {
     EXPECT_EQ(running.count("bell_bot"), 3u);
     EXPECT_EQ(running.count("bell_client"), 1u);
 
-    Type(u8"손님");
+    terminal->Type(u8"손님");
     ASSERT_TRUE(WaitForScreen("알림 : 1초 후 게임을 시작합니다")) << Screen();
     size_t countdownEnd = Screen().find("알림 : 1초 후 게임을 시작합니다");
     ASSERT_TRUE(WaitForScreen("┌", countdownEnd)) << Screen();
     EXPECT_TRUE(WaitForScreen("[손님 : ", countdownEnd)) << "the score block names the player\n" << Screen();
 
     size_t beforeBell = Screen().size();
-    Type(u8"/종");
+    terminal->Type(u8"/종");
     EXPECT_TRUE(WaitForScreen("알림 : 손님님이 종을 쳤습니다", beforeBell)) << Screen();
 
-    Shell(tmux + "send-keys -t play C-d");
+    terminal->Press("C-d");
     ReapUntilNoGameProgramIsLeft();
     EXPECT_TRUE(GameProgramsBelowUs().empty());
     EXPECT_FALSE(SomethingListensOnTheGamePort());
@@ -169,7 +156,7 @@ TEST_F(PlayInTmux, SaysSoWhenTheTerminalIsNarrowerThanTheTableAndGoesOn) {
     ASSERT_TRUE(StartPlay(60));
     ASSERT_TRUE(WaitForScreen("터미널 폭이 60칸입니다")) << Screen();
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
-    Shell(tmux + "send-keys -t play C-d");
+    terminal->Press("C-d");
     ReapUntilNoGameProgramIsLeft();
     EXPECT_TRUE(GameProgramsBelowUs().empty());
     EXPECT_FALSE(SomethingListensOnTheGamePort());
@@ -186,7 +173,7 @@ TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
     EXPECT_EQ(running.count("bell_server"), 1u) << "ours only";
     EXPECT_EQ(running.count("bell_bot"), 3u);
 
-    Shell(tmux + "send-keys -t play C-c");
+    terminal->Press("C-c");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
     while (GameProgramsBelowUs().size() > 1 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

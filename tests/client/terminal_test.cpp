@@ -15,70 +15,11 @@
 
 #include "tests/e2e/scripted_server.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/tmux_terminal.h"
 
 namespace {
 
 constexpr int PATIENCE = 10000;  // milliseconds; only against hangs
-
-bool RunShell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-std::string RunAndRead(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof(chunk), pipe)) > 0) output.append(chunk, got);
-    pclose(pipe);
-    return output;
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-// A tmux server of our own (its own socket), holding one session that runs
-// the client; the server lives in this test's network namespace.
-class TerminalSession {
-public:
-    TerminalSession(int width) : tmux("env LC_ALL=C.UTF-8 tmux -L bell-client-test-" + std::to_string(getpid()) + " ") {
-        std::string client = "env LC_ALL=C.UTF-8 " + Quoted(ProgramPath("bell_client")) + "; sleep 60";
-        started = RunShell(tmux + "-f /dev/null new-session -d -s bell -x " + std::to_string(width) + " -y 50 " +
-                      Quoted(client));
-    }
-    ~TerminalSession() { RunShell(tmux + "kill-server 2>/dev/null"); }
-
-    bool Started() const { return started; }
-    bool Type(const std::string& utf8) {
-        return RunShell(tmux + "send-keys -t bell -l " + Quoted(utf8)) && RunShell(tmux + "send-keys -t bell Enter");
-    }
-    // The screen and its history, with the colours as escape sequences.
-    std::string Capture() { return RunAndRead(tmux + "capture-pane -p -e -t bell -S -200"); }
-    bool WaitFor(const std::string& utf8) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
-        while (StripEscapes(Capture()).find(utf8) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
-    }
-
-    static std::string StripEscapes(const std::string& text) {
-        std::string plain;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] != '\033') {
-                plain.push_back(text[i]);
-                continue;
-            }
-            size_t end = i + 2;
-            while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7E)) ++end;
-            i = end;
-        }
-        return plain;
-    }
-
-private:
-    std::string tmux;
-    bool started = false;
-};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -147,16 +88,16 @@ class Terminal : public ::testing::TestWithParam<int> {};
 TEST_P(Terminal, FourCardsLineUpInColourAndKoreanReads) {
     std::string why;
     ASSERT_TRUE(EnterTestNetwork(why)) << why;
-    if (!RunShell("tmux -V >/dev/null 2>&1")) {
+    if (!TmuxTerminal::Available()) {
         if (std::getenv("CI") != nullptr) FAIL() << "tmux is missing; CI installs it";
         GTEST_SKIP() << "tmux is not installed";
     }
     ScriptedServer server;
     ASSERT_TRUE(server.Listen());
-    TerminalSession terminal(GetParam());
+    TmuxTerminal terminal("bell-client-test", GetParam(), ProgramPath("bell_client") + "; sleep 60");
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(server.Accept(PATIENCE));
-    ASSERT_TRUE(terminal.WaitFor(ToUtf8("이름을 입력하여 주세요 :")));
+    ASSERT_TRUE(terminal.WaitFor(ToUtf8("이름을 입력하여 주세요 :"), PATIENCE));
 
     ASSERT_TRUE(terminal.Type(ToUtf8("철수")));
     GameMessage join;
@@ -169,10 +110,10 @@ TEST_P(Terminal, FourCardsLineUpInColourAndKoreanReads) {
     entered.playerCount = 4;
     ASSERT_TRUE(server.Send(entered));
     ASSERT_TRUE(server.Send(Table()));
-    ASSERT_TRUE(terminal.WaitFor(ToUtf8("[지영 : 3승4패] 11장")));
+    ASSERT_TRUE(terminal.WaitFor(ToUtf8("[지영 : 3승4패] 11장"), PATIENCE));
 
-    std::string screen = terminal.Capture();
-    std::string plain = TerminalSession::StripEscapes(screen);
+    std::string screen = terminal.Capture(true);
+    std::string plain = StripEscapes(screen);
     for (const char* text : {"알림 : 토파룬 서버에 접속하였습니다.", "알림 : 철수님이 입장하였습니다",
                              "알림 : 현재 총원은 4 명 입니다.", "[철수 : 0승1패] 14장", "[영희 : 1승2패] 13장"}) {
         EXPECT_NE(plain.find(ToUtf8(text)), std::string::npos) << ToUtf8(text);

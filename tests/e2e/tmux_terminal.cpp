@@ -1,0 +1,70 @@
+#include "tests/e2e/tmux_terminal.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+bool Succeeds(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+}  // namespace
+
+std::string RunCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof(chunk), pipe)) > 0) output.append(chunk, got);
+    pclose(pipe);
+    return output;
+}
+
+bool TmuxTerminal::Available() { return Succeeds("tmux -V >/dev/null 2>&1"); }
+
+TmuxTerminal::TmuxTerminal(const std::string& label, int columns, const std::string& command)
+    : tmux("env LANG=C.UTF-8 LC_ALL= TERM=xterm-256color tmux -u -f /dev/null -L " + label + "-" +
+           std::to_string(getpid()) + " ") {
+    started = Succeeds(tmux + "new-session -d -s test -x " + std::to_string(columns) + " -y 50 " + Quoted(command));
+}
+
+TmuxTerminal::~TmuxTerminal() { Succeeds(tmux + "kill-server 2>/dev/null"); }
+
+bool TmuxTerminal::Type(const std::string& utf8Line) {
+    return Succeeds(tmux + "send-keys -t test -l " + Quoted(utf8Line)) && Press("Enter");
+}
+
+bool TmuxTerminal::Press(const std::string& key) { return Succeeds(tmux + "send-keys -t test " + key); }
+
+std::string TmuxTerminal::Capture(bool colours) {
+    return RunCommand(tmux + "capture-pane -p -S -2000 -t test " + (colours ? "-e" : "-J") + " 2>/dev/null");
+}
+
+bool TmuxTerminal::WaitFor(const std::string& utf8, int milliseconds, size_t from) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        std::string screen = Capture();
+        if (screen.size() > from && screen.find(utf8, from) != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+std::string StripEscapes(const std::string& text) {
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\033') {
+            plain.push_back(text[i]);
+            continue;
+        }
+        size_t end = i + 2;
+        while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7E)) ++end;
+        i = end;
+    }
+    return plain;
+}
