@@ -1,5 +1,6 @@
 # The front door: everything real happens in CMake.
 comma := ,
+MAKEFLAGS += --no-print-directory
 SANITIZE ?=
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),)
