@@ -22,7 +22,8 @@ test: all
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # A server (unless one already listens), three computer players, and you.
-play: all
+play: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bell_server bell_client bell_bot
 	@bash scripts/play.sh $(BUILD_DIR)
 
 bench: all
