@@ -24,7 +24,7 @@ GameMessage MakeNotice(const char* text) {
 
 }  // namespace
 
-GameServer::GameServer() : bellClaimed(false) {}
+GameServer::GameServer() : bellClaimed(false), acceptStarved(false) {}
 
 GameServer::~GameServer() = default;
 
@@ -36,13 +36,17 @@ SocketHandle GameServer::AcceptOne() {
     SocketHandle accepted = NetAccept(socket, address);
     if (accepted == INVALID_SOCKET_HANDLE) {
         int errorNumber = LastSocketError();
-        PrintSocketError(errorNumber);
         // Out of descriptors the connection stays queued and the next accept
-        // fails at once again: a pause instead of a processor and a console
-        // full of failures. Other failures cost that one attempt only.
-        if (NetIsOutOfResources(errorNumber)) std::this_thread::sleep_for(ACCEPT_RETRY_PAUSE);
+        // fails at once again: a pause instead of a processor, and one error
+        // line for the whole run of failures instead of a console full of them.
+        // Other failures cost that one attempt only.
+        bool outOfResources = NetIsOutOfResources(errorNumber);
+        if (!outOfResources || !acceptStarved) PrintSocketError(errorNumber);
+        acceptStarved = outOfResources;
+        if (outOfResources) std::this_thread::sleep_for(ACCEPT_RETRY_PAUSE);
         return 0;
     }
+    acceptStarved = false;
     NetSetSendTimeout(accepted, SEND_TIMEOUT_MILLISECONDS);
     std::lock_guard<std::mutex> guard(serverLock);
     if (gameTable.IsInGame()) {

@@ -36,4 +36,8 @@ public:
 
 private:
     void CleanUpConnection(SocketHandle socket, int errorNumber);
+
+    // The last accept failed for want of descriptors; only the accept loop
+    // touches it.
+    bool acceptStarved;
 };

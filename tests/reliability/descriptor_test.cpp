@@ -20,6 +20,7 @@ const int CONNECT_CLOSE_CYCLES = 10000;
 const int CONNECTS_AT_ONCE = 4;
 const int SPARE_DESCRIPTORS = 8;
 const char* const NO_DESCRIPTOR_LINE = "에러 : 24\n";  // EMFILE
+const std::chrono::milliseconds STARVED_WATCH{2500};
 
 class DescriptorTest : public RealServerTest {
 protected:
@@ -100,10 +101,11 @@ TEST_F(DescriptorTest, RunningOutOfDescriptorsNeitherSpinsNorFloodsAndRecovers) 
     ASSERT_TRUE(table.JoinAll());
     ASSERT_TRUE(server.WaitForCount(NO_DESCRIPTOR_LINE, 1, 20000)) << ToUtf8(server.Console());
 
+    // Long enough for a loop that retries every second to print again.
     double cpuBefore = server.CpuSeconds();
     size_t linesBefore = server.Count(NO_DESCRIPTOR_LINE);
     Clock::time_point start = Clock::now();
-    while (Clock::now() - start < std::chrono::seconds(1)) {
+    while (Clock::now() - start < STARVED_WATCH) {
         server.Pump();
         usleep(10000);
     }
@@ -113,7 +115,7 @@ TEST_F(DescriptorTest, RunningOutOfDescriptorsNeitherSpinsNorFloodsAndRecovers) 
     std::cout << "out of descriptors: " << cpuSeconds << " s of CPU in " << wallSeconds << " s, " << lines
               << " more error lines" << std::endl;
     EXPECT_LT(cpuSeconds, 0.5 * wallSeconds) << "the accept loop spins";
-    EXPECT_LE(lines, 2u) << "the accept loop floods the console";
+    EXPECT_EQ(lines, 0u) << "one error line for a run of failed accepts, not one each";
 
     idle.clear();
     SeatViews views;
