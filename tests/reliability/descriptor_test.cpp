@@ -69,12 +69,13 @@ TEST_F(DescriptorTest, ConnectAndCloseCyclesLeaveNothingBehind) {
     int descriptors = server.CountDescriptors();
     int threads = server.CountThreads();
 
+    size_t ended = server.Count(LEAVE_LINE);
     RawClient clients[CONNECTS_AT_ONCE];
     for (int done = 0; done < CONNECT_CLOSE_CYCLES; done += CONNECTS_AT_ONCE) {
         for (RawClient& client : clients) ASSERT_TRUE(client.Connect()) << "cycle " << done;
         for (RawClient& client : clients) client.Close();
         // Every session announces its end on the console as it goes.
-        ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, done + CONNECTS_AT_ONCE, 30000)) << "cycle " << done;
+        ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, ended + done + CONNECTS_AT_ONCE, 30000)) << "cycle " << done;
     }
     EXPECT_TRUE(server.WaitForCounts(descriptors, threads, 30000))
         << "left behind: " << server.CountDescriptors() - descriptors << " descriptors, "

@@ -13,6 +13,8 @@ void RealServerTest::SetUp() {
     ASSERT_TRUE(EnterTestNetwork(why)) << why;
 }
 
+void RealServerTest::TearDown() { EXPECT_EQ(server.SanitizerReport(), ""); }
+
 void RealServerTest::StartServer() {
     ASSERT_TRUE(server.Start()) << "bell_server did not start: " << server.Console();
 }

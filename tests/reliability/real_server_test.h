@@ -19,6 +19,9 @@ extern const char* const GAME_STOPPED_NOTICE;
 class RealServerTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // A sanitizer's report from the server fails the test, even when the
+    // server went on (ThreadSanitizer does by default).
+    void TearDown() override;
     // Starts the server; call it after anything the server should inherit.
     void StartServer();
     // Joins the seat and waits until the server has handled the join, so that

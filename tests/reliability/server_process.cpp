@@ -28,7 +28,13 @@ std::string ProcFile(pid_t pid, const char* leaf) { return "/proc/" + std::to_st
 
 bool ServerProcess::Start() {
     if (!child.Start({ProgramPath("bell_server")})) return false;
-    return child.WaitForOutput(ToUtf8("클라이언트의 접속을 기다리는 중입니다"), 20000);
+    if (!child.WaitForOutput(ToUtf8("클라이언트의 접속을 기다리는 중입니다"), 20000)) return false;
+    // The first session makes the runtime start what it then keeps (a
+    // sanitizer's helper thread), so that counts taken afterwards hold still.
+    RawClient first;
+    if (!first.Connect()) return false;
+    first.Close();
+    return child.WaitForOutput(ToUtf8("알림 : 인원 : 0 명"), 20000);
 }
 
 bool ServerProcess::Running() { return child.Wait(0) < 0; }
@@ -64,6 +70,15 @@ bool ServerProcess::SetDescriptorLimit(rlim_t soft) {
 }
 
 void ServerProcess::Pump() { child.Output(); }
+
+std::string ServerProcess::SanitizerReport() {
+    const std::string& output = child.Output();
+    for (const char* mark : {"==ERROR: ", "WARNING: ThreadSanitizer", "runtime error: "}) {
+        size_t at = output.find(mark);
+        if (at != std::string::npos) return output.substr(output.rfind('\n', at) + 1, 4000);
+    }
+    return "";
+}
 
 std::string ServerProcess::Console() { return ToCp949(child.Output()); }
 

@@ -11,7 +11,8 @@
 
 class ServerProcess {
 public:
-    // Starts build/bell_server and waits for its start-up notices.
+    // Starts build/bell_server, waits for its start-up notices and lets one
+    // connection come and go.
     bool Start();
     bool Running();
     pid_t Pid() const { return child.Pid(); }
@@ -26,6 +27,9 @@ public:
 
     // Reads the console, so that the server never blocks on a full pipe.
     void Pump();
+    // What a sanitizer reported on the server's output, from its first line;
+    // empty when none did.
+    std::string SanitizerReport();
     // Everything the server printed so far, in CP949 like the tests' literals.
     std::string Console();
     // How often a CP949 text has appeared on the console so far.
