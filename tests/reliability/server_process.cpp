@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+const int RECVFROM_SYSCALL = 45;  // x86-64: where an idle session waits
 
 int CountEntries(const std::string& folder) {
     DIR* directory = opendir(folder.c_str());
@@ -30,11 +33,45 @@ bool ServerProcess::Start() {
     if (!child.Start({ProgramPath("bell_server")})) return false;
     if (!child.WaitForOutput(ToUtf8("클라이언트의 접속을 기다리는 중입니다"), 20000)) return false;
     // The first session makes the runtime start what it then keeps (a
-    // sanitizer's helper thread), so that counts taken afterwards hold still.
+    // sanitizer's helper thread), so counts are taken once one has come and
+    // gone: its thread is the new one that waits for bytes.
+    std::set<std::string> before = TaskIds();
     RawClient first;
     if (!first.Connect()) return false;
+    std::string session;
+    for (int waited = 0; session.empty() && waited < 20000; waited += 1) {
+        for (const std::string& task : TaskIds()) {
+            if (before.count(task) == 0 && InSyscall(task, RECVFROM_SYSCALL)) session = task;
+        }
+        usleep(1000);
+    }
     first.Close();
-    return child.WaitForOutput(ToUtf8("알림 : 인원 : 0 명"), 20000);
+    for (int waited = 0; !session.empty() && waited < 20000; waited += 1) {
+        Pump();
+        if (TaskIds().count(session) == 0) return true;
+        usleep(1000);
+    }
+    return false;
+}
+
+std::set<std::string> ServerProcess::TaskIds() const {
+    std::set<std::string> tasks;
+    DIR* directory = opendir(ProcFile(child.Pid(), "task").c_str());
+    if (directory == nullptr) return tasks;
+    while (dirent* entry = readdir(directory)) {
+        if (entry->d_name[0] != '.') tasks.insert(entry->d_name);
+    }
+    closedir(directory);
+    return tasks;
+}
+
+bool ServerProcess::InSyscall(const std::string& task, int number) const {
+    FILE* file = std::fopen(ProcFile(child.Pid(), ("task/" + task + "/syscall").c_str()).c_str(), "r");
+    if (file == nullptr) return false;
+    int current = -1;
+    bool read = std::fscanf(file, "%d", &current) == 1;
+    std::fclose(file);
+    return read && current == number;
 }
 
 bool ServerProcess::Running() { return child.Wait(0) < 0; }

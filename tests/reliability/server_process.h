@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -42,6 +43,9 @@ public:
     bool WaitForDescriptors(int descriptors, int milliseconds);
 
 private:
+    std::set<std::string> TaskIds() const;
+    bool InSyscall(const std::string& task, int number) const;
+
     struct Tally {
         size_t scanned = 0;
         size_t count = 0;
