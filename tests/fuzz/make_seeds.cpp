@@ -70,7 +70,7 @@ void Play(Bytes& input, int connection, MessageType type) {
 bool WriteSessionSeeds(const std::string& folder) {
     Bytes wholeGame = SessionStart(4);
     for (int connection = 0; connection < 4; ++connection) Join(wholeGame, connection);
-    for (int flip = 0; flip < 240; ++flip) Play(wholeGame, flip % 4, MSG_TURN);
+    for (int flip = 0; flip < 60; ++flip) Play(wholeGame, flip % 4, MSG_TURN);
 
     Bytes bells = SessionStart(4);
     for (int connection = 0; connection < 4; ++connection) Join(bells, connection);

@@ -27,28 +27,45 @@ convert_sources
 cmake -S "$root/tests/fuzz" -B "$build/cmake" -DCMAKE_CXX_COMPILER=clang++ -DBELL_SOURCES="$build/src" >/dev/null
 cmake --build "$build/cmake" -j "$(nproc)" >/dev/null
 
-for target in "${targets[@]}"; do
-  program="$build/cmake/$target"
-  regressions="$root/tests/fuzz/regressions/$target"
-  if compgen -G "$regressions/*" >/dev/null; then
-    "$program" "$regressions"/* 2>"$build/$target.replay.log" || {
-      cat "$build/$target.replay.log"
-      echo "$target: a kept regression input fails again" >&2
-      exit 1
-    }
+# Replays the kept inputs, then fuzzes; one line of result, the log on failure.
+fuzz_target() {
+  local target=$1 program="$build/cmake/$1" regressions="$root/tests/fuzz/regressions/$1"
+  local work="$build/corpus/$1" crashes="$build/crashes/$1" runs
+  if compgen -G "$regressions/*" >/dev/null && ! "$program" "$regressions"/* >"$build/$target.replay.log" 2>&1; then
+    tail -n 60 "$build/$target.replay.log"
+    echo "$target: a kept regression input fails again" >&2
+    return 1
   fi
-  work="$build/corpus/$target"
-  crashes="$build/crashes/$target"
   mkdir -p "$work" "$crashes"
   if ! "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
-        -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$root/tests/fuzz/corpus/$target" \
-        >"$build/$target.log" 2>&1; then
+      -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$root/tests/fuzz/corpus/$target" \
+      >"$build/$target.log" 2>&1; then
     tail -n 60 "$build/$target.log"
     mkdir -p "$regressions"
     cp "$crashes"/* "$regressions"/
     echo "$target: failed; the input is now in tests/fuzz/regressions/$target/ (commit it)" >&2
-    exit 1
+    return 1
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log")
   echo "$target: ${runs:-?} inputs in ${seconds} s, no failure"
+}
+
+# Side by side while cores are left for them (a fuzzer takes a whole core),
+# one after the other on a small machine.
+at_once=$(($(nproc) - 1))
+[ "$at_once" -ge 1 ] || at_once=1
+failed=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$at_once" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  fuzz_target "$target" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+exit "$failed"
