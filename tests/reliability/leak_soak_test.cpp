@@ -20,7 +20,7 @@
 
 namespace {
 
-const size_t SOAK_GAMES = 100;
+const size_t SOAK_GAMES = 200;
 const int SOAK_LIMIT_MS = 600000;
 const char* const BOT_NAMES[] = {"가람", "나리", "다온", "라희"};
 const char* const GAME_CHECKED = "검사 : ";  // a bot's line after each game it saw end
