@@ -13,60 +13,53 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const int RECVFROM_SYSCALL = 45;  // x86-64: where an idle session waits
+const int WAIT_MS = 20000;
 
-int CountEntries(const std::string& folder) {
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) return -1;
-    int entries = 0;
-    while (dirent* entry = readdir(directory)) {
-        if (entry->d_name[0] != '.') ++entries;
-    }
-    closedir(directory);
-    return entries;
-}
-
-std::string ProcFile(pid_t pid, const char* leaf) { return "/proc/" + std::to_string(pid) + "/" + leaf; }
+std::string ProcFile(pid_t pid, const std::string& leaf) { return "/proc/" + std::to_string(pid) + "/" + leaf; }
 
 }  // namespace
 
 bool ServerProcess::Start() {
-    if (!child.Start({ProgramPath("bell_server")})) return false;
-    if (!child.WaitForOutput(ToUtf8("클라이언트의 접속을 기다리는 중입니다"), 20000)) return false;
-    // The first session makes the runtime start what it then keeps (a
-    // sanitizer's helper thread), so counts are taken once one has come and
-    // gone: its thread is the new one that waits for bytes.
-    std::set<std::string> before = TaskIds();
+    return child.Start({ProgramPath("bell_server")}) &&
+           child.WaitForOutput(ToUtf8("클라이언트의 접속을 기다리는 중입니다"), WAIT_MS) && LetOneConnectionComeAndGo();
+}
+
+// The first session makes the runtime start what it then keeps (a sanitizer's
+// helper thread), so counts are taken once one has come and gone: its thread
+// is the new one that waits for bytes.
+bool ServerProcess::LetOneConnectionComeAndGo() {
+    std::set<std::string> before = Entries("task");
     RawClient first;
     if (!first.Connect()) return false;
     std::string session;
-    for (int waited = 0; session.empty() && waited < 20000; waited += 1) {
-        for (const std::string& task : TaskIds()) {
+    for (int waited = 0; session.empty() && waited < WAIT_MS; ++waited) {
+        for (const std::string& task : Entries("task")) {
             if (before.count(task) == 0 && InSyscall(task, RECVFROM_SYSCALL)) session = task;
         }
         usleep(1000);
     }
     first.Close();
-    for (int waited = 0; !session.empty() && waited < 20000; waited += 1) {
+    for (int waited = 0; !session.empty() && waited < WAIT_MS; ++waited) {
         Pump();
-        if (TaskIds().count(session) == 0) return true;
+        if (Entries("task").count(session) == 0) return true;
         usleep(1000);
     }
     return false;
 }
 
-std::set<std::string> ServerProcess::TaskIds() const {
-    std::set<std::string> tasks;
-    DIR* directory = opendir(ProcFile(child.Pid(), "task").c_str());
-    if (directory == nullptr) return tasks;
+std::set<std::string> ServerProcess::Entries(const std::string& folder) const {
+    std::set<std::string> entries;
+    DIR* directory = opendir(ProcFile(child.Pid(), folder).c_str());
+    if (directory == nullptr) return entries;
     while (dirent* entry = readdir(directory)) {
-        if (entry->d_name[0] != '.') tasks.insert(entry->d_name);
+        if (entry->d_name[0] != '.') entries.insert(entry->d_name);
     }
     closedir(directory);
-    return tasks;
+    return entries;
 }
 
 bool ServerProcess::InSyscall(const std::string& task, int number) const {
-    FILE* file = std::fopen(ProcFile(child.Pid(), ("task/" + task + "/syscall").c_str()).c_str(), "r");
+    FILE* file = std::fopen(ProcFile(child.Pid(), "task/" + task + "/syscall").c_str(), "r");
     if (file == nullptr) return false;
     int current = -1;
     bool read = std::fscanf(file, "%d", &current) == 1;
@@ -76,9 +69,9 @@ bool ServerProcess::InSyscall(const std::string& task, int number) const {
 
 bool ServerProcess::Running() { return child.Wait(0) < 0; }
 
-int ServerProcess::CountDescriptors() const { return CountEntries(ProcFile(child.Pid(), "fd")); }
+int ServerProcess::CountDescriptors() const { return static_cast<int>(Entries("fd").size()); }
 
-int ServerProcess::CountThreads() const { return CountEntries(ProcFile(child.Pid(), "task")); }
+int ServerProcess::CountThreads() const { return static_cast<int>(Entries("task").size()); }
 
 double ServerProcess::CpuSeconds() const {
     FILE* file = std::fopen(ProcFile(child.Pid(), "stat").c_str(), "r");

@@ -18,7 +18,7 @@ public:
     bool Running();
     pid_t Pid() const { return child.Pid(); }
 
-    // Entries of /proc/PID/fd and /proc/PID/task; -1 when they cannot be read.
+    // Entries of /proc/PID/fd and /proc/PID/task.
     int CountDescriptors() const;
     int CountThreads() const;
     // User and system time the process has used so far.
@@ -43,7 +43,9 @@ public:
     bool WaitForDescriptors(int descriptors, int milliseconds);
 
 private:
-    std::set<std::string> TaskIds() const;
+    bool LetOneConnectionComeAndGo();
+    // The names in a folder of /proc/PID.
+    std::set<std::string> Entries(const std::string& folder) const;
     bool InSyscall(const std::string& task, int number) const;
 
     struct Tally {
