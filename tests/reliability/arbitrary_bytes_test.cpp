@@ -4,7 +4,6 @@
 // connection, and the next normal game is played as usual.
 #include <atomic>
 #include <climits>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <random>

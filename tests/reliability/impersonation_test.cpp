@@ -1,7 +1,6 @@
 // Nobody acts as another player: the server knows a player by the connection,
 // never by the name a record carries, and a socket number handed out again
 // starts with no identity at all.
-#include <cstring>
 
 #include "tests/reliability/real_server_test.h"
 

@@ -2,7 +2,6 @@
 // it is dropped and the others go on playing.
 #include <arpa/inet.h>
 #include <chrono>
-#include <cstring>
 #include <iostream>
 #include <netinet/in.h>
 #include <poll.h>

@@ -1,7 +1,5 @@
 #include "tests/reliability/table_players.h"
 
-#include <cstring>
-
 namespace {
 
 // Each flip empties a hand by one card and nothing refills it, so a game of
