@@ -267,13 +267,13 @@ GameMessage Compose(Operation operation, int index, InputReader& input) {
             input.Bytes(&type, sizeof(type));
             return Record(type, NAMES[index]);
         }
-        case OPERATION_UNTERMINATED: {
+        case OPERATION_UNTERMINATED: {  // bytes that all read as the first half of a Korean character
             GameMessage record = Record(input.Byte() % 9, "");
             std::memset(record.name, 0x80 | input.Byte(), NAME_SIZE);
             std::memset(record.text, 0x80 | input.Byte(), TEXT_SIZE);
             return record;
         }
-        default: {
+        default: {  // raw bytes, also for the record that is cut in half
             GameMessage record = Record(0, "");
             uint8_t high = input.Byte();
             input.Bytes(&record, (high << 8 | input.Byte()) % (sizeof(record) + 1));
