@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <netinet/in.h>
@@ -23,6 +24,16 @@ sockaddr_in ToSystemAddress(const SocketAddress& address) {
 
 void SetIntOption(SocketHandle socket, int level, int name, int value) {
     setsockopt(socket, level, name, &value, sizeof(value));
+}
+
+// A send cut short by its timeout: some bytes went at the start, none since,
+// and another wait of the same length would double the bound.
+bool SendTimeRanOut(SocketHandle socket, std::chrono::steady_clock::time_point started) {
+    timeval timeout{};
+    socklen_t size = sizeof(timeout);
+    if (getsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, &size) != 0) return false;
+    auto bound = std::chrono::seconds(timeout.tv_sec) + std::chrono::microseconds(timeout.tv_usec);
+    return bound.count() > 0 && std::chrono::steady_clock::now() - started >= bound - bound / 10;
 }
 
 }  // namespace
@@ -106,9 +117,14 @@ void NetSetSendTimeout(SocketHandle socket, int milliseconds) {
 bool NetSendAll(SocketHandle socket, const void* data, size_t length) {
     const char* next = static_cast<const char*>(data);
     while (length > 0) {
+        auto started = std::chrono::steady_clock::now();
         ssize_t sent = ::send(socket, next, length, MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR) continue;
+            return false;
+        }
+        if (static_cast<size_t>(sent) < length && SendTimeRanOut(socket, started)) {
+            errno = EAGAIN;
             return false;
         }
         next += sent;

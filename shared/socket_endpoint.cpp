@@ -1,15 +1,14 @@
 #include "shared/socket_endpoint.h"
 
 #include <cerrno>
+#include <string>
 
 #include "platform/console.h"
 
+// One write, so that the accept loop's line never mixes with a session's.
 void PrintSocketError(int errorNumber) {
-    Console& console = StandardConsole();
-    console.Write("에러 : ");
-    console.WriteDecimal(errorNumber);
-    console.Write("\n");
-    console.Flush();
+    std::string line = "에러 : " + std::to_string(errorNumber);
+    StandardConsole().WriteLine(line.c_str());
 }
 
 void PrintWrongServiceType() { StandardConsole().WriteLine("에러 : 서비스 타입 설정이 잘못되어있습니다"); }
