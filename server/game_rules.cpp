@@ -85,18 +85,18 @@ bool GameTable::CollectPiles(SocketHandle socket) {
 }
 
 bool GameTable::CountWin(SocketHandle socket) {
-    PlayerRecord* player = FindDealtPlayer(socket);
-    if (player == nullptr) return false;
-    ++player->wins;
-    PrintNameLine("승리 : ", player->name, "님이 승리하였습니다");
-    return true;
+    return CountScore(socket, &PlayerRecord::wins, "승리 : ", "님이 승리하였습니다");
 }
 
 bool GameTable::CountLoss(SocketHandle socket) {
+    return CountScore(socket, &PlayerRecord::losses, "패배 : ", "님이 패배하였습니다");
+}
+
+bool GameTable::CountScore(SocketHandle socket, int32_t PlayerRecord::*score, const char* before, const char* after) {
     PlayerRecord* player = FindDealtPlayer(socket);
     if (player == nullptr) return false;
-    ++player->losses;
-    PrintNameLine("패배 : ", player->name, "님이 패배하였습니다");
+    ++(player->*score);
+    PrintNameLine(before, player->name, after);
     return true;
 }
 

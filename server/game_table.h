@@ -62,6 +62,8 @@ public:
 private:
     PlayerRecord* FindDealtPlayer(SocketHandle socket) const;
     static PlayerRecord* NextDealt(PlayerRecord* player);
+    // One more of a dealt player's wins or losses, with its console line.
+    bool CountScore(SocketHandle socket, int32_t PlayerRecord::*score, const char* before, const char* after);
     bool EliminateEmptyHands(int32_t& outCount);
     bool AnnounceWinner();
 
