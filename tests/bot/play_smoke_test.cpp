@@ -69,17 +69,6 @@ std::multiset<std::string> GameProgramsBelowUs() {
     return found;
 }
 
-bool SomethingListensOnTheGamePort() {
-    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(SERVER_PORT);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool listening = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    close(probe);
-    return listening;
-}
-
 class PlayInTmux : public testing::Test {
 protected:
     void SetUp() override {
@@ -149,7 +138,7 @@ TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeBotsAndCleansUpAfterCtrlD) {
     terminal->Press("C-d");
     ReapUntilNoGameProgramIsLeft();
     EXPECT_TRUE(GameProgramsBelowUs().empty());
-    EXPECT_FALSE(SomethingListensOnTheGamePort());
+    EXPECT_FALSE(SomethingListensOn(SERVER_PORT));
 }
 
 TEST_F(PlayInTmux, SaysSoWhenTheTerminalIsNarrowerThanTheTableAndGoesOn) {
@@ -159,7 +148,7 @@ TEST_F(PlayInTmux, SaysSoWhenTheTerminalIsNarrowerThanTheTableAndGoesOn) {
     terminal->Press("C-d");
     ReapUntilNoGameProgramIsLeft();
     EXPECT_TRUE(GameProgramsBelowUs().empty());
-    EXPECT_FALSE(SomethingListensOnTheGamePort());
+    EXPECT_FALSE(SomethingListensOn(SERVER_PORT));
 }
 
 TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
@@ -180,7 +169,7 @@ TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
     }
     EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
     EXPECT_EQ(server.Wait(0), -1) << "the server that was there before still runs";
-    EXPECT_TRUE(SomethingListensOnTheGamePort());
+    EXPECT_TRUE(SomethingListensOn(SERVER_PORT));
 }
 
 }  // namespace

@@ -60,17 +60,6 @@ bool EnterUserAndNetworkNamespace() {
            WriteFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n");
 }
 
-bool PortIsFree(int port) {
-    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool taken = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    close(probe);
-    return !taken;
-}
-
 std::string Recode(const std::string& text, const char* to, const char* from) {
     iconv_t converter = iconv_open(to, from);
     std::string out;
@@ -107,12 +96,28 @@ bool EnterTestNetwork(std::string& why) {
         why = "no network namespace can be made and the port lock file cannot be taken";
         return false;
     }
-    if (!PortIsFree(SERVER_PORT)) {
+    if (SomethingListensOn(SERVER_PORT)) {
         why = "no network namespace can be made here (unshare -rn is refused) and port 4040 on the "
               "host's loopback is in use by another program; stop it or run the tests as root";
         return false;
     }
     return true;  // the lock stays held until this test process ends
+}
+
+sockaddr_in LoopbackAddress(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+bool SomethingListensOn(int port) {
+    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = LoopbackAddress(port);
+    bool listening = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    close(probe);
+    return listening;
 }
 
 std::string ProgramPath(const std::string& name) { return std::string(BELL_BUILD_DIR) + "/" + name; }
@@ -227,10 +232,7 @@ RawClient::~RawClient() { Close(); }
 bool RawClient::Connect(int port, int milliseconds) {
     Close();
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = LoopbackAddress(port);
     for (;;) {
         fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) return true;

@@ -2,6 +2,7 @@
 // 4040, child processes with their output captured, raw protocol clients.
 #pragma once
 
+#include <netinet/in.h>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -15,6 +16,11 @@
 // such tests one at a time and requires port 4040 to be free. Returns false,
 // with the reason in `why`, when neither works.
 bool EnterTestNetwork(std::string& why);
+
+// 127.0.0.1 and the port, ready for bind or connect.
+sockaddr_in LoopbackAddress(int port);
+// True when a connection to 127.0.0.1 on `port` is accepted.
+bool SomethingListensOn(int port);
 
 // Folder of the built programs (build/bell_server and so on).
 std::string ProgramPath(const std::string& name);

@@ -1,5 +1,7 @@
 #include "tests/e2e/scripted_server.h"
 
+#include "tests/e2e/e2e_support.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -31,10 +33,7 @@ bool ScriptedServer::Listen() {
     listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int reuse = 1;
     setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(SERVER_PORT);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = LoopbackAddress(SERVER_PORT);
     return bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(listening, 4) == 0;
 }
 

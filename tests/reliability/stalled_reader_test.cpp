@@ -24,10 +24,7 @@ int JoinWithoutReading(const char* name) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int small = 2048;
     setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(SERVER_PORT);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = LoopbackAddress(SERVER_PORT);
     GameMessage join = RawClient::Join(name);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         send(fd, &join, sizeof(join), MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof(join))) {
