@@ -10,8 +10,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
+
+class ConsoleSink;
 
 struct ConsoleOptions {
     bool terminal;            // colours, fill columns and the 80-column wrap
@@ -25,6 +28,8 @@ public:
     static ConsoleOptions DetectOptions(int outputFd);
 
     Console(int outputFd, int inputFd, const ConsoleOptions& options);
+    // Output to a sink of the caller's instead of straight to a descriptor.
+    Console(std::unique_ptr<ConsoleSink> sink, int inputFd, const ConsoleOptions& options);
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -51,7 +56,7 @@ public:
 
 private:
     struct State;
-    State* state;
+    std::unique_ptr<State> state;
     std::mutex lock;
 };
 

@@ -3,16 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp949.h"
 #include "shared/game_message.h"
-
-namespace {
-
-bool IsLeadByte(char byte) {
-    unsigned char value = static_cast<unsigned char>(byte);
-    return value >= 0x81 && value <= 0xFE;
-}
-
-}  // namespace
 
 NoticeText::NoticeText(char* buffer) : notice(buffer), length(0), leadPending(false), full(false) {
     std::memset(buffer, 0, NOTICE_LIMIT + 1);
@@ -44,6 +36,6 @@ void NoticeText::AddBytes(const char* bytes, size_t count) {
             return;
         }
         notice[length++] = bytes[i];
-        leadPending = !leadPending && IsLeadByte(bytes[i]);
+        leadPending = !leadPending && cp949::IsLeadByte(static_cast<unsigned char>(bytes[i]));
     }
 }
