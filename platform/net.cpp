@@ -5,11 +5,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 static_assert(AF_INET == NET_FAMILY_IPV4);
 
@@ -159,4 +162,53 @@ bool NetWaitReadable(SocketHandle socket, int milliseconds) {
     } while (ready < 0 && errno == EINTR);
     // A poll that fails lets the receive find out what is wrong with the socket.
     return ready != 0;
+}
+
+bool NetSetNonBlocking(SocketHandle socket) {
+    int flags = fcntl(socket, F_GETFL);
+    return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+long long NetSendSome(SocketHandle socket, const void* data, size_t length) {
+    for (;;) {
+        ssize_t sent = ::send(socket, data, length, MSG_NOSIGNAL);
+        if (sent >= 0) return sent;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    }
+}
+
+long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length) {
+    for (;;) {
+        ssize_t received = ::recv(socket, buffer, length, 0);
+        if (received > 0) return received;
+        if (received == 0) {
+            errno = 0;
+            return -1;
+        }
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    }
+}
+
+int NetWaitWritable(const SocketHandle* sockets, bool* writable, size_t count, int milliseconds) {
+    std::vector<pollfd> waiting(count);
+    for (size_t i = 0; i < count; ++i) waiting[i] = pollfd{sockets[i], POLLOUT, 0};
+    int ready;
+    do {
+        ready = ::poll(waiting.data(), waiting.size(), milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    for (size_t i = 0; i < count; ++i) writable[i] = ready > 0 && waiting[i].revents != 0;
+    return ready > 0 ? ready : 0;
+}
+
+int NetTimedOutError() { return ETIMEDOUT; }
+
+int NetNoBufferSpaceError() { return ENOBUFS; }
+
+void NetRaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
 }

@@ -62,3 +62,29 @@ bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length);
 // socket would not block. True when it would, also for a closed or failed
 // connection (the receive then reports it); false when the time ran out.
 bool NetWaitReadable(SocketHandle socket, int milliseconds);
+
+// The server's side of a joined player's connection: the whole socket is
+// non-blocking (a per-call flag does not exist everywhere), every receive is
+// preceded by NetWaitReadable, and a send takes only what the socket holds
+// now; whatever is left waits in the connection's own queue until
+// NetWaitWritable says the socket drains again.
+bool NetSetNonBlocking(SocketHandle socket);
+// Bytes the socket took now (0 when it is full), or -1 on failure.
+long long NetSendSome(SocketHandle socket, const void* data, size_t length);
+// Bytes received (above 0); 0 when nothing has arrived yet; -1 on failure or
+// orderly close (LastSocketError() is 0 after an orderly close).
+long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length);
+// Waits at most `milliseconds` until some of the `count` sockets can take
+// bytes and marks which in `writable`. A failed connection counts as
+// writable: the send then reports the failure. Returns how many are marked.
+int NetWaitWritable(const SocketHandle* sockets, bool* writable, size_t count, int milliseconds);
+
+// The numbers shown after "에러 : " when the server gives up on a connection
+// itself: its output waited too long, or grew past what it may queue.
+int NetTimedOutError();
+int NetNoBufferSpaceError();
+
+// Process-wide: the soft limit on open descriptors goes up to the hard one,
+// so that idle connections cannot use up a low default. No-op where the
+// system has no such limit.
+void NetRaiseDescriptorLimit();

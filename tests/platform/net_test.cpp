@@ -30,7 +30,7 @@ struct StalledConnection {
     }
     ~StalledConnection() {
         close(sender);
-        close(receiver);
+        if (receiver >= 0) close(receiver);
     }
     int sender;
     int receiver;
@@ -55,6 +55,57 @@ TEST(NetSendAll, ATimeoutLeavesPromptSendsAlone) {
     NetSetSendTimeout(connection.sender, 1000);
     char record[1880] = {};
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(NetSendAll(connection.sender, record, sizeof(record)));
+}
+
+// The server's send path: a full socket takes nothing and reports no error,
+// it says when it drains, and a failed peer is reported by the send.
+TEST(NetSendSome, AFullSocketTakesNothingUntilItDrains) {
+    StalledConnection connection;
+    ASSERT_TRUE(NetSetNonBlocking(connection.sender));
+    std::vector<char> data(1 << 20, 'x');
+    long long total = 0;
+    for (long long sent; (sent = NetSendSome(connection.sender, data.data(), data.size())) > 0;) total += sent;
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(NetSendSome(connection.sender, data.data(), data.size()), 0);
+    bool writable = true;
+    EXPECT_EQ(NetWaitWritable(&connection.sender, &writable, 1, 50), 0);
+    EXPECT_FALSE(writable);
+
+    std::vector<char> sink(1 << 20);
+    for (long long drained = 0; drained < total;) {
+        ssize_t got = recv(connection.receiver, sink.data(), sink.size(), 0);
+        ASSERT_GT(got, 0);
+        drained += got;
+    }
+    EXPECT_EQ(NetWaitWritable(&connection.sender, &writable, 1, 5000), 1);
+    EXPECT_TRUE(writable);
+    EXPECT_GT(NetSendSome(connection.sender, data.data(), data.size()), 0);
+}
+
+TEST(NetSendSome, AClosedPeerFailsTheSend) {
+    StalledConnection connection;
+    ASSERT_TRUE(NetSetNonBlocking(connection.sender));
+    close(connection.receiver);
+    connection.receiver = -1;
+    char record[1880] = {};
+    long long sent = 0;
+    for (int i = 0; i < 100 && sent >= 0; ++i) sent = NetSendSome(connection.sender, record, sizeof(record));
+    EXPECT_EQ(sent, -1);
+    EXPECT_NE(LastSocketError(), 0);
+}
+
+TEST(NetReceiveSome, NothingYetIsNotAFailureAndACloseIs) {
+    StalledConnection connection;
+    ASSERT_TRUE(NetSetNonBlocking(connection.receiver));
+    char buffer[16];
+    EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), 0);
+    ASSERT_EQ(send(connection.sender, "abc", 3, 0), 3);
+    ASSERT_TRUE(NetWaitReadable(connection.receiver, 5000));
+    EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), 3);
+    shutdown(connection.sender, SHUT_WR);
+    ASSERT_TRUE(NetWaitReadable(connection.receiver, 5000));
+    EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), -1);
+    EXPECT_EQ(LastSocketError(), 0);
 }
 
 }  // namespace
