@@ -15,10 +15,15 @@ PREFIX ?= /usr/local
 all: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Every way in checks first that the machine has what it needs (and installs
+# it where it may); make test also what the tests run.
 configure:
+	@bash scripts/setup.sh build
 	@cmake -S . -B $(BUILD_DIR) -DSANITIZE=$(SANITIZE) >/dev/null
 
-test: all
+test:
+	@bash scripts/setup.sh test
+	@$(MAKE) all
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # A server (unless one already listens), three computer players, and you.

@@ -8,6 +8,23 @@ const char TURN_SUFFIX[] = " 님의 차례입니다";
 const char GAME_WON_SUFFIX[] = "님이 이 게임에서 승리하였습니다";
 const char GAME_STOPPED[] = "게임이 중지되었습니다";
 constexpr int BOT_FIVE = 5;
+constexpr int BOT_FULL_TABLE = 4;
+
+// How many of each fruit the top cards show, by fruit number.
+struct FruitSums {
+    int sums[FRUIT_GREEN + 1] = {};
+    explicit FruitSums(const GameMessage& state) {
+        for (const PlayerSnapshot& player : state.players) {
+            if (player.topFruit >= FRUIT_YELLOW && player.topFruit <= FRUIT_GREEN) sums[player.topFruit] += player.topCount;
+        }
+    }
+    bool Shows(int wanted) const {
+        for (int fruit = FRUIT_YELLOW; fruit <= FRUIT_GREEN; ++fruit) {
+            if (sums[fruit] == wanted) return true;
+        }
+        return false;
+    }
+};
 
 bool EndsWith(const char* text, size_t length, const char* suffix) {
     size_t suffixLength = std::strlen(suffix);
@@ -16,7 +33,7 @@ bool EndsWith(const char* text, size_t length, const char* suffix) {
 
 }  // namespace
 
-BotBrain::BotBrain(const std::string& name) : name(name), ledger() { ForgetTable(); }
+BotBrain::BotBrain(const std::string& name) : name(name), stopped(false), registered(0), ledger() { ForgetTable(); }
 
 BotNotice BotBrain::Observe(const GameMessage& message) {
     switch (message.type) {
@@ -28,6 +45,11 @@ BotNotice BotBrain::Observe(const GameMessage& message) {
     case MSG_NEW_GAME:
         ForgetTable();
         ledger.Reset();
+        stopped = false;
+        return BOT_NOTICE_NONE;
+    case MSG_ENTERED:
+    case MSG_LEFT:
+        registered = message.playerCount;
         return BOT_NOTICE_NONE;
     default:
         return BOT_NOTICE_NONE;
@@ -35,9 +57,10 @@ BotNotice BotBrain::Observe(const GameMessage& message) {
 }
 
 bool BotBrain::Wants(BotAction action) const {
+    if (action == BOT_ACTION_NUDGE) return stopped && registered >= BOT_FULL_TABLE;
     if (!tableKnown) return false;
     if (action == BOT_ACTION_FLIP) return myTurn;
-    return ShowsFive(table) && !rangOnThisFive && HoldsCards();
+    return (ShowsFive(table) || misread) && !rangOnThisFive && HoldsCards();
 }
 
 void BotBrain::Sent(BotAction action) {
@@ -45,17 +68,14 @@ void BotBrain::Sent(BotAction action) {
     // that already announced it), so a flip waits for that announcement.
     myTurn = false;
     if (action == BOT_ACTION_RING) rangOnThisFive = true;
+    if (action == BOT_ACTION_NUDGE) stopped = false;
 }
 
-bool BotBrain::ShowsFive(const GameMessage& state) {
-    int sums[FRUIT_GREEN + 1] = {};
-    for (const PlayerSnapshot& player : state.players) {
-        if (player.topFruit >= FRUIT_YELLOW && player.topFruit <= FRUIT_GREEN) sums[player.topFruit] += player.topCount;
-    }
-    for (int fruit = FRUIT_YELLOW; fruit <= FRUIT_GREEN; ++fruit) {
-        if (sums[fruit] == BOT_FIVE) return true;
-    }
-    return false;
+bool BotBrain::ShowsFive(const GameMessage& state) { return FruitSums(state).Shows(BOT_FIVE); }
+
+bool BotBrain::ShowsNearFive(const GameMessage& state) {
+    FruitSums sums(state);
+    return sums.Shows(BOT_FIVE - 1) || sums.Shows(BOT_FIVE + 1);
 }
 
 BotNotice BotBrain::ObserveNotice(const char* text) {
@@ -69,14 +89,18 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
     if (EndsWith(text, length, GAME_WON_SUFFIX)) return BOT_NOTICE_GAME_WON;
     if (FieldsEqual(text, TEXT_SIZE, GAME_STOPPED, sizeof(GAME_STOPPED))) {
         ForgetTable();
+        stopped = true;
         return BOT_NOTICE_GAME_STOPPED;
     }
     return BOT_NOTICE_OTHER;
 }
 
 void BotBrain::ObserveState(const GameMessage& state) {
+    nearFive = !SameTops(state) && !ShowsFive(state) && ShowsNearFive(state);
+    misread = false;
     table = state;
     tableKnown = true;
+    stopped = false;
     ledger.Observe(state);
     // A table without a five ends the five the bot may have rung on.
     if (!ShowsFive(state)) rangOnThisFive = false;
@@ -87,6 +111,8 @@ void BotBrain::ForgetTable() {
     tableKnown = false;
     myTurn = false;
     rangOnThisFive = false;
+    nearFive = false;
+    misread = false;
 }
 
 bool BotBrain::HoldsCards() const {
@@ -94,4 +120,13 @@ bool BotBrain::HoldsCards() const {
         if (FieldsEqual(player.name, NAME_SIZE, name.data(), name.size())) return player.handCount > 0;
     }
     return false;
+}
+
+bool BotBrain::SameTops(const GameMessage& state) const {
+    for (int slot = 0; slot < SNAPSHOT_SLOTS; ++slot) {
+        const PlayerSnapshot& seen = table.players[slot];
+        const PlayerSnapshot& now = state.players[slot];
+        if (seen.topFruit != now.topFruit || seen.topCount != now.topCount) return false;
+    }
+    return tableKnown;
 }

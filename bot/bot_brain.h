@@ -12,6 +12,9 @@
 enum BotAction {
     BOT_ACTION_FLIP,
     BOT_ACTION_RING,
+    // Any handled message lets a server that holds four players and no game
+    // deal; after a departure that left four, nobody else may send one.
+    BOT_ACTION_NUDGE,
 };
 
 // Which of the server's notices a message was, as far as the bot cares.
@@ -33,23 +36,38 @@ public:
     // True while the action is right on the table as last seen.
     bool Wants(BotAction action) const;
     // The action has gone out: a ring is not wanted again on the same five,
-    // and neither action gives a flip before the turn is announced again.
+    // no action gives a flip before the turn is announced again, and one
+    // nudge is enough for a stopped game.
     void Sent(BotAction action);
+    // True when the last snapshot brought new top cards on which one fruit
+    // adds up to four or six: a table a person may take for a five.
+    bool SeesNearFive() const { return nearFive; }
+    // The last snapshot is taken for a five until the next one.
+    void Misread() { misread = true; }
+    // Players registered, as the last entry or departure told.
+    int Registered() const { return registered; }
 
     const CardLedger& Ledger() const { return ledger; }
     // True when the top cards of one fruit add up to exactly five.
     static bool ShowsFive(const GameMessage& state);
+    // True when one fruit adds up to four or six.
+    static bool ShowsNearFive(const GameMessage& state);
 
 private:
     BotNotice ObserveNotice(const char* text);
     void ObserveState(const GameMessage& state);
     void ForgetTable();
     bool HoldsCards() const;
+    bool SameTops(const GameMessage& state) const;
 
     std::string name;
     GameMessage table;
     bool tableKnown;
     bool myTurn;
     bool rangOnThisFive;
+    bool nearFive;
+    bool misread;
+    bool stopped;
+    int registered;
     CardLedger ledger;
 };

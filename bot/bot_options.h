@@ -1,14 +1,15 @@
-// The command line of bell_bot: --name NAME, --reaction MS, --fast, --verbose,
-// --help and the server's dotted address.
+// The command line of bell_bot: --name NAME, --level LEVEL, --reaction MS,
+// --speed N, --fast, --verbose, --help and the server's dotted address.
 #pragma once
 
 #include <string>
 
-#include "bot/bot_pacing.h"
+#include "bot/bot_level.h"
 #include "shared/game_message.h"
 
 constexpr int BOT_EXIT_USAGE = 2;
 constexpr int BOT_MAX_REACTION_MS = 60000;
+constexpr int BOT_MAX_SPEED = 100;
 // The server names the player whose turn it is in a notice of at most 255
 // bytes; a longer name would be cut off there and the bot would never learn
 // that its turn has come.
@@ -26,7 +27,11 @@ public:
 
     std::string address;
     std::string name;  // CP949
+    const BotLevel* level;
+    // The median reaction: the level's unless given.
     int reactionMilliseconds;
+    // Every delay and pause divided by this, for measuring the levels.
+    int speed;
     bool fast;
     bool verbose;
     bool helpWanted;
@@ -34,7 +39,10 @@ public:
 private:
     bool TakeOption(const std::string& option, const char* value);
     bool TakeName(const char* value);
+    bool TakeLevel(const char* value);
     bool TakeReaction(const char* value);
+    bool TakeSpeed(const char* value);
     bool TakeAddress(const char* value);
     bool addressGiven;
+    bool reactionGiven;
 };

@@ -9,7 +9,7 @@ namespace {
 // Messages taken in one go before the due actions get their turn, so that a
 // busy connection cannot hold them back for ever.
 constexpr int BOT_DRAIN_LIMIT = 64;
-constexpr BotAction BOT_ACTIONS[] = {BOT_ACTION_RING, BOT_ACTION_FLIP};
+constexpr BotAction BOT_ACTIONS[] = {BOT_ACTION_RING, BOT_ACTION_FLIP, BOT_ACTION_NUDGE};
 
 unsigned SeedFrom(const std::string& name) {
     unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -22,8 +22,8 @@ unsigned SeedFrom(const std::string& name) {
 BotPlayer::BotPlayer(const BotOptions& options)
     : options(options),
       brain(options.name),
-      pacing(options.reactionMilliseconds, options.fast, SeedFrom(options.name)),
-      scheduled{false, false},
+      pacing(options, SeedFrom(options.name)),
+      scheduled{false, false, false},
       quietUntil(Clock::now()) {}
 
 BotPlayer::~BotPlayer() = default;
@@ -70,6 +70,7 @@ bool BotPlayer::ReceiveUntilDue() {
 
 void BotPlayer::Handle(const GameMessage& message) {
     BotNotice notice = brain.Observe(message);
+    if (brain.SeesNearFive() && pacing.Misreads()) brain.Misread();
     Report(message, notice);
     Clock::time_point now = Clock::now();
     quietUntil = std::max(quietUntil, now + std::chrono::milliseconds(pacing.PauseAfter(message)));
@@ -80,12 +81,18 @@ void BotPlayer::Report(const GameMessage& message, BotNotice notice) {
     Console& console = StandardConsole();
     if (message.type == MSG_NEW_GAME) console.WriteLine("알림 : 새 게임입니다");
     if (notice == BOT_NOTICE_GAME_STOPPED) console.WriteLine("알림 : 게임이 중지되었습니다");
+    if (notice == BOT_NOTICE_OTHER && options.verbose) ReportNotice(message);
     if (notice != BOT_NOTICE_GAME_WON) return;
+    ReportNotice(message);
+    if (options.verbose) ReportLedger();
+}
+
+void BotPlayer::ReportNotice(const GameMessage& message) {
+    Console& console = StandardConsole();
     console.Write("알림 : ");
     console.WritePeer(message.text, TEXT_SIZE);
     console.Write("\n");
     console.Flush();
-    if (options.verbose) ReportLedger();
 }
 
 void BotPlayer::ReportLedger() {
@@ -106,11 +113,16 @@ void BotPlayer::Reschedule() {
     for (BotAction action : BOT_ACTIONS) {
         bool wanted = brain.Wants(action);
         if (wanted && !scheduled[action]) {
-            int delay = action == BOT_ACTION_RING ? pacing.RingDelay() : pacing.FlipDelay();
-            due[action] = std::max(now, quietUntil) + std::chrono::milliseconds(delay);
+            due[action] = std::max(now, quietUntil) + std::chrono::milliseconds(DelayOf(action));
         }
         scheduled[action] = wanted;
     }
+}
+
+int BotPlayer::DelayOf(BotAction action) {
+    if (action == BOT_ACTION_RING) return pacing.RingDelay();
+    if (action == BOT_ACTION_FLIP) return pacing.FlipDelay();
+    return pacing.NudgeDelay();
 }
 
 // Runs right after every message waiting on the connection has been taken
@@ -127,6 +139,7 @@ bool BotPlayer::SendDue() {
 }
 
 bool BotPlayer::Send(BotAction action) {
+    // A nudge is a flip asked for while no game runs: answered, and harmless.
     GameMessage message = MakeMessage(action == BOT_ACTION_RING ? MSG_BELL : MSG_TURN);
     CopyField(message.name, NAME_SIZE, options.name.c_str(), options.name.size() + 1);
     brain.Sent(action);

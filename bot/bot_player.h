@@ -23,14 +23,16 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr int ACTION_KINDS = 2;
+    static constexpr int ACTION_KINDS = 3;
 
     // False when the connection ended.
     bool ReceiveUntilDue();
     void Handle(const GameMessage& message);
     void Report(const GameMessage& message, BotNotice notice);
+    void ReportNotice(const GameMessage& message);
     void ReportLedger();
     void Reschedule();
+    int DelayOf(BotAction action);
     bool SendDue();
     bool Send(BotAction action);
     int MillisecondsUntilDue() const;

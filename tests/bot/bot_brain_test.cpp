@@ -164,4 +164,61 @@ TEST(BotBrain, AStoppedOrNewGameLeavesNothingToDoUntilTheNextDeal) {
     }
 }
 
+GameMessage Count(MessageType type, int playerCount) {
+    GameMessage message = MakeMessage(type);
+    message.playerCount = playerCount;
+    return message;
+}
+
+// After a departure that leaves four registered (a fifth was waiting) the
+// server deals only once some message is handled; one nudge asks for it.
+TEST(BotBrain, NudgesOnceWhenAStoppedGameLeavesFourOrMoreRegistered) {
+    struct Case {
+        int left;
+        bool nudges;
+    } cases[] = {{2, false}, {3, false}, {4, true}, {5, true}};
+    for (const Case& entry : cases) {
+        BotBrain brain(ME);
+        brain.Observe(Count(MSG_ENTERED, entry.left + 1));
+        EXPECT_FALSE(brain.Wants(BOT_ACTION_NUDGE)) << "no game was stopped";
+        brain.Observe(Table({{ME, 10, 1, 2}, {"B", 10, 1, 1}}));
+        brain.Observe(Notice("게임이 중지되었습니다"));
+        brain.Observe(Count(MSG_LEFT, entry.left));
+        EXPECT_EQ(brain.Registered(), entry.left);
+        EXPECT_EQ(brain.Wants(BOT_ACTION_NUDGE), entry.nudges) << entry.left;
+        if (!entry.nudges) continue;
+        brain.Sent(BOT_ACTION_NUDGE);
+        EXPECT_FALSE(brain.Wants(BOT_ACTION_NUDGE)) << "once";
+    }
+    BotBrain dealt(ME);
+    dealt.Observe(Notice("게임이 중지되었습니다"));
+    dealt.Observe(Count(MSG_LEFT, 4));
+    dealt.Observe(MakeMessage(MSG_NEW_GAME));
+    EXPECT_FALSE(dealt.Wants(BOT_ACTION_NUDGE)) << "somebody else's message dealt already";
+}
+
+// A near five is offered once per new table, and a misread is rung on once.
+TEST(BotBrain, TakesANearFiveForAFiveOnlyWhenToldAndOnlyOnItsOwnTable) {
+    GameMessage six = Table({{ME, 10, 1, 2}, {"B", 10, 1, 4}, {"C", 10, 2, 1}, {"D", 10, 0, 0}});
+    GameMessage four = Table({{ME, 10, 1, 3}, {"B", 10, 1, 1}, {"C", 10, 2, 3}, {"D", 10, 0, 0}});
+    GameMessage plain = Table({{ME, 10, 1, 1}, {"B", 10, 1, 1}, {"C", 10, 2, 1}, {"D", 10, 0, 0}});
+    GameMessage five = Table({{ME, 10, 1, 1}, {"B", 10, 1, 4}, {"C", 10, 2, 4}, {"D", 10, 0, 0}});
+    BotBrain brain(ME);
+    for (const GameMessage* table : {&six, &four}) {
+        brain.Observe(*table);
+        EXPECT_TRUE(brain.SeesNearFive());
+        EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
+    }
+    brain.Misread();
+    EXPECT_TRUE(brain.Wants(BOT_ACTION_RING));
+    brain.Sent(BOT_ACTION_RING);
+    brain.Observe(four);
+    EXPECT_FALSE(brain.SeesNearFive()) << "the same tops again after the missed ring";
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
+    brain.Observe(plain);
+    EXPECT_FALSE(brain.SeesNearFive());
+    brain.Observe(five);
+    EXPECT_FALSE(brain.SeesNearFive()) << "a real five is no near one";
+}
+
 }  // namespace

@@ -19,7 +19,9 @@ bool ParseArguments(std::vector<std::string> arguments, BotOptions& options) {
     return options.Parse(static_cast<int>(arguments.size()), argv.data());
 }
 
-const char USAGE[] = "사용법 : bell_bot [--name 이름] [--reaction 밀리초] [--fast] [--verbose] [주소]\n";
+const char USAGE[] =
+    "사용법 : bell_bot [--name 이름] [--level easy|normal|hard] [--reaction 밀리초] [--speed 배속] [--fast] [--verbose] "
+    "[주소]\n";
 
 struct Accepted {
     std::vector<std::string> arguments;
@@ -58,6 +60,33 @@ TEST(BotOptions, TakesWhatAUserTypes) {
     }
 }
 
+struct Levelled {
+    std::vector<std::string> arguments;
+    const char* level;
+    int reaction;
+    int speed;
+};
+
+TEST(BotOptions, TakesALevelWhoseMedianReactionAGivenReactionOverrides) {
+    Levelled cases[] = {
+        {{}, "normal", BOT_DEFAULT_REACTION_MS, 1},
+        {{"--level", "easy"}, "easy", FindBotLevel("easy")->medianReactionMilliseconds, 1},
+        {{"--level=hard", "--speed", "20"}, "hard", FindBotLevel("hard")->medianReactionMilliseconds, 20},
+        {{"--reaction", "700", "--level", "easy"}, "easy", 700, 1},
+        {{"--level", "hard", "--reaction=0", "--speed=100"}, "hard", 0, 100},
+    };
+    for (const Levelled& entry : cases) {
+        BotOptions options;
+        std::string shown = entry.arguments.empty() ? "(none)" : entry.arguments[0];
+        ASSERT_TRUE(ParseArguments(entry.arguments, options)) << shown;
+        EXPECT_STREQ(options.level->name, entry.level) << shown;
+        EXPECT_EQ(options.reactionMilliseconds, entry.reaction) << shown;
+        EXPECT_EQ(options.speed, entry.speed) << shown;
+    }
+    EXPECT_LT(FindBotLevel("hard")->medianReactionMilliseconds, BOT_DEFAULT_REACTION_MS);
+    EXPECT_GT(FindBotLevel("easy")->medianReactionMilliseconds, BOT_DEFAULT_REACTION_MS);
+}
+
 struct Refused {
     std::vector<std::string> arguments;
     const char* reason;  // CP949, the first line printed
@@ -77,6 +106,10 @@ TEST(BotOptions, RefusesABadCommandLineWithItsReasonAndTheUsage) {
         {{"--reaction", "-5"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - -5\n"},
         {{"--reaction", "60001"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - 60001\n"},
         {{"--reaction", "12ms"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - 12ms\n"},
+        {{"--level"}, "에러 : 옵션에 값이 없습니다 - --level\n"},
+        {{"--level", "expert"}, "에러 : 수준은 easy, normal, hard 가운데 하나입니다 - expert\n"},
+        {{"--speed", "0"}, "에러 : 배속은 1에서 100 사이입니다 - 0\n"},
+        {{"--speed", "101"}, "에러 : 배속은 1에서 100 사이입니다 - 101\n"},
         {{"--fast=yes"}, "에러 : 값을 받지 않는 옵션입니다 - --fast=yes\n"},
         {{"localhost"}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - localhost\n"},
         {{"1.2.3"}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - 1.2.3\n"},

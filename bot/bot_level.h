@@ -1,0 +1,26 @@
+// How well a computer player plays: its reaction to a five is drawn afresh
+// for every ring from a log-normal spread around its median, as people's
+// reaction times are, so who is fastest changes from ring to ring; the
+// easier levels now and then ring late or take a near five for a five.
+#pragma once
+
+#include <string>
+
+// The median reaction of the normal level.
+constexpr int BOT_DEFAULT_REACTION_MS = 1500;
+
+struct BotLevel {
+    const char* name;
+    int medianReactionMilliseconds;
+    // Spread of the natural logarithm of the reaction time.
+    double reactionSpread;
+    // Chance that a ring comes late, by up to `lateMilliseconds` more.
+    double lateChance;
+    int lateMilliseconds;
+    // Chance that a new table with four or six of one fruit is rung on.
+    double misreadChance;
+};
+
+// The level called `name` (easy, normal, hard); nullptr for any other name.
+const BotLevel* FindBotLevel(const std::string& name);
+const BotLevel& DefaultBotLevel();
