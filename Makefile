@@ -9,7 +9,7 @@ else
 BUILD_DIR ?= build-$(subst $(comma),-,$(SANITIZE))
 endif
 
-.PHONY: all configure test play bench install clean
+.PHONY: all configure test play host package bench bench-bots install clean
 PREFIX ?= /usr/local
 
 all: configure
@@ -26,10 +26,13 @@ test:
 	@$(MAKE) all
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# A server (unless one already listens), three computer players, and you.
-play: configure
+# A server (unless one already listens), computer players (BOTS=0..3, 3 by
+# default; LEVEL=easy|normal|hard), and you; ADDRESS=a.b.c.d joins a table
+# elsewhere. make host: the same table without a local client, until Ctrl-C.
+PLAY_OPTIONS = $(if $(BOTS),--bots $(BOTS)) $(if $(LEVEL),--level $(LEVEL)) $(if $(ADDRESS),--address $(ADDRESS))
+play host: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bell_server bell_client bell_bot
-	@bash scripts/play.sh $(BUILD_DIR)
+	@bash scripts/play.sh $(PLAY_OPTIONS) $(if $(filter host,$@),--host) $(BUILD_DIR)
 
 bench: all
 	$(BUILD_DIR)/bell_bench $(BENCH_ARGS)

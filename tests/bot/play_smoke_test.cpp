@@ -1,6 +1,9 @@
-// make play's script in a real terminal (tmux): the table comes up after the
-// countdown, a typed "/종" is answered, and quitting the client leaves no
-// program of the game running and nothing listening on port 4040.
+// make play's and make host's script for real: in a terminal (tmux, or a
+// pseudo-terminal of its own for a CP949 locale) the table comes up after the
+// countdown, seats left for people are announced, a typed "/종" is answered;
+// a hosted table is refilled after a player leaves and gives a computer
+// player's seat back to a person waiting; and when the script ends no program
+// of the game is left running and nothing listens on port 4040.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -21,11 +24,15 @@
 #include <unistd.h>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/tmux_terminal.h"
 
 namespace {
 
 const int SCREEN_WAIT_MS = 30000;
+// A game's start waits for the computer players' human pace.
+const int GAME_WAIT_MS = 60000;
+const std::string PLAY_SCRIPT = std::string(BELL_SOURCE_DIR) + "/scripts/play.sh";
 const char* const GAME_PROGRAMS[] = {"bell_server", "bell_client", "bell_bot"};
 
 struct ProcessEntry {
@@ -69,7 +76,8 @@ std::multiset<std::string> GameProgramsBelowUs() {
     return found;
 }
 
-class PlayInTmux : public testing::Test {
+// Each test in a network of its own, as the subreaper of what it starts.
+class PlayScript : public testing::Test {
 protected:
     void SetUp() override {
         std::string why;
@@ -80,28 +88,8 @@ protected:
         setenv("TERM", "xterm-256color", 1);
     }
     void TearDown() override {
-        terminal.reset();
         while (waitpid(-1, nullptr, WNOHANG) > 0) {
         }
-    }
-
-    bool StartPlay(int columns) {
-        std::string script = std::string(BELL_SOURCE_DIR) + "/scripts/play.sh";
-        terminal = std::make_unique<TmuxTerminal>("bell-play", columns,
-                                                  "bash " + script + " " + BELL_BUILD_DIR + "; sleep 30");
-        return terminal->Started();
-    }
-    // The whole pane with its history, as CP949.
-    std::string Screen() { return ToCp949(terminal->Capture()); }
-    // Waits until `text` shows after what the screen held at `from`.
-    bool WaitForScreen(const std::string& text, size_t from = 0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::string screen = Screen();
-            if (screen.size() > from && screen.find(text, from) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
     }
 
     void ReapUntilNoGameProgramIsLeft() {
@@ -111,6 +99,37 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+    }
+    void ExpectNothingLeft() {
+        ReapUntilNoGameProgramIsLeft();
+        EXPECT_TRUE(GameProgramsBelowUs().empty());
+        EXPECT_FALSE(SomethingListensOn(SERVER_PORT));
+    }
+};
+
+class PlayInTmux : public PlayScript {
+protected:
+    void TearDown() override {
+        terminal.reset();
+        PlayScript::TearDown();
+    }
+
+    bool StartPlay(int columns, const std::string& options = "") {
+        terminal = std::make_unique<TmuxTerminal>(
+            "bell-play", columns, "bash " + PLAY_SCRIPT + " " + options + " " + BELL_BUILD_DIR + "; sleep 30");
+        return terminal->Started();
+    }
+    // The whole pane with its history, as CP949.
+    std::string Screen() { return ToCp949(terminal->Capture()); }
+    // Waits until `text` shows after what the screen held at `from`.
+    bool WaitForScreen(const std::string& text, size_t from = 0, int milliseconds = SCREEN_WAIT_MS) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::string screen = Screen();
+            if (screen.size() > from && screen.find(text, from) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
     }
 
     std::unique_ptr<TmuxTerminal> terminal;
@@ -136,31 +155,54 @@ TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeBotsAndCleansUpAfterCtrlD) {
     EXPECT_TRUE(WaitForScreen("알림 : 손님님이 종을 쳤습니다", beforeBell)) << Screen();
 
     terminal->Press("C-d");
-    ReapUntilNoGameProgramIsLeft();
-    EXPECT_TRUE(GameProgramsBelowUs().empty());
-    EXPECT_FALSE(SomethingListensOn(SERVER_PORT));
+    ExpectNothingLeft();
 }
 
-TEST_F(PlayInTmux, SaysSoWhenTheTerminalIsNarrowerThanTheTableAndGoesOn) {
+// The warning would scroll away under the client's banner at once: the
+// script waits for a key before it goes on.
+TEST_F(PlayInTmux, SaysSoWhenTheTerminalIsNarrowerThanTheTableAndGoesOnAfterAKey) {
     ASSERT_TRUE(StartPlay(60));
     ASSERT_TRUE(WaitForScreen("터미널 폭이 60칸입니다")) << Screen();
+    ASSERT_TRUE(WaitForScreen("아무 키나 누르세요")) << Screen();
+    terminal->Press("Enter");
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
     terminal->Press("C-d");
-    ReapUntilNoGameProgramIsLeft();
-    EXPECT_TRUE(GameProgramsBelowUs().empty());
-    EXPECT_FALSE(SomethingListensOn(SERVER_PORT));
+    ExpectNothingLeft();
+}
+
+TEST_F(PlayInTmux, OneBotTwoScriptedPlayersAndThePlayerMakeATable) {
+    ASSERT_TRUE(StartPlay(100, "--bots 1"));
+    ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
+    std::string screen = Screen();
+    EXPECT_NE(screen.find("빈자리가 2개 있습니다"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(std::string("같은 컴퓨터에서는 ") + BELL_BUILD_DIR + "/bell_client"), std::string::npos) << screen;
+    EXPECT_EQ(GameProgramsBelowUs().count("bell_bot"), 1u);
+
+    terminal->Type(u8"손님");
+    RawClient friends[2];
+    const char* names[] = {"하나", "두리"};
+    for (int index = 0; index < 2; ++index) {
+        ASSERT_TRUE(friends[index].Connect());
+        ASSERT_TRUE(friends[index].Send(RawClient::Join(names[index])));
+    }
+    GameMessage message;
+    for (RawClient& player : friends) EXPECT_TRUE(player.ReceiveType(MSG_NEW_GAME, message, SCREEN_WAIT_MS));
+    EXPECT_TRUE(WaitForScreen("[손님 : ", 0, GAME_WAIT_MS)) << Screen();
+
+    terminal->Press("C-d");
+    ExpectNothingLeft();
 }
 
 TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
     ChildProcess server;
     ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
     ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), SCREEN_WAIT_MS));
-    ASSERT_TRUE(StartPlay(100));
+    ASSERT_TRUE(StartPlay(100, "--bots 2"));
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
     EXPECT_TRUE(WaitForScreen("포트 4040 의 서버를 그대로 씁니다")) << Screen();
     std::multiset<std::string> running = GameProgramsBelowUs();
     EXPECT_EQ(running.count("bell_server"), 1u) << "ours only";
-    EXPECT_EQ(running.count("bell_bot"), 3u);
+    EXPECT_EQ(running.count("bell_bot"), 2u);
 
     terminal->Press("C-c");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
@@ -170,6 +212,107 @@ TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
     EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
     EXPECT_EQ(server.Wait(0), -1) << "the server that was there before still runs";
     EXPECT_TRUE(SomethingListensOn(SERVER_PORT));
+}
+
+// make host: the table without a local client, until it is told to stop.
+class HostedTable : public PlayScript {
+protected:
+    bool StartHost(int bots) {
+        return host.Start({"/bin/bash", PLAY_SCRIPT, "--host", "--bots", std::to_string(bots), "--refill-after", "1",
+                           BELL_BUILD_DIR}) &&
+               host.WaitForOutput(ToUtf8("탁자를 열었습니다"), SCREEN_WAIT_MS);
+    }
+    // Waits, reading, for the message of `type`; with `count`, for one that
+    // tells that many players.
+    static bool Await(RawClient& player, int type, GameMessage& message, int count = -1) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GAME_WAIT_MS);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!player.ReceiveType(type, message, GAME_WAIT_MS)) return false;
+            if (count < 0 || message.playerCount == count) return true;
+        }
+        return false;
+    }
+    static bool Seated(const GameMessage& state, const char* name) {
+        for (const PlayerSnapshot& seat : state.players) {
+            if (std::string(seat.name) == name) return true;
+        }
+        return false;
+    }
+    void StopHost() {
+        host.Signal(SIGTERM);
+        EXPECT_NE(host.Wait(SCREEN_WAIT_MS), -1);
+        ExpectNothingLeft();
+    }
+
+    ChildProcess host;
+};
+
+TEST_F(HostedTable, AComputerPlayerTakesTheSeatOfAPlayerWhoLeft) {
+    ASSERT_TRUE(StartHost(2));
+    RawClient leaving, staying;
+    for (RawClient* player : {&leaving, &staying}) ASSERT_TRUE(player->Connect());
+    ASSERT_TRUE(leaving.Send(RawClient::Join("떠남")));
+    ASSERT_TRUE(staying.Send(RawClient::Join("남음")));
+    GameMessage message;
+    ASSERT_TRUE(Await(staying, MSG_NEW_GAME, message)) << ToCp949(host.Output());
+
+    leaving.Close();
+    ASSERT_TRUE(Await(staying, MSG_LEFT, message, 3));
+    ASSERT_TRUE(Await(staying, MSG_ENTERED, message, 4)) << ToCp949(host.Output());
+    EXPECT_STREQ(message.name, "다솜");
+    EXPECT_TRUE(Await(staying, MSG_NEW_GAME, message)) << "the table plays on";
+    EXPECT_TRUE(host.WaitForOutput(ToUtf8("다솜 님이 빈자리에 앉습니다"), SCREEN_WAIT_MS)) << ToCp949(host.Output());
+    StopHost();
+}
+
+// A person who connected while the table was still short joins after the
+// deal: the computer player that sat down last leaves, and the next deal
+// seats the person.
+TEST_F(HostedTable, AComputerPlayerGivesItsSeatBackToAPersonWaiting) {
+    ASSERT_TRUE(StartHost(3));
+    RawClient waiting, playing;
+    ASSERT_TRUE(waiting.Connect());
+    ASSERT_TRUE(playing.Connect());
+    ASSERT_TRUE(playing.Send(RawClient::Join("손님")));
+    GameMessage message;
+    ASSERT_TRUE(Await(playing, MSG_NEW_GAME, message)) << ToCp949(host.Output());
+
+    ASSERT_TRUE(waiting.Send(RawClient::Join("기다림")));
+    ASSERT_TRUE(Await(waiting, MSG_ENTERED, message, 5));
+    ASSERT_TRUE(Await(waiting, MSG_LEFT, message, 4)) << ToCp949(host.Output());
+    EXPECT_STREQ(message.name, "다솜");
+    ASSERT_TRUE(Await(waiting, MSG_NEW_GAME, message)) << "a computer player asks for the deal";
+    ASSERT_TRUE(Await(waiting, MSG_STATE, message));
+    EXPECT_TRUE(Seated(message, "기다림"));
+    EXPECT_TRUE(Seated(message, "손님"));
+    EXPECT_TRUE(host.WaitForOutput(ToUtf8("다솜 님이 기다리는 분께 자리를 내줍니다"), SCREEN_WAIT_MS));
+    StopHost();
+}
+
+// A Korean locale of its own: the script hands the computer players their
+// names and shows its own lines in CP949, and the game starts.
+TEST_F(PlayScript, ACp949LocaleReachesAGameWithItsKoreanRight) {
+    char folder[] = "/tmp/bell-locale.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string locales = folder;
+    std::string made = RunCommand("localedef -i ko_KR -f CP949 " + locales + "/ko_KR.CP949 2>&1; echo $?");
+    ASSERT_EQ(made.substr(made.find_last_of('\n', made.size() - 2) + 1), "0\n") << made;
+    {
+        PtyTerminal terminal(100, 40, {"bash", PLAY_SCRIPT, BELL_BUILD_DIR},
+                             {"LOCPATH=" + locales, "LC_ALL=ko_KR.CP949", "LANG=ko_KR.CP949"});
+        ASSERT_TRUE(terminal.Started());
+        // The test's own literals are CP949, as the terminal's bytes must be.
+        ASSERT_TRUE(terminal.WaitFor("이름을 입력하여 주세요 : ", SCREEN_WAIT_MS)) << terminal.Output();
+        EXPECT_NE(terminal.Output().find("알림 : 컴퓨터 플레이어 가온 나래 다솜 님이 앉습니다"), std::string::npos)
+            << terminal.Output();
+        size_t typed = terminal.Output().size();
+        terminal.Type("손님\r");
+        EXPECT_TRUE(terminal.WaitFor("1초 후 게임을 시작합니다", GAME_WAIT_MS, typed)) << terminal.Output();
+        EXPECT_TRUE(terminal.WaitFor("가온", GAME_WAIT_MS, typed)) << "the computer player's name on the table";
+        terminal.Type("\x04");
+        ExpectNothingLeft();
+    }
+    RunCommand("rm -rf " + locales);
 }
 
 }  // namespace
