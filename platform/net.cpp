@@ -206,6 +206,8 @@ int NetTimedOutError() { return ETIMEDOUT; }
 
 int NetNoBufferSpaceError() { return ENOBUFS; }
 
+int NetAbortedError() { return ECONNABORTED; }
+
 void NetRaiseDescriptorLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;

@@ -80,9 +80,11 @@ long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length);
 int NetWaitWritable(const SocketHandle* sockets, bool* writable, size_t count, int milliseconds);
 
 // The numbers shown after "에러 : " when the server gives up on a connection
-// itself: its output waited too long, or grew past what it may queue.
+// itself: its output waited too long, grew past what it may queue, or the
+// peer kept sending far more than it may.
 int NetTimedOutError();
 int NetNoBufferSpaceError();
+int NetAbortedError();
 
 // Process-wide: the soft limit on open descriptors goes up to the hard one,
 // so that idle connections cannot use up a low default. No-op where the

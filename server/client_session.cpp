@@ -1,9 +1,13 @@
 #include "server/client_session.h"
 
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "platform/console.h"
 
+#include "server/connection.h"
+#include "server/flood_allowance.h"
 #include "server/game_server.h"
 #include "server/globals.h"
 #include "server/notice_text.h"
@@ -11,11 +15,20 @@
 
 namespace {
 
+// Only the seats the table snapshot can show are dealt.
+constexpr int32_t TABLE_SEATS = SNAPSHOT_SLOTS;
+
 // What one session keeps for its connection.
 struct Session {
+    explicit Session(SocketHandle socket) : socket(socket), buffer{}, notice{}, name{}, joined(false) {}
+
     SocketHandle socket;
+    std::shared_ptr<Connection> connection;
+    FloodAllowance allowance;
     GameMessage buffer;
     char notice[NOTICE_LIMIT + 1];
+    // The name this connection joined under; its departure is told with it.
+    char name[NAME_SIZE];
     // A connection that never joined has nobody to announce when it ends.
     bool joined;
 };
@@ -27,7 +40,12 @@ bool IsRegisteredSender(const Session& session) {
 }
 
 void HandleJoin(Session& session) {
-    if (playerRegistry.AddPlayer(session.buffer.name, session.socket)) session.joined = true;
+    // One seat per connection: a further join registers nothing.
+    if (session.joined) return;
+    if (playerRegistry.AddPlayer(session.buffer.name, session.socket)) {
+        session.joined = true;
+        CopyField(session.name, NAME_SIZE, session.buffer.name, NAME_SIZE);
+    }
     PrintNumberLine("알림 : 클라이언트가 접속하였습니다 - ", session.socket);
     session.buffer.type = MSG_ENTERED;
     session.buffer.playerCount = playerRegistry.GetCount();
@@ -128,10 +146,15 @@ bool HandleMessage(Session& session) {
     }
 }
 
+// The start check and the deal after a game over: the first four of the ring
+// from its head are dealt, the four the snapshot shows; players beyond them
+// wait, registered, until departures bring them in.
+bool TableCanBeDealt() { return playerRegistry.GetCount() >= TABLE_SEATS; }
+
 void DealNewGame() {
     gameTable.BuildDeck();
     gameTable.Shuffle();
-    gameTable.Deal(playerRegistry.GetHead(), playerRegistry.GetCount());
+    gameTable.Deal(playerRegistry.GetHead(), TABLE_SEATS);
     gameServer.BroadcastState();
     gameTable.AnnounceTurn();
 }
@@ -142,10 +165,14 @@ void AnnounceNewGame(Session& session) {
 }
 
 void RunEndOfMessageChecks(Session& session) {
-    if (playerRegistry.GetCount() == 4 && !gameTable.IsInGame()) {
+    if (TableCanBeDealt() && !gameTable.IsInGame()) {
         AnnounceNewGame(session);
-        gameTable.ToggleInGame();
-        DealNewGame();
+        // A connection that failed during the announcement may have left too
+        // few players for a table.
+        if (TableCanBeDealt()) {
+            gameTable.ToggleInGame();
+            DealNewGame();
+        }
     }
     if (gameTable.CheckGameOver()) {
         gameTable.ClearAll();
@@ -156,27 +183,32 @@ void RunEndOfMessageChecks(Session& session) {
     }
 }
 
-// serverLock is held and the connection cleanup has run.
+// serverLock is held and the connection's departure has run.
 void Leave(Session& session) {
     PrintTransferFailure(session.socket);
     std::memset(&session.buffer, 0, sizeof(session.buffer));
     session.buffer.type = MSG_LEFT;
     session.buffer.playerCount = playerRegistry.GetCount();
-    playerRegistry.CopyLastRemovedName(session.buffer.name, NAME_SIZE);
+    CopyField(session.buffer.name, NAME_SIZE, session.name, NAME_SIZE);
     gameServer.PrintRoster();
     if (session.joined) gameServer.Broadcast(session.buffer);
     // No record names this connection any more, and its thread ends here:
     // only now may the system hand the number out again.
-    NetClose(session.socket);
+    gameServer.CloseConnection(session.socket);
 }
 
 }  // namespace
 
 void ClientSession(SocketHandle socket) {
-    Session session{socket, {}, {}, false};
+    Session session(socket);
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        session.connection = gameServer.OpenConnection(socket);
+    }
     for (;;) {
         std::memset(session.notice, 0, sizeof(session.notice));
-        if (!gameServer.ReceiveFrom(socket, session.buffer)) break;
+        if (!gameServer.ReceiveFrom(*session.connection, session.buffer, session.allowance)) break;
+        KeepWholeName(session.buffer.name);
         if (!HandleMessage(session)) {
             RunEndOfMessageChecks(session);
             gameServer.bellClaimed = false;

@@ -7,13 +7,11 @@
 #include "platform/thread.h"
 #include "server/client_session.h"
 #include "server/globals.h"
+#include "server/send_flusher.h"
 #include "server/server_console.h"
 
 namespace {
 
-// A player that stops reading may hold up a send, and with it every other
-// player, this long at most; then the send fails like any other.
-constexpr int SEND_TIMEOUT_MILLISECONDS = 10000;
 constexpr std::chrono::seconds ACCEPT_RETRY_PAUSE{1};
 
 GameMessage MakeNotice(const char* text) {
@@ -24,7 +22,7 @@ GameMessage MakeNotice(const char* text) {
 
 }  // namespace
 
-GameServer::GameServer() : bellClaimed(false), acceptStarved(false) {}
+GameServer::GameServer() : bellClaimed(false), sendQueueLimit(Connection::QUEUE_LIMIT_BYTES), acceptStarved(false) {}
 
 GameServer::~GameServer() = default;
 
@@ -47,7 +45,6 @@ SocketHandle GameServer::AcceptOne() {
         return 0;
     }
     acceptStarved = false;
-    NetSetSendTimeout(accepted, SEND_TIMEOUT_MILLISECONDS);
     std::lock_guard<std::mutex> guard(serverLock);
     if (gameTable.IsInGame()) {
         StandardConsole().WriteLine("알림 : 게임 진행중에 클라이언트 접속할수 없습니다");
@@ -55,7 +52,7 @@ SocketHandle GameServer::AcceptOne() {
         return 0;
     }
     if (!StartDetachedThread(ClientSession, accepted)) {
-        int errorNumber = LastSocketError();
+        int errorNumber = LastThreadStartError();
         NetClose(accepted);
         PrintSocketError(errorNumber);
         return 0;
@@ -76,31 +73,72 @@ void GameServer::PrintRoster() {
     console.WriteLine("");
 }
 
+std::shared_ptr<Connection> GameServer::OpenConnection(SocketHandle socket) {
+    // A number the system handed out again starts afresh.
+    return connections[socket] = NewConnection(socket);
+}
+
+void GameServer::CloseConnection(SocketHandle socket) {
+    auto found = connections.find(socket);
+    if (found == connections.end()) return;
+    found->second->Close();
+    connections.erase(found);
+}
+
+Connection& GameServer::ConnectionFor(SocketHandle socket) {
+    std::shared_ptr<Connection>& connection = connections[socket];
+    if (connection == nullptr) connection = NewConnection(socket);
+    return *connection;
+}
+
+std::shared_ptr<Connection> GameServer::NewConnection(SocketHandle socket) {
+    return std::make_shared<Connection>(socket, TheSendFlusher(), sendQueueLimit);
+}
+
 bool GameServer::SendTo(SocketHandle socket, const GameMessage& message) {
-    if (SendMessage(socket, message)) return true;
-    CleanUpConnection(socket, LastSocketError());
+    Connection& connection = ConnectionFor(socket);
+    if (connection.Send(message)) return true;
+    CleanUpConnection(socket, connection.FailureError());
     return false;
 }
 
-bool GameServer::ReceiveFrom(SocketHandle socket, GameMessage& buffer) {
-    bool received = ReceiveMessage(socket, buffer);
-    int errorNumber = LastSocketError();
+bool GameServer::ReceiveFrom(Connection& connection, GameMessage& buffer, FloodAllowance& allowance) {
+    bool received;
+    int errorNumber = 0;
+    // A flood is dropped here, before it costs the table a lock.
+    while ((received = connection.Receive(buffer)) && !allowance.Admit(buffer.type)) {
+        if (allowance.Exhausted()) {
+            errorNumber = NetAbortedError();
+            received = false;
+            break;
+        }
+    }
+    if (!received && errorNumber == 0) errorNumber = LastSocketError();
     serverLock.lock();
-    if (received) return true;
-    CleanUpConnection(socket, errorNumber);
+    if (connection.HasFailed()) {
+        received = false;
+        errorNumber = connection.FailureError();
+    }
+    if (received && !connection.HasDeparted()) return true;
+    CleanUpConnection(connection.Socket(), errorNumber);
     return false;
 }
 
 void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
+    if (!ConnectionFor(socket).MarkDeparted()) return;
     PrintSocketError(errorNumber);
-    if (!gameTable.IsInGame()) {
+    // A connection that never joined has no seat and stops no game.
+    bool seated = playerRegistry.FindPlayer(socket) != nullptr;
+    if (!seated || !gameTable.IsInGame()) {
         playerRegistry.RemovePlayer(socket);
-        return;
+    } else {
+        gameTable.ToggleInGame();
+        gameTable.ClearAll();
+        playerRegistry.RemovePlayer(socket);
+        BroadcastNotice("게임이 중지되었습니다");
     }
-    gameTable.ToggleInGame();
-    gameTable.ClearAll();
-    playerRegistry.RemovePlayer(socket);
-    BroadcastNotice("게임이 중지되었습니다");
+    // Its session wakes up from its receive and leaves.
+    NetShutdown(socket);
 }
 
 bool GameServer::Broadcast(const GameMessage& message) {

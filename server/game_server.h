@@ -4,9 +4,13 @@
 // game is stopped for everybody.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/net.h"
+#include "server/connection.h"
+#include "server/flood_allowance.h"
 #include "shared/game_message.h"
 #include "shared/socket_endpoint.h"
 
@@ -19,11 +23,19 @@ public:
     // no session was started.
     SocketHandle AcceptOne();
 
+    // A session's own connection, from its start until CloseConnection.
+    // Both under serverLock.
+    std::shared_ptr<Connection> OpenConnection(SocketHandle socket);
+    void CloseConnection(SocketHandle socket);
+
     void PrintRoster();
+    // Never waits for the peer: what its socket does not take now is queued.
     bool SendTo(SocketHandle socket, const GameMessage& message);
-    // Waits for a whole message without serverLock, then takes it: the lock is
-    // held on return whatever the outcome, and the caller releases it.
-    bool ReceiveFrom(SocketHandle socket, GameMessage& buffer);
+    // Waits for a whole message that the sender's allowance admits, without
+    // serverLock, then takes it: the lock is held on return whatever the
+    // outcome, and the caller releases it. False once the connection has
+    // ended, whoever noticed it first: its records are no longer handled.
+    bool ReceiveFrom(Connection& connection, GameMessage& buffer, FloodAllowance& allowance);
     bool Broadcast(const GameMessage& message);
     bool BroadcastNotice(const char* text);
     bool SendNotice(SocketHandle socket, const char* text);
@@ -33,9 +45,17 @@ public:
     bool bellClaimed;
     // Serialises the accept decision and the handling of every message.
     std::mutex serverLock;
+    // What each connection opened from now on may queue for its socket.
+    size_t sendQueueLimit;
 
 private:
+    // The departure of a connection, run once whoever notices it first.
     void CleanUpConnection(SocketHandle socket, int errorNumber);
+    // The queue of any socket the server writes to; under serverLock.
+    Connection& ConnectionFor(SocketHandle socket);
+    std::shared_ptr<Connection> NewConnection(SocketHandle socket);
+
+    std::map<SocketHandle, std::shared_ptr<Connection>> connections;
 
     // The last accept failed for want of descriptors; only the accept loop
     // touches it.

@@ -1,7 +1,5 @@
 #include "server/game_table.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <new>
 
 #include "platform/console.h"
@@ -37,7 +35,19 @@ bool MoveTopCard(Card*& from, Card*& to) {
     return true;
 }
 
-GameTable::GameTable() : turn(nullptr), deck(nullptr), inGame(false), deckCount(0), playerCount(0) {}
+namespace {
+
+// A deal nobody can foresee from the clock, and no two tables alike.
+std::mt19937 SeededFromEntropy() {
+    std::random_device entropy;
+    std::seed_seq seed{entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy()};
+    return std::mt19937(seed);
+}
+
+}  // namespace
+
+GameTable::GameTable()
+    : turn(nullptr), deck(nullptr), inGame(false), deckCount(0), playerCount(0), shuffleSource(SeededFromEntropy()) {}
 
 GameTable::~GameTable() { ClearAll(); }
 
@@ -84,14 +94,15 @@ bool GameTable::AddCard(int32_t fruit, int32_t count) {
 }
 
 void GameTable::Shuffle() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (deckCount < 1) return;
     for (int exchange = 0; exchange < SHUFFLE_EXCHANGES; ++exchange) {
-        int firstDraw = std::rand() % deckCount;
-        int secondDraw = std::rand() % deckCount;
+        int firstDraw = static_cast<int>(shuffleSource() % static_cast<uint32_t>(deckCount));
+        int secondDraw = static_cast<int>(shuffleSource() % static_cast<uint32_t>(deckCount));
         SwapCards(secondDraw, firstDraw);
     }
 }
+
+void GameTable::SeedShuffle(uint32_t seed) { shuffleSource.seed(seed); }
 
 void GameTable::SwapCards(int first, int second) {
     if (first == second) return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 #include "platform/net.h"
 
@@ -40,7 +41,11 @@ public:
 
     bool BuildDeck();
     bool AddCard(int32_t fruit, int32_t count);
+    // 1000 exchanges of two positions drawn from the table's own generator,
+    // seeded once from the system's entropy when the table is made.
     void Shuffle();
+    // Fixes the sequence of every later shuffle, for tests and the fuzzer.
+    void SeedShuffle(uint32_t seed);
     void SwapCards(int first, int second);
     bool Deal(PlayerRecord* firstPlayer, int32_t seats);
     bool ClearAll();
@@ -72,4 +77,5 @@ private:
     bool inGame;
     int32_t deckCount;
     int32_t playerCount;
+    std::mt19937 shuffleSource;
 };

@@ -1,5 +1,9 @@
+#include <cstring>
+
 #include "platform/console.h"
 #include "server/globals.h"
+#include "server/send_flusher.h"
+#include "server/server_console.h"
 
 namespace {
 
@@ -16,9 +20,24 @@ void PrintBanner() {
     console.WriteLine("\n");
 }
 
+void PrintUsage() {
+    Console& console = StandardConsole();
+    console.WriteLine("사용법 : bell_server");
+    console.WriteLine("  포트 4040에서 네 명의 플레이어를 받아 게임을 진행합니다. 설정할 것은 없습니다.");
+    console.WriteLine("  --help  이 안내를 보이고 끝냅니다");
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+        PrintUsage();
+        return 0;
+    }
+    UseServerConsole();
+    // Idle connections must not use up a low default limit, as for any daemon.
+    NetRaiseDescriptorLimit();
+    TheSendFlusher().Start();
     gameServer.SetServiceType(SERVICE_SERVER);
     bool bound = gameServer.Bind(SERVER_PORT);
     bool listening = gameServer.Listen(LISTEN_BACKLOG);

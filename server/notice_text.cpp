@@ -6,7 +6,7 @@
 #include "platform/cp949.h"
 #include "shared/game_message.h"
 
-NoticeText::NoticeText(char* buffer) : notice(buffer), length(0), leadPending(false), full(false) {
+NoticeText::NoticeText(char* buffer) : notice(buffer), length(0), full(false) {
     std::memset(buffer, 0, NOTICE_LIMIT + 1);
 }
 
@@ -15,8 +15,11 @@ NoticeText& NoticeText::Add(const char* text) {
     return *this;
 }
 
+// A peer's text stands on its own: half a character at its end is dropped
+// and never pairs with the text that follows.
 NoticeText& NoticeText::AddField(const char* field, size_t width) {
-    AddBytes(field, FieldLength(field, width));
+    size_t length = FieldLength(field, width);
+    AddBytes(field, cp949::WholeCharactersWithin(field, length, length));
     return *this;
 }
 
@@ -26,16 +29,12 @@ NoticeText& NoticeText::AddDecimal(long long value) {
     return *this;
 }
 
+// Every piece is whole characters; the first that does not fit whole is cut
+// before its first character that does not, and ends the text.
 void NoticeText::AddBytes(const char* bytes, size_t count) {
-    for (size_t i = 0; i < count && !full; ++i) {
-        if (length == NOTICE_LIMIT) {
-            // The text goes on past the limit: a character whose trail byte
-            // would be the one too many goes as a whole.
-            full = true;
-            if (leadPending) notice[--length] = '\0';
-            return;
-        }
-        notice[length++] = bytes[i];
-        leadPending = !leadPending && cp949::IsLeadByte(static_cast<unsigned char>(bytes[i]));
-    }
+    if (full) return;
+    size_t kept = cp949::WholeCharactersWithin(bytes, count, NOTICE_LIMIT - length);
+    std::memcpy(notice + length, bytes, kept);
+    length += kept;
+    full = kept < count;
 }

@@ -19,6 +19,5 @@ private:
 
     char* notice;
     size_t length;
-    bool leadPending;  // the last byte kept opens a two-byte character
     bool full;
 };

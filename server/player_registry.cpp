@@ -1,16 +1,25 @@
 #include "server/player_registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "platform/console.h"
+#include "platform/cp949.h"
 #include "server/game_table.h"
 #include "server/globals.h"
+
+void KeepWholeName(char* nameField) {
+    size_t length = FieldLength(nameField, NAME_SIZE);
+    size_t kept = cp949::WholeCharactersWithin(nameField, length, std::min(length, NAME_SIZE - 1));
+    std::memset(nameField + kept, 0, NAME_SIZE - kept);
+}
 
 PlayerRecord::PlayerRecord(const char* nameField, SocketHandle playerSocket)
     : wins(0), losses(0), handCount(0), active(true), dealt(false), socket(playerSocket), hand(nullptr), faceUp(nullptr),
       prev(this), next(this) {
-    CopyField(name, NAME_SIZE, nameField, NAME_SIZE);
+    std::memcpy(name, nameField, NAME_SIZE);
+    KeepWholeName(name);
 }
 
 PlayerRecord::~PlayerRecord() {

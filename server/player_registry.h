@@ -11,6 +11,11 @@
 
 struct Card;
 
+// A name as the server keeps and shows it: at most 255 bytes of whole CP949
+// characters (half a character at its end is dropped), terminated, the rest of
+// the 256-byte field cleared.
+void KeepWholeName(char* nameField);
+
 // One seated player. The record owns the cards of both its lists.
 class PlayerRecord {
 public:
@@ -41,7 +46,7 @@ public:
     PlayerRegistry(const PlayerRegistry&) = delete;
     PlayerRegistry& operator=(const PlayerRegistry&) = delete;
 
-    // `nameField` is a message's name field; it is kept cut to 255 bytes.
+    // `nameField` is a message's name field; it is kept as KeepWholeName cuts it.
     bool AddPlayer(const char* nameField, SocketHandle socket);
     // Takes out every record of this connection and shuts the connection down
     // (the peer sees it closed and the session's receive wakes up). The

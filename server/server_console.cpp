@@ -1,6 +1,12 @@
 #include "server/server_console.h"
 
+#include <cstdlib>
+#include <memory>
+
+#include "platform/bounded_console_sink.h"
 #include "platform/console.h"
+#include "platform/fd_console_sink.h"
+#include "platform/terminal_device.h"
 #include "shared/game_message.h"
 
 void PrintNumberLine(const char* text, long long number) {
@@ -18,3 +24,26 @@ void PrintNameLine(const char* before, const char* nameField, const char* after)
 }
 
 void PrintTransferFailure(SocketHandle socket) { PrintNumberLine("에러 : 통신에 실패하였습니다. - ", socket); }
+
+namespace {
+
+// About a thousand lines of the server's console.
+constexpr size_t CONSOLE_BUFFER_BYTES = 64 * 1024;
+
+BoundedConsoleSink* serverSink = nullptr;
+
+// A server that ends by itself (it could not listen) leaves its last lines.
+void DrainServerConsole() { serverSink->Drain(); }
+
+}  // namespace
+
+void UseServerConsole() {
+    auto sink = std::make_unique<BoundedConsoleSink>(
+        std::make_unique<FdConsoleSink>(STANDARD_OUTPUT), CONSOLE_BUFFER_BYTES, [](unsigned long long dropped) {
+            PrintNumberLine("알림 : 콘솔이 밀려 쓰지 못한 줄 : ", static_cast<long long>(dropped));
+        });
+    serverSink = sink.get();
+    Console* bounded = new Console(std::move(sink), STANDARD_INPUT, Console::DetectOptions(STANDARD_OUTPUT));
+    delete ReplaceStandardConsole(bounded);
+    std::atexit(DrainServerConsole);
+}

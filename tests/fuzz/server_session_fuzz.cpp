@@ -4,14 +4,13 @@
 // back is held to the protocol's limits, and once every connection is gone no
 // player, game or descriptor may be left.
 //
-// Input: one byte for the number of connections, four for the clock that
-// seeds the shuffle, then operations (see RunOperation) until the input ends.
+// Input: one byte for the number of connections, four for the seed of the
+// shuffle, then operations (see RunOperation) until the input ends.
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -27,13 +26,9 @@
 namespace {
 
 constexpr int MOST_CONNECTIONS = 6;
-constexpr int RECVFROM_SYSCALL = 45;  // x86-64: where an idle session waits
+constexpr int POLL_SYSCALL = 7;  // x86-64: where an idle session waits
 constexpr int MOST_CARDS = 56;
 const char* const NAMES[MOST_CONNECTIONS] = {"사과", "포도", "딸기", "수박", "참외", "자두"};
-
-// The shuffle is seeded from the clock; a fixed clock makes an input replay
-// the same deal every time.
-time_t fuzzClock = 0;
 
 [[noreturn]] void Fail(const char* what, int type) {
     std::fprintf(stderr, "server sent a record it must not send: %s (type %d)\n", what, type);
@@ -148,7 +143,7 @@ void CheckDescriptorReleased(const Connection& connection) {
     }
 }
 
-// An idle session waits in recvfrom and holds no lock, and its socket has
+// An idle session waits in poll and holds no lock, and its socket has
 // nothing for it: no bytes, no end, no error (each of which would wake it).
 bool Idle(const Connection& connection) {
     pollfd waiting{connection.server, POLLIN | POLLRDHUP, 0};
@@ -159,7 +154,7 @@ bool Idle(const Connection& connection) {
     int syscall = -1;
     bool read = std::fscanf(file, "%d", &syscall) == 1;
     std::fclose(file);
-    return read && syscall == RECVFROM_SYSCALL;
+    return read && syscall == POLL_SYSCALL;
 }
 
 bool AllIdleOnce() {
@@ -321,11 +316,6 @@ void CheckNothingLeft() {
 
 }  // namespace
 
-extern "C" time_t time(time_t* out) {
-    if (out != nullptr) *out = fuzzClock;
-    return fuzzClock;
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UseFuzzConsole(0);
     return 0;
@@ -334,9 +324,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputReader input(data, size);
     connectionCount = 1 + input.Byte() % MOST_CONNECTIONS;
-    uint32_t clock;
-    input.Bytes(&clock, sizeof(clock));
-    fuzzClock = static_cast<time_t>(clock);
+    // A fixed seed makes an input replay the same deals every time.
+    uint32_t seed;
+    input.Bytes(&seed, sizeof(seed));
+    gameTable.SeedShuffle(seed);
     gameServer.bellClaimed = false;
     while (!input.AtEnd()) {
         RunOperation(input);

@@ -1,6 +1,7 @@
 // Players whose connection ends badly in the middle of a game: the others are
 // told, and the table can go on with the next game.
 #include <csignal>
+#include <sys/socket.h>
 
 #include "tests/reliability/real_server_test.h"
 
@@ -10,6 +11,8 @@ enum Departure {
     KILLED_BOT,           // a real bell_bot, killed with SIGKILL
     HALF_RECORD,          // half a record, then the connection closes
     NEVER_JOINED,         // connected before the game, never joined, closes
+    NEVER_JOINED_HALF,    // the same, after half a record
+    NEVER_JOINED_RESET,   // the same, ending with a reset instead of a close
     REFUSED_AND_CLOSED,   // connects during the game and closes at once
 };
 
@@ -23,7 +26,10 @@ struct DepartureCase {
 const DepartureCase DEPARTURES[] = {
     {"KilledBot", KILLED_BOT, true, true},
     {"HalfRecord", HALF_RECORD, true, true},
-    {"NeverJoined", NEVER_JOINED, true, false},
+    // A connection that never joined has no seat: the game goes on.
+    {"NeverJoined", NEVER_JOINED, false, false},
+    {"NeverJoinedHalfRecord", NEVER_JOINED_HALF, false, false},
+    {"NeverJoinedReset", NEVER_JOINED_RESET, false, false},
     {"RefusedAndClosed", REFUSED_AND_CLOSED, false, false},
 };
 
@@ -40,8 +46,18 @@ protected:
     void CheckTold(const SeatViews& views, const DepartureCase& testCase);
 };
 
+bool NeverJoins(Departure departure) {
+    return departure == NEVER_JOINED || departure == NEVER_JOINED_HALF || departure == NEVER_JOINED_RESET;
+}
+
+// The server's console line that says the departure has been handled.
+const char* HandledLine(Departure departure) {
+    if (departure == REFUSED_AND_CLOSED) return REFUSAL_LINE;
+    return NeverJoins(departure) ? LEAVE_LINE : GAME_STOP_LINE;
+}
+
 void DepartureTest::SeatTheTable(Departure departure) {
-    if (departure == NEVER_JOINED) {
+    if (NeverJoins(departure)) {
         int descriptors = server.CountDescriptors();
         int threads = server.CountThreads();
         ASSERT_TRUE(bystander.Connect());
@@ -75,14 +91,25 @@ void DepartureTest::Depart(Departure departure) {
         case NEVER_JOINED:
             bystander.Close();
             break;
+        case NEVER_JOINED_HALF: {
+            GameMessage join = RawClient::Join("구경꾼");
+            ASSERT_TRUE(bystander.SendBytes(&join, sizeof(join) / 2));
+            bystander.Close();
+            break;
+        }
+        case NEVER_JOINED_RESET: {
+            linger reset{1, 0};
+            setsockopt(bystander.Fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+            bystander.Close();
+            break;
+        }
         case REFUSED_AND_CLOSED:
             ASSERT_TRUE(bystander.Connect());
             bystander.Close();
             break;
     }
     // What the departure causes is handled before the next step of any seat.
-    const char* line = departure == REFUSED_AND_CLOSED ? REFUSAL_LINE : GAME_STOP_LINE;
-    ASSERT_TRUE(server.WaitForCount(line, 1, 20000)) << ToUtf8(server.Console());
+    ASSERT_TRUE(server.WaitForCount(HandledLine(departure), 1, 20000)) << ToUtf8(server.Console());
 }
 
 void DepartureTest::CheckTold(const SeatViews& views, const DepartureCase& testCase) {

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Forgeries, ForgeryTest, ::testing::ValuesIn(FORGERIES),
 
 class ReusedSocketTest : public RealServerTest {};
 
-// A player joins twice under two names and leaves; the number the system
+// A player joins, tries a second seat under another name, and leaves; the number the system
 // hands out next goes to a newcomer, who then tries both old names in a game.
 TEST_F(ReusedSocketTest, CarriesNoIdentityOfTheOldConnection) {
     ASSERT_NO_FATAL_FAILURE(StartServer());
@@ -100,8 +100,13 @@ TEST_F(ReusedSocketTest, CarriesNoIdentityOfTheOldConnection) {
     ASSERT_NO_FATAL_FAILURE(JoinAndWait(table, LEAVING));
     int oldNumber = LastJoinedSocket();
     size_t joins = server.Count(JOIN_LINE);
-    ASSERT_TRUE(table.Client(LEAVING).Send(RawClient::Join("또사과")));
-    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, joins + 1, 20000));
+    SeatViews views;
+    ASSERT_TRUE(table.Exchange(LEAVING, RawClient::Join("또사과"), views));
+    for (const GameMessage& seen : views[STAYING]) {
+        EXPECT_FALSE(seen.type == MSG_ENTERED && FieldsEqual(seen.name, NAME_SIZE, "또사과", NAME_SIZE))
+            << "a second join took a second seat";
+    }
+    EXPECT_EQ(server.Count(JOIN_LINE), joins);
 
     table.Vacate(LEAVING);
     table.Client(LEAVING).Close();
@@ -115,7 +120,6 @@ TEST_F(ReusedSocketTest, CarriesNoIdentityOfTheOldConnection) {
     ASSERT_EQ(LastJoinedSocket(), oldNumber) << "the system did not hand out the freed number again";
     spacer.Close();
     ASSERT_TRUE(server.WaitForCounts(descriptors + 1, threads + 1, 20000));
-    SeatViews views;
     ASSERT_TRUE(table.Sync(views));
     ASSERT_FALSE(views[NEWCOMER].empty());
     EXPECT_EQ(views[NEWCOMER].front().type, MSG_ENTERED);
@@ -125,6 +129,8 @@ TEST_F(ReusedSocketTest, CarriesNoIdentityOfTheOldConnection) {
     ASSERT_NO_FATAL_FAILURE(JoinAndWait(table, 4));
     ASSERT_TRUE(table.Sync(views));
     ASSERT_TRUE(HasType(views[STAYING], MSG_NEW_GAME)) << DescribeRecords(views[STAYING]);
+    // The leaving player's own marker line, from before it left.
+    size_t ownLines = server.Count("] 사과 - ");
     for (const char* oldName : {"사과", "또사과"}) {
         for (MessageType type : {MSG_CHAT, MSG_BELL, MSG_TURN}) {
             SCOPED_TRACE(std::string(ToUtf8(oldName)) + ", type " + std::to_string(type));
@@ -139,7 +145,7 @@ TEST_F(ReusedSocketTest, CarriesNoIdentityOfTheOldConnection) {
             }
         }
     }
-    EXPECT_EQ(server.Console().find("] 사과 - "), std::string::npos) << "a forged chat was printed";
+    EXPECT_EQ(server.Count("] 사과 - "), ownLines) << "a forged chat was printed";
 }
 
 }  // namespace

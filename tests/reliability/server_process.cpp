@@ -12,7 +12,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int RECVFROM_SYSCALL = 45;  // x86-64: where an idle session waits
+const int POLL_SYSCALL = 7;  // x86-64: where an idle session waits for bytes
 const int WAIT_MS = 20000;
 
 std::string ProcFile(pid_t pid, const std::string& leaf) { return "/proc/" + std::to_string(pid) + "/" + leaf; }
@@ -34,7 +34,7 @@ bool ServerProcess::LetOneConnectionComeAndGo() {
     std::string session;
     for (int waited = 0; session.empty() && waited < WAIT_MS; ++waited) {
         for (const std::string& task : Entries("task")) {
-            if (before.count(task) == 0 && InSyscall(task, RECVFROM_SYSCALL)) session = task;
+            if (before.count(task) == 0 && InSyscall(task, POLL_SYSCALL)) session = task;
         }
         usleep(1000);
     }

@@ -30,6 +30,13 @@ protected:
         EXPECT_EQ(playerRegistry.GetCount(), 0);
         EXPECT_FALSE(gameTable.IsInGame());
         gameServer.bellClaimed = false;
+        gameServer.sendQueueLimit = Connection::QUEUE_LIMIT_BYTES;
+    }
+
+    // Connections opened from now on fail as soon as their socket is full.
+    static void NothingMayQueue() {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        gameServer.sendQueueLimit = 0;
     }
 
     struct Player {
@@ -288,8 +295,7 @@ TEST_F(SessionTest, FailedSendStopsTheGameAndEndsThatConnection) {
     std::string first = std::to_string(Number(0));
     std::string second = std::to_string(Number(1));
     EXPECT_TRUE(console.WaitFor("[" + first + "] 철수 - 안녕\n에러 : 32\n알림 : 게임을 종료합니다\n"
-                                "에러 : 통신에 실패하였습니다. - " + second + "\n"
-                                "에러 : 0\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" +
+                                "에러 : 통신에 실패하였습니다. - " + second + "\n" +
                                 LeaveLines(Number(1)) + "3 명 / 플레이어 : 철수 민수 지영 \n"));
     // The connection was shut down by the server, not merely forgotten.
     char byte = 0;
@@ -319,20 +325,22 @@ TEST_F(SessionTest, ConnectionThatNeverJoinedLeavesUnannounced) {
     EXPECT_TRUE(NothingElseFor({0, 1}));
 }
 
-TEST_F(SessionTest, ConnectionThatJoinedTwiceLeavesNoRecordBehind) {
+// One seat per connection; it leaves under the name it joined with.
+TEST_F(SessionTest, RepeatedJoinRegistersNothing) {
     Connect();
     Connect();
     const char* const names[] = {"영희", "철수"};
     JoinPlayers(2, names);
-    ASSERT_TRUE(Send(1, NamedMessage(MSG_JOIN, "돌이")));
-    EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_ENTERED, "돌이", nullptr, 3}}));
-    // Both records of the second connection get it.
-    EXPECT_TRUE(ReceivesInOrder(Peer(1), {{MSG_ENTERED, "돌이", nullptr, 3}, {MSG_ENTERED, "돌이", nullptr, 3}}));
+    for (int join = 0; join < 3; ++join) ASSERT_TRUE(Send(1, NamedMessage(MSG_JOIN, "돌이")));
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "영희", SYNC_TEXT)));
+    EXPECT_TRUE(AllReceive({0, 1}, {{MSG_CHAT, "영희", SYNC_TEXT}}));
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        EXPECT_EQ(playerRegistry.GetCount(), 2);
+    }
     players[1].connection->ClosePeer();
-    EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_LEFT, "돌이", nullptr, 1}}));
+    EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_LEFT, "철수", nullptr, 1}}));
     EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1)) + "1 명 / 플레이어 : 영희 \n"));
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
-    EXPECT_EQ(playerRegistry.GetCount(), 1);
 }
 
 TEST_F(SessionTest, PeerTextIsPrintedWithControlBytesShownAsQuestionMarks) {
@@ -372,17 +380,17 @@ int SendBufferHolding(int messages) {
 
 int fourRecordBuffer = -1;
 
-// The winner's connection takes four records and then stalls; its sends fail
-// after a moment, as a stalled player's do after the server's send timeout.
+// The winner's connection takes four records and then stalls; with nothing
+// allowed to queue, the next send to it fails, as a stalled player's does
+// once its queue is full.
 void StallAfterFourRecords(int socket) {
     setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &fourRecordBuffer, sizeof(fourRecordBuffer));
-    timeval timeout{0, 300000};
-    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
 }
 
 TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
     fourRecordBuffer = SendBufferHolding(4);
     ASSERT_GT(fourRecordBuffer, 0) << "no send buffer size holds exactly four records here";
+    NothingMayQueue();
     for (int i = 0; i < 3; ++i) Connect();
     Connect(StallAfterFourRecords);
     JoinPlayers(3);
@@ -403,7 +411,7 @@ TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
     EXPECT_TRUE(AllReceive({0, 1, 2}, {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE, nullptr, "지영님이 이 게임에서 승리하였습니다"},
                                        {MSG_NEW_GAME}, {MSG_NOTICE, nullptr, "게임이 중지되었습니다"},
                                        {MSG_LEFT, "지영", nullptr, 3}}));
-    EXPECT_TRUE(console.WaitFor("에러 : 11\n알림 : 게임을 종료합니다\n에러 : 통신에 실패하였습니다. - " +
+    EXPECT_TRUE(console.WaitFor("에러 : 105\n알림 : 게임을 종료합니다\n에러 : 통신에 실패하였습니다. - " +
                                 std::to_string(Number(3)) + "\n"));
     std::lock_guard<std::mutex> guard(gameServer.serverLock);
     EXPECT_FALSE(gameTable.IsInGame());

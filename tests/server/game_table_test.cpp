@@ -104,6 +104,28 @@ TEST(GameTable, ShuffleKeepsTheSameFiftySixCards) {
     }
 }
 
+std::vector<CardValue> ShuffledDeck(GameTable& table) {
+    table.BuildDeck();
+    table.Shuffle();
+    std::vector<CardValue> deck = Cards(table.GetDeck());
+    table.ClearAll();
+    return deck;
+}
+
+// Deals made within one second, on one table or on two, are not alike; a
+// seed given by a test fixes the sequence.
+TEST(GameTable, DealsInTheSameSecondDifferAndASeedRepeatsThem) {
+    GameTable first;
+    GameTable second;
+    std::vector<CardValue> deal = ShuffledDeck(first);
+    EXPECT_NE(deal, ShuffledDeck(first)) << "the next deal of one table";
+    EXPECT_NE(deal, ShuffledDeck(second)) << "the first deal of another table";
+
+    first.SeedShuffle(7);
+    second.SeedShuffle(7);
+    EXPECT_EQ(ShuffledDeck(first), ShuffledDeck(second));
+}
+
 TEST(GameTable, UnshuffledDealGivesEachPlayerOneFruit) {
     SeatedTable seated(4);
     seated.table.BuildDeck();

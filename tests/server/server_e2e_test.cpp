@@ -176,7 +176,7 @@ TEST_F(BellServerTest, PortHeldByAnotherProgramEndsTheServerWithExitCodeOne) {
     close(holder);
 }
 
-TEST_F(BellServerTest, PlayerThatStopsReadingIsDroppedAfterTheSendTimeout) {
+TEST_F(BellServerTest, PlayerThatStopsReadingIsDroppedWhenItsQueueIsFull) {
     StartServer();
     RawClient reader;
     RawClient stalled;
@@ -189,8 +189,9 @@ TEST_F(BellServerTest, PlayerThatStopsReadingIsDroppedAfterTheSendTimeout) {
     ASSERT_TRUE(reader.ReceiveType(MSG_ENTERED, message, PATIENCE));
     ASSERT_TRUE(stalled.Send(RawClient::Join("영희")));
     ASSERT_TRUE(reader.ReceiveType(MSG_ENTERED, message, PATIENCE));
-    // The stalled player never reads: its buffers fill up, the server's send
-    // to it makes no progress, and after the timeout it is dropped.
+    // The stalled player never reads: its buffers fill up, the server queues
+    // what it cannot take, and once the queue is full it is dropped; the
+    // reader is answered all the while.
     GameMessage left = MakeMessage(MSG_NOTICE);
     for (int line = 0; line < 100000 && left.type != MSG_LEFT; ++line) {
         ASSERT_TRUE(reader.Send(RawClient::Chat("철수", "가나다라마바사아자차카타파하")));
@@ -206,7 +207,7 @@ TEST_F(BellServerTest, PlayerThatStopsReadingIsDroppedAfterTheSendTimeout) {
     EXPECT_EQ(std::string(left.name), "영희");
     EXPECT_EQ(left.playerCount, 1);
     EXPECT_TRUE(server.WaitForOutput(ToUtf8("알림 : 인원 : 1 명 / 플레이어 : 철수 \n"), PATIENCE));
-    EXPECT_NE(Console().find("에러 : 11\n에러 : 통신에 실패하였습니다. - "), std::string::npos);
+    EXPECT_NE(Console().find("에러 : 105\n에러 : 통신에 실패하였습니다. - "), std::string::npos);  // ENOBUFS
 }
 
 }  // namespace

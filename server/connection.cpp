@@ -1,0 +1,124 @@
+#include "server/connection.h"
+
+#include <cstring>
+
+#include "server/send_flusher.h"
+
+Connection::Connection(SocketHandle socket, SendFlusher& flusher, size_t queueLimit)
+    : socket(socket), flusher(flusher), queueLimit(queueLimit), incoming{} {
+    NetSetNonBlocking(socket);
+}
+
+bool Connection::Send(const GameMessage& message) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (failed || closed) return false;
+    if (!queue.empty() && OldestWaitedTooLong(Clock::now())) {
+        Fail(NetTimedOutError());
+        return false;
+    }
+    size_t sent = 0;
+    // Behind queued bytes a record waits its turn; alone it goes straight out.
+    if (queue.empty()) {
+        long long taken = NetSendSome(socket, &message, sizeof(message));
+        if (taken < 0) {
+            Fail(LastSocketError());
+            return false;
+        }
+        sent = static_cast<size_t>(taken);
+        if (sent == sizeof(message)) return true;
+    }
+    if (queuedBytes + sizeof(message) > queueLimit) {
+        Fail(NetNoBufferSpaceError());
+        return false;
+    }
+    queue.push_back(QueuedRecord{message, sent, Clock::now()});
+    queuedBytes += sizeof(message);
+    if (!watched) {
+        watched = true;
+        flusher.Watch(shared_from_this());
+    }
+    return true;
+}
+
+bool Connection::Receive(GameMessage& message) {
+    char* bytes = reinterpret_cast<char*>(&incoming);
+    while (incomingLength < sizeof(incoming)) {
+        if (!NetWaitReadable(socket, -1)) continue;
+        long long received = NetReceiveSome(socket, bytes + incomingLength, sizeof(incoming) - incomingLength);
+        if (received < 0) return false;
+        incomingLength += static_cast<size_t>(received);
+    }
+    message = incoming;
+    incomingLength = 0;
+    return true;
+}
+
+bool Connection::Flush() {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!failed && !closed && WriteQueued() && !queue.empty() && OldestWaitedTooLong(Clock::now())) {
+        Fail(NetTimedOutError());
+    }
+    bool pending = !failed && !closed && !queue.empty();
+    watched = pending;
+    return pending;
+}
+
+bool Connection::HasFailed() {
+    std::lock_guard<std::mutex> guard(lock);
+    return failed;
+}
+
+int Connection::FailureError() {
+    std::lock_guard<std::mutex> guard(lock);
+    return failureError;
+}
+
+size_t Connection::QueuedBytes() {
+    std::lock_guard<std::mutex> guard(lock);
+    return queuedBytes;
+}
+
+bool Connection::MarkDeparted() {
+    if (departed) return false;
+    departed = true;
+    return true;
+}
+
+void Connection::Close() {
+    std::lock_guard<std::mutex> guard(lock);
+    closed = true;
+    queue.clear();
+    queuedBytes = 0;
+    NetClose(socket);
+}
+
+bool Connection::WriteQueued() {
+    while (!queue.empty()) {
+        QueuedRecord& front = queue.front();
+        const char* bytes = reinterpret_cast<const char*>(&front.bytes);
+        long long sent = NetSendSome(socket, bytes + front.sent, sizeof(front.bytes) - front.sent);
+        if (sent < 0) {
+            Fail(LastSocketError());
+            return false;
+        }
+        if (sent == 0) return true;
+        front.sent += static_cast<size_t>(sent);
+        if (front.sent < sizeof(front.bytes)) return true;
+        queuedBytes -= sizeof(front.bytes);
+        queue.pop_front();
+    }
+    return true;
+}
+
+// The peer's session wakes up from its receive and leaves.
+void Connection::Fail(int errorNumber) {
+    failed = true;
+    failureError = errorNumber;
+    queue.clear();
+    queuedBytes = 0;
+    NetShutdown(socket);
+}
+
+bool Connection::OldestWaitedTooLong(Clock::time_point now) const {
+    return now - queue.front().queuedAt > OLDEST_BYTE_LIMIT;
+}
