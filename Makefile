@@ -37,6 +37,16 @@ play host: configure
 bench: all
 	$(BUILD_DIR)/bell_bench $(BENCH_ARGS)
 
+# A Debian package of the programs, their manual pages, the README and the
+# server's systemd unit, from a release build of its own.
+package:
+	@bash scripts/setup.sh build package
+	@cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DBELL_PROGRAM_DIR=games >/dev/null
+	@cmake --build build-package -j $(JOBS)
+	@cd build-package && cpack >/dev/null
+	@ls build-package/*.deb
+
 install: all
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 

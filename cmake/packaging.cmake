@@ -1,0 +1,42 @@
+# What an install holds and the Debian package CPack makes of it: the three
+# programs, a manual page for each in section 6, the README, and the server's
+# systemd unit, installed but not enabled.
+set(BELL_PROGRAM_DIR bin CACHE STRING "Where the programs go under the install prefix (games for the package)")
+set(BELL_SYSTEMD_DIR lib/systemd/system CACHE STRING "Where the server's unit goes under the install prefix")
+
+install(TARGETS bell_server bell_client bell_bot RUNTIME DESTINATION ${BELL_PROGRAM_DIR})
+
+# Debian keeps manual pages compressed.
+find_program(GZIP gzip REQUIRED)
+foreach(page bell_server bell_client bell_bot)
+  set(source ${CMAKE_SOURCE_DIR}/dist/man/${page}.6)
+  set(packed ${CMAKE_BINARY_DIR}/man/${page}.6.gz)
+  add_custom_command(OUTPUT ${packed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${GZIP} -9nc ${source} > ${packed}
+    DEPENDS ${source} VERBATIM)
+  list(APPEND manual_pages ${packed})
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+install(FILES ${manual_pages} DESTINATION share/man/man6)
+install(FILES README.md docs/hosting.md DESTINATION share/doc/bell-game)
+# The unit names the server where this install puts it.
+set(BELL_SERVER_PATH ${CMAKE_INSTALL_PREFIX}/${BELL_PROGRAM_DIR}/bell_server)
+configure_file(dist/systemd/bell-server.service ${CMAKE_BINARY_DIR}/bell-server.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/bell-server.service DESTINATION ${BELL_SYSTEMD_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME bell-game)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_CONTACT "bell-game developers <bell-game@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four-player fruit-card bell game for text consoles")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "four-player fruit-card bell game for text consoles
+A networked card game for four: bell_server hosts a table on TCP port 4040,
+bell_client is the player's program, bell_bot a computer player with three
+levels. The game speaks Korean.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+include(CPack)

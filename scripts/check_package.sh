@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# CI's check of the Debian package: builds it, installs it with dpkg, renders
+# every manual page, verifies the systemd unit, plays a game of four computer
+# players with the installed programs in a network namespace of its own, and
+# removes the package again, leaving none of its files behind. Installing
+# needs root: anywhere else it says so and stops without failing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/say.sh
+
+if [ "$(id -u)" != 0 ]; then
+  say "알림 : 꾸러미 검사는 root 로만 합니다 (dpkg -i). 건너뜁니다."
+  exit 0
+fi
+
+package_name=bell-game
+games=/usr/games
+work=$(mktemp -d "${TMPDIR:-/tmp}/bell-package.XXXXXX")
+cleanup() {
+  dpkg -s "$package_name" >/dev/null 2>&1 && dpkg --purge "$package_name" >/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  say_error "에러 : $*"
+  exit 1
+}
+
+make package
+deb=$(ls build-package/${package_name}_*.deb)
+dpkg -i "$deb"
+dpkg -L "$package_name" >"$work/files"
+
+for page in bell_server bell_client bell_bot; do
+  file=/usr/share/man/man6/$page.6.gz
+  [ -f "$file" ] || fail "$file 이(가) 없습니다."
+  MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$file" >"$work/$page.txt" 2>"$work/$page.err"
+  [ ! -s "$work/$page.err" ] || fail "$page 의 설명서에 경고가 있습니다 : $(cat "$work/$page.err")"
+  for heading in NAME SYNOPSIS DESCRIPTION OPTIONS "COMMANDS AT THE TABLE" "EXIT STATUS" FILES; do
+    grep -q "^$heading" "$work/$page.txt" || fail "$page 의 설명서에 $heading 이(가) 없습니다."
+  done
+done
+
+unit=/usr/lib/systemd/system/bell-server.service
+systemd-analyze verify "$unit"
+[ ! -e /etc/systemd/system/multi-user.target.wants/bell-server.service ] || fail "bell-server 가 켜져 있습니다."
+
+# Four fast computer players play the installed server until one of them has
+# seen a whole game end with every card accounted for.
+LC_ALL=C.UTF-8 unshare --net bash -c '
+  ip link set lo up
+  '"$games"'/bell_server >"'"$work"'/server.log" 2>&1 &
+  server=$!
+  for name in one two three four; do
+    '"$games"'/bell_bot --fast --verbose --name "$name" >"'"$work"'/bot-$name.log" 2>&1 &
+  done
+  for _ in $(seq 300); do
+    grep -q "^검사 : " "'"$work"'/bot-one.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  kill "$server"
+  wait
+' || true
+LC_ALL=C grep -q '^검사 : 카드 56장' "$work/bot-one.log" ||
+  fail "설치된 프로그램으로 게임을 끝내지 못했습니다 : $(head -c 2000 "$work/server.log")"
+
+dpkg --purge "$package_name"
+while read -r path; do
+  [ -d "$path" ] && continue
+  [ ! -e "$path" ] || fail "$path 이(가) 남았습니다."
+done <"$work/files"
+[ ! -e /usr/share/doc/$package_name ] || fail "/usr/share/doc/$package_name 이(가) 남았습니다."
+say "알림 : 꾸러미를 만들고, 설치하고, 게임을 하고, 지웠습니다."
