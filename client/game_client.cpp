@@ -1,11 +1,14 @@
 #include "client/game_client.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "client/fixed_table.h"
 #include "client/receiver.h"
 #include "client/table_renderer.h"
 #include "platform/console.h"
+#include "platform/fixed_area_text.h"
 #include "platform/thread.h"
 
 namespace {
@@ -22,6 +25,9 @@ const char* const COMMAND_BELL = "/종";
 const char* const COMMAND_TABLE = "/카드";
 const char* const COMMAND_HELP = "/?";
 
+// The server's turn notice: the name, then this.
+const char* const TURN_NOTICE_END = " 님의 차례입니다";
+
 bool IsAcceptableName(const char* line) {
     size_t length = FieldLength(line, TEXT_SIZE);
     return length > 0 && length <= NAME_LIMIT;
@@ -30,13 +36,14 @@ bool IsAcceptableName(const char* line) {
 }  // namespace
 
 void EndClient(int exitCode) {
-    StandardConsole().Flush();
+    StandardConsole().Close();
     std::_Exit(exitCode);
 }
 
 GameClient::GameClient() : receiverThread(false) {
     std::memset(&lastState, 0, sizeof(lastState));
     std::memset(myName, 0, sizeof(myName));
+    std::memset(turnName, 0, sizeof(turnName));
 }
 
 GameClient::~GameClient() = default;
@@ -73,8 +80,12 @@ bool GameClient::EnterName(SocketHandle socket) {
         StandardConsole().Flush();
         ReadKeyboardLine(line);
     }
-    CopyField(myName, NAME_SIZE, line, TEXT_SIZE);
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        CopyField(myName, NAME_SIZE, line, TEXT_SIZE);
+    }
     SendPlayerMessage(socket, MSG_JOIN, nullptr);
+    RedrawFixedTable();  // the own seat can be marked now
     return true;
 }
 
@@ -119,9 +130,44 @@ bool GameClient::StoreState(const GameMessage& message) {
 
 void GameClient::ShowLastState() {
     GameMessage copy;
+    char ownName[NAME_SIZE];
+    char turnCopy[NAME_SIZE];
     {
         std::lock_guard<std::mutex> guard(stateLock);
         copy = lastState;
+        std::memcpy(ownName, myName, NAME_SIZE);
+        std::memcpy(turnCopy, turnName, NAME_SIZE);
     }
-    ShowTable(copy);
+    Console& console = StandardConsole();
+    if (!console.HasFixedArea()) {
+        ShowTable(copy);
+        return;
+    }
+    FixedAreaText text;
+    ComposeFixedTable(copy, ownName, turnCopy, text);
+    console.ShowFixedArea(text);
+}
+
+void GameClient::RedrawFixedTable() {
+    if (StandardConsole().HasFixedArea()) ShowLastState();
+}
+
+void GameClient::NoteNotice(const char* text) {
+    size_t length = FieldLength(text, TEXT_SIZE);
+    size_t endLength = std::strlen(TURN_NOTICE_END);
+    if (length <= endLength || std::strcmp(text + length - endLength, TURN_NOTICE_END) != 0) return;
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        std::memset(turnName, 0, NAME_SIZE);
+        std::memcpy(turnName, text, std::min(length - endLength, NAME_SIZE - 1));
+    }
+    RedrawFixedTable();
+}
+
+void GameClient::ForgetTurn() {
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        std::memset(turnName, 0, NAME_SIZE);
+    }
+    RedrawFixedTable();
 }

@@ -25,20 +25,29 @@ public:
     // One keyboard line: a command, or a chat line for everybody.
     bool ReadCommand(SocketHandle socket);
     bool StoreState(const GameMessage& message);
-    // Draws the table from a copy of the last snapshot, taken under the lock.
+    // Draws the table from a copy of the last snapshot, taken under the lock:
+    // in the console's fixed area where it has one, else as a picture that
+    // scrolls with everything else.
     void ShowLastState();
+    // A notice that names the player whose turn it is moves the arrow.
+    void NoteNotice(const char* text);
+    // No game runs: nobody's turn.
+    void ForgetTurn();
 
 private:
     void ReadKeyboardLine(char* line);
     void RunCommand(SocketHandle socket, const char* line);
     void SendPlayerMessage(SocketHandle socket, MessageType type, const char* text);
+    void RedrawFixedTable();
 
     GameMessage lastState;
     std::mutex stateLock;
     // A detached thread leaves no handle to keep or release: this only records
     // that the receiver runs.
     bool receiverThread;
+    // Also guarded by stateLock: the receiver reads both for the fixed table.
     char myName[NAME_SIZE];
+    char turnName[NAME_SIZE];
 };
 
 // Ends the client with `exitCode` once the console output is out. Both threads

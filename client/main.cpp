@@ -1,28 +1,60 @@
 // bell_client [address]: connects to the game server (dotted IPv4, default
 // 127.0.0.1), joins under the typed name and turns keyboard lines into chat
 // and game commands while the receiver thread shows the server's messages.
+#include <cstdint>
+#include <cstring>
+
 #include "client/banner.h"
+#include "client/fixed_table.h"
 #include "client/game_client.h"
 #include "platform/console.h"
+#include "platform/net.h"
 
 namespace {
 
 const char* const DEFAULT_SERVER_ADDRESS = "127.0.0.1";
 
+const char* const USAGE_LINES[] = {
+    "사용법 : bell_client [주소]",
+    "  주소     게임 서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)",
+    "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기",
+};
+const char* const NOT_AN_ADDRESS_LINE = "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다";
+
+bool AsksForHelp(int argc, char** argv) {
+    return argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+}
+
+bool IsDottedAddress(const char* text) {
+    uint32_t ipv4 = 0;
+    return NetParseDottedAddress(text, ipv4);
+}
+
+void RedrawTable() { gameClient.ShowLastState(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AsksForHelp(argc, argv)) {
+        for (const char* line : USAGE_LINES) StandardConsole().WriteLine(line);
+        return 0;
+    }
     gameClient.SetServiceType(SERVICE_CLIENT);
     const char* serverAddress = argc >= 2 ? argv[1] : DEFAULT_SERVER_ADDRESS;
-    SocketHandle socket = gameClient.Connect(serverAddress, SERVER_PORT);
+    SocketHandle socket = -1;
+    if (IsDottedAddress(serverAddress))
+        socket = gameClient.Connect(serverAddress, SERVER_PORT);
+    else
+        StandardConsole().WriteLine(NOT_AN_ADDRESS_LINE);
     if (socket == -1) {
         StandardConsole().WriteLine("에러 : 서버에 접속하지 못했습니다.");
         return 1;
     }
+    if (StandardConsole().LayOutScreen(FIXED_TABLE_ROWS, FIXED_TABLE_COLUMNS, RedrawTable)) gameClient.ShowLastState();
     PrintBanner();
     StandardConsole().WriteLine("알림 : 토파룬 서버에 접속하였습니다.");
     // Without its receiver the client would show nothing of the game.
-    if (!gameClient.StartReceiver(socket)) return 1;
+    if (!gameClient.StartReceiver(socket)) EndClient(1);
     gameClient.EnterName(socket);
     for (;;) gameClient.ReadCommand(socket);
 }

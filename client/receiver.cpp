@@ -99,9 +99,11 @@ void HandleServerMessage(const GameMessage& message) {
         case MSG_LEFT:
             WritePeerLine(NOTICE_START, message.name, NAME_SIZE, "님이 퇴장하였습니다");
             WritePlayerCount(message.playerCount);
+            gameClient.ForgetTurn();  // a departure stops the game
             break;
         case MSG_NOTICE:
             WritePeerLine(NOTICE_START, message.text, TEXT_SIZE, "");
+            gameClient.NoteNotice(message.text);
             break;
         case MSG_BELL:
             RingBell(message);
@@ -111,6 +113,7 @@ void HandleServerMessage(const GameMessage& message) {
             gameClient.ShowLastState();
             break;
         case MSG_NEW_GAME:
+            gameClient.ForgetTurn();
             CountDown();
             break;
         default:

@@ -1,5 +1,6 @@
 #include "client/table_renderer.h"
 
+#include "client/score_entry.h"
 #include "client/table_picture.h"
 #include "platform/console.h"
 
@@ -20,19 +21,6 @@ size_t ExtraDigits(const PlayerSnapshot& player) {
 
 void WriteSpaces(Console& console, size_t count) {
     for (size_t i = 0; i < count; ++i) console.Write(" ", 1);
-}
-
-void WriteScoreEntry(Console& console, const PlayerSnapshot& player) {
-    console.Write("[");
-    console.WritePeer(player.name, NAME_SIZE);
-    console.Write(" : ");
-    console.WriteDecimal(player.wins);
-    console.Write("승");
-    console.WriteDecimal(player.losses);
-    console.Write("패");
-    console.Write("] ");
-    console.WriteDecimal(player.handCount);
-    console.Write("장");
 }
 
 void WriteScoreGap(Console& console, const PlayerSnapshot& player) {

@@ -1,15 +1,20 @@
 #include "platform/console.h"
 
 #include <atomic>
+#include <limits>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "platform/ansi_colour.h"
+#include "platform/ansi_screen.h"
 #include "platform/column_wrap.h"
+#include "platform/console_screen.h"
 #include "platform/cp949.h"
 #include "platform/fd_console_sink.h"
+#include "platform/fixed_area_text.h"
 #include "platform/glyph_cache.h"
+#include "platform/line_editor.h"
 #include "platform/line_reader.h"
 #include "platform/terminal_charset.h"
 #include "platform/terminal_device.h"
@@ -20,6 +25,14 @@ constexpr size_t OUTPUT_FLUSH_BYTES = 64 * 1024;  // a program that forgets to f
 // A terminal character that ends up as "?" in CP949 can take up to 4 bytes
 // (an emoji in UTF-8), so this many raw bytes per kept byte always suffice.
 constexpr size_t RAW_BYTES_PER_KEPT_BYTE = 4;
+// A terminal answers the cursor position query at once; one that has not
+// after this long never will, and shows ambiguous characters narrow.
+constexpr int PROBE_PATIENCE_MILLISECONDS = 300;
+// Columns of the probe character on a terminal that shows it two wide: the
+// cursor started at column 1.
+constexpr int WIDE_PROBE_COLUMN = 3;
+const char* const TYPED_LINE_PROMPT = "> ";
+constexpr int TYPED_LINE_PROMPT_COLUMNS = 2;
 
 bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
@@ -31,9 +44,9 @@ struct PendingLead {
 }  // namespace
 
 struct Console::State {
-    State(std::unique_ptr<ConsoleSink> sink, int inputFd, const ConsoleOptions& options)
+    State(std::unique_ptr<ConsoleSink> sink, int outputFd, int inputFd, const ConsoleOptions& options)
         : sink(std::move(sink)), options(options), charset(options.charset), glyphs(charset), reader(inputFd),
-          inputEchoes(options.terminal && IsTerminal(inputFd)) {}
+          inputEchoes(options.terminal && IsTerminal(inputFd)), device(inputFd, outputFd) {}
 
     std::unique_ptr<ConsoleSink> sink;
     ConsoleOptions options;
@@ -51,6 +64,16 @@ struct Console::State {
     LineReader reader;
     bool inputEchoes;  // the user's line end has put the cursor back at column 0
 
+    // The laid-out screen, once a program has asked for one on a terminal;
+    // the keyboard is then read through `device`, its bytes kept in `keys`.
+    TerminalDevice device;
+    std::unique_ptr<ConsoleScreen> screen;
+    void (*redraw)() = nullptr;
+    LineEditor editor;
+    std::string keys;
+    std::string carriedText;  // typed on the laid-out screen before it had to go
+    bool drawingArea = false;
+
     unsigned char TakePendingLead();
     void KeepPendingLead(unsigned char lead);
     void EndCharacter(unsigned char& lead);
@@ -62,6 +85,19 @@ struct Console::State {
     void TakeColumns(int columns);
     void WriteOut();
     void WriteOutIfLarge();
+
+    bool Wraps() const { return options.terminal && !LaidOut(); }
+    bool LaidOut() const { return screen && screen->LaidOut(); }
+    void StartOwnText();
+    void ProbeAmbiguousWidth();
+    void FitScreen();
+    void DrawArea(const FixedAreaText& text);
+    void DrawRun(const FixedAreaText::Run& run, int& shownAttribute);
+    void DrawTypedLine();
+    void EchoTypedLine(const std::string& typed);
+    bool ReadScreenLine(std::mutex& outputLock, std::string& raw);
+    bool TakeLaidOutLine(std::string& raw, bool& ended);
+    bool TakeCookedLine(std::string& raw, bool ended);
 };
 
 unsigned char Console::State::TakePendingLead() {
@@ -109,7 +145,11 @@ void Console::State::EmitBytes(const char* bytes, size_t length, unsigned char& 
 }
 
 void Console::State::EmitAscii(unsigned char byte) {
-    if (options.terminal) {
+    if (LaidOut() && !drawingArea) {
+        screen->MessageByte(byte, output);
+        return;
+    }
+    if (Wraps()) {
         if (byte == '\r' || byte == '\n')
             wrap.StartLine();
         else if (!IsControlByte(byte))
@@ -138,13 +178,26 @@ void Console::State::EmitReplacement() {
 }
 
 void Console::State::TakeColumns(int columns) {
+    if (LaidOut()) {
+        if (!drawingArea) screen->MessageCharacterShown(output);
+        return;
+    }
     if (wrap.BreaksBefore(columns)) output += "\r\n";
     wrap.Advance(columns);
 }
 
+// The cursor rests on the typed line whenever the output is out.
 void Console::State::WriteOut() {
+    if (LaidOut()) {
+        screen->LeaveMessages(output);
+        DrawTypedLine();
+    }
     sink->Write(output);
     output.clear();
+}
+
+void Console::State::StartOwnText() {
+    if (LaidOut()) screen->EnterMessages(output);
 }
 
 void Console::State::WriteOutIfLarge() {
@@ -157,21 +210,21 @@ ConsoleOptions Console::DetectOptions(int outputFd) {
 }
 
 Console::Console(int outputFd, int inputFd, const ConsoleOptions& options)
-    : Console(std::make_unique<FdConsoleSink>(outputFd), inputFd, options) {}
+    : Console(outputFd, std::make_unique<FdConsoleSink>(outputFd), inputFd, options) {}
+
+Console::Console(int outputFd, std::unique_ptr<ConsoleSink> sink, int inputFd, const ConsoleOptions& options)
+    : state(std::make_unique<State>(std::move(sink), outputFd, inputFd, options)) {}
 
 Console::Console(std::unique_ptr<ConsoleSink> sink, int inputFd, const ConsoleOptions& options)
-    : state(std::make_unique<State>(std::move(sink), inputFd, options)) {}
+    : Console(-1, std::move(sink), inputFd, options) {}
 
-Console::~Console() {
-    std::lock_guard<std::mutex> guard(lock);
-    for (PendingLead& pending : state->pendingLeads) state->EndCharacter(pending.lead);
-    state->WriteOut();
-}
+Console::~Console() { Close(); }
 
 void Console::Write(const char* text) { Write(text, std::strlen(text)); }
 
 void Console::Write(const char* bytes, size_t length) {
     std::lock_guard<std::mutex> guard(lock);
+    state->StartOwnText();
     unsigned char lead = state->TakePendingLead();
     state->EmitBytes(bytes, length, lead);
     state->KeepPendingLead(lead);
@@ -188,6 +241,7 @@ void Console::WriteDecimal(long long value) {
 void Console::WritePeer(const char* field, size_t fieldWidth) {
     size_t length = strnlen(field, fieldWidth);
     std::lock_guard<std::mutex> guard(lock);
+    state->StartOwnText();
     unsigned char lead = state->TakePendingLead();
     state->EndCharacter(lead);
     for (size_t i = 0; i < length; ++i) {
@@ -200,6 +254,7 @@ void Console::WritePeer(const char* field, size_t fieldWidth) {
 
 void Console::WriteLine(const char* text) {
     std::lock_guard<std::mutex> guard(lock);
+    state->StartOwnText();
     unsigned char lead = state->TakePendingLead();
     state->EmitBytes(text, std::strlen(text), lead);
     state->EmitByte('\n', lead);
@@ -217,13 +272,18 @@ void Console::SetAttribute(int attribute) {
     attribute &= 0xFF;
     if (attribute == state->attribute) return;
     state->attribute = attribute;
+    state->StartOwnText();
     state->output += AnsiColourSequence(attribute);
 }
 
 bool Console::ReadLine(char* buffer, size_t size) {
     std::lock_guard<std::mutex> inputGuard(state->inputLock);
     std::string raw;
-    if (!state->reader.TakeLine(raw, RAW_BYTES_PER_KEPT_BYTE * size)) return false;
+    if (state->screen) {
+        if (!state->ReadScreenLine(lock, raw)) return false;
+    } else if (!state->reader.TakeLine(raw, RAW_BYTES_PER_KEPT_BYTE * size)) {
+        return false;
+    }
     if (state->inputEchoes) {
         std::lock_guard<std::mutex> guard(lock);
         state->wrap.StartLine();
@@ -233,6 +293,193 @@ bool Console::ReadLine(char* buffer, size_t size) {
     size_t kept = cp949::WholeCharactersWithin(line.data(), line.size(), size - 1);
     std::memcpy(buffer, line.data(), kept);
     buffer[kept] = '\0';
+    return true;
+}
+
+bool Console::LayOutScreen(int areaRows, int areaColumns, void (*redraw)()) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (state->screen || !state->options.terminal || !state->device.Usable()) return false;
+        state->screen = std::make_unique<ConsoleScreen>(areaRows, areaColumns);
+        state->redraw = redraw;
+        state->ProbeAmbiguousWidth();
+        state->FitScreen();
+    }
+    return HasFixedArea();
+}
+
+bool Console::HasFixedArea() {
+    std::lock_guard<std::mutex> guard(lock);
+    return state->LaidOut();
+}
+
+void Console::ShowFixedArea(const FixedAreaText& text) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!state->LaidOut()) return;
+    state->DrawArea(text);
+    state->WriteOut();
+}
+
+void Console::Close() {
+    std::lock_guard<std::mutex> guard(lock);
+    for (PendingLead& pending : state->pendingLeads) state->EndCharacter(pending.lead);
+    state->pendingLeads.clear();
+    if (state->LaidOut()) {
+        state->screen->LeaveMessages(state->output);
+        state->output += state->screen->Finish();
+        state->screen->Leave();
+    }
+    state->WriteOut();
+    state->device.GiveBackKeys();
+}
+
+// Writes the probe where the cursor stands and reads back where it ended;
+// whatever the user typed meanwhile stays for the first line.
+void Console::State::ProbeAmbiguousWidth() {
+    if (!charset.WidthsVary()) return;
+    std::string probe = charset.Probe();
+    device.TakeKeys("");
+    output += "\r" + probe + ansi::ASK_CURSOR_POSITION;
+    WriteOut();
+    int row = 0;
+    int column = 0;
+    bool answered = false;
+    while (!answered && device.Wait(PROBE_PATIENCE_MILLISECONDS, keys) == TerminalDevice::Wake::KEYS)
+        answered = ansi::TakeCursorPosition(keys, row, column);
+    output += std::string("\r") + ansi::ERASE_TO_LINE_END;
+    WriteOut();
+    if (!answered || column != WIDE_PROBE_COLUMN) return;
+    charset.ShowAmbiguousWide(true);
+    glyphs.Forget();
+}
+
+// The layout for the window as it is now: the fixed one where it fits, the
+// scrolling console where it does not.
+void Console::State::FitScreen() {
+    TerminalSize size;
+    bool fits = device.Size(size) && screen->Fit(size);
+    if (fits) {
+        device.TakeKeys(screen->Finish());
+        output += screen->Start();
+        keys.insert(0, carriedText);
+        carriedText.clear();
+    } else if (screen->LaidOut()) {
+        screen->LeaveMessages(output);
+        output += screen->Finish();
+        screen->Leave();
+        carriedText = editor.TakeLine();
+        output += carriedText;
+        wrap.StartLine();
+    }
+    if (!fits) device.GiveBackKeys();
+    WriteOut();
+}
+
+void Console::State::DrawArea(const FixedAreaText& text) {
+    screen->LeaveMessages(output);
+    drawingArea = true;
+    output += ansi::WRAP_OFF;
+    std::vector<FixedAreaText::Row> rows = text.Rows();
+    int shownAttribute = NORMAL_ATTRIBUTE;
+    output += AnsiColourSequence(NORMAL_ATTRIBUTE);
+    for (int row = 0; row < screen->AreaRows(); ++row) {
+        output += ansi::MoveTo(row + 1, 1);
+        if (row < static_cast<int>(rows.size()))
+            for (const FixedAreaText::Run& run : rows[row]) DrawRun(run, shownAttribute);
+        if (shownAttribute != NORMAL_ATTRIBUTE) output += AnsiColourSequence(NORMAL_ATTRIBUTE);
+        shownAttribute = NORMAL_ATTRIBUTE;
+        output += ansi::ERASE_TO_LINE_END;
+    }
+    output += ansi::WRAP_ON;
+    drawingArea = false;
+}
+
+// Every run stands on its own, like a peer's text: half a character at its
+// end never pairs with the next run. No control byte may move the cursor
+// out of the area.
+void Console::State::DrawRun(const FixedAreaText::Run& run, int& shownAttribute) {
+    if (run.attribute != shownAttribute) output += AnsiColourSequence(run.attribute);
+    shownAttribute = run.attribute;
+    unsigned char lead = 0;
+    for (char byte : run.bytes) {
+        unsigned char value = static_cast<unsigned char>(byte);
+        EmitByte(IsControlByte(value) ? '?' : value, lead);
+    }
+    EndCharacter(lead);
+}
+
+void Console::State::DrawTypedLine() {
+    int shownColumns = 0;
+    int room = screen->Columns() - TYPED_LINE_PROMPT_COLUMNS - 1;
+    std::string tail = editor.ShownTail(room, shownColumns);
+    output += ansi::MoveTo(screen->InputRow(), 1) + AnsiColourSequence(NORMAL_ATTRIBUTE) + TYPED_LINE_PROMPT + tail +
+              ansi::ERASE_TO_LINE_END;
+}
+
+// The typed line also joins the messages, as a terminal's own echo would
+// leave it there.
+void Console::State::EchoTypedLine(const std::string& typed) {
+    screen->EnterMessages(output);
+    screen->MessageCharacterShown(output);
+    output += AnsiColourSequence(NORMAL_ATTRIBUTE) + typed + AnsiColourSequence(attribute);
+    screen->MessageLineEnded();
+    WriteOut();
+}
+
+// The keyboard of a terminal that has a laid-out screen: keys one at a time
+// while the fixed layout stands, whole lines from the terminal while the
+// window is too small for it, and a new layout whenever the window changes.
+bool Console::State::ReadScreenLine(std::mutex& outputLock, std::string& raw) {
+    bool ended = false;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(outputLock);
+            bool done = LaidOut() ? TakeLaidOutLine(raw, ended) : TakeCookedLine(raw, ended);
+            if (done) return true;
+            if (ended) return false;
+        }
+        TerminalDevice::Wake wake = device.Wait(-1, keys);
+        if (wake == TerminalDevice::Wake::ENDED) ended = true;
+        if (wake != TerminalDevice::Wake::WINDOW) continue;
+        {
+            std::lock_guard<std::mutex> guard(outputLock);
+            FitScreen();
+        }
+        if (redraw != nullptr) redraw();
+    }
+}
+
+bool Console::State::TakeLaidOutLine(std::string& raw, bool& ended) {
+    LineEditor::Outcome outcome = editor.Feed(keys, charset);
+    if (outcome == LineEditor::Outcome::ENDED) {
+        ended = true;
+        return false;
+    }
+    // Input that ends inside a line still delivers that line, as a terminal's own would.
+    if (outcome == LineEditor::Outcome::LINE || (ended && !editor.Empty())) {
+        int columns = 0;
+        std::string shown = editor.ShownTail(std::numeric_limits<int>::max(), columns);
+        raw = editor.TakeLine();
+        EchoTypedLine(shown);
+        return true;
+    }
+    WriteOut();  // the typed line as it stands now
+    return false;
+}
+
+// A whole line from the terminal's own line editing; an answer to the cursor
+// position query that came too late is no part of it.
+bool Console::State::TakeCookedLine(std::string& raw, bool ended) {
+    size_t end = keys.find('\n');
+    bool partLeft = !keys.empty() || !carriedText.empty();
+    if (end == std::string::npos && !(ended && partLeft)) return false;
+    raw = carriedText + keys.substr(0, end);
+    keys.erase(0, end == std::string::npos ? end : end + 1);
+    carriedText.clear();
+    int row = 0;
+    int column = 0;
+    while (ansi::TakeCursorPosition(raw, row, column)) {
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 class ConsoleSink;
+class FixedAreaText;
 
 struct ConsoleOptions {
     bool terminal;            // colours, fill columns and the 80-column wrap
@@ -54,7 +55,23 @@ public:
     // input, when no further line can be read.
     bool ReadLine(char* buffer, size_t size);
 
+    // Where output and input are one terminal in this process's foreground:
+    // learns how wide it shows characters of ambiguous width, and where it
+    // is large enough, lays it out with a fixed area of `areaRows` rows and
+    // `areaColumns` columns at the top, the other output scrolling below it
+    // and the typed line on the bottom row. Anywhere else nothing changes.
+    // `redraw` is called, from the thread that reads the keyboard, after
+    // every new layout. True when the fixed area is there.
+    bool LayOutScreen(int areaRows, int areaColumns, void (*redraw)());
+    bool HasFixedArea();
+    // Draws the fixed area anew, in place; nothing without one.
+    void ShowFixedArea(const FixedAreaText& text);
+    // Flushes and gives the terminal back as it was found.
+    void Close();
+
 private:
+    Console(int outputFd, std::unique_ptr<ConsoleSink> sink, int inputFd, const ConsoleOptions& options);
+
     struct State;
     std::unique_ptr<State> state;
     std::mutex lock;

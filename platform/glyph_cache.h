@@ -15,6 +15,8 @@ public:
     const TerminalGlyph& LookUp(unsigned char lead, unsigned char trail);
     // "─", the fill behind a character whose right edge carries a line.
     const TerminalGlyph& LineFill();
+    // The terminal's widths have changed: every glyph is measured again.
+    void Forget() { glyphs.clear(); }
 
 private:
     TerminalCharset& charset;

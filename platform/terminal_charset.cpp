@@ -21,6 +21,9 @@ const size_t ICONV_FAILED = static_cast<size_t>(-1);
 // column behind them must continue that line, or boxes show gaps.
 constexpr wchar_t LINE_TO_THE_RIGHT[] = {0x2500, 0x250C, 0x2514, 0x251C, 0x252C, 0x2534, 0x253C};
 
+// "♡": its width is the font's choice, so where it lands tells the terminal.
+const char AMBIGUOUS_PROBE[] = "\xA2\xBD";
+
 bool NamesUtf8(const char* charset) { return strcasecmp(charset, "UTF-8") == 0 || strcasecmp(charset, "UTF8") == 0; }
 
 bool ContinuesLineToTheRight(wchar_t character) {
@@ -92,6 +95,7 @@ struct TerminalCharset::Converters {
     iconv_t terminalToWide;
     iconv_t wideToCp949;
     locale_t widthLocale;
+    bool ambiguousWide = false;
 };
 
 TerminalCharset::TerminalCharset(const std::string& name) : converters(new Converters) {
@@ -147,7 +151,59 @@ bool TerminalCharset::LocaleTextToCp949(const char* text, std::string& cp949) {
 bool TerminalCharset::Encode(const char* code, size_t length, TerminalGlyph& glyph) {
     if (!ConvertCharacter(converters->toTerminal, code, length, glyph)) return false;
     MeasureUtf8(converters->widthLocale, glyph);
+    if (converters->ambiguousWide && length == 2) glyph.shownColumns = 2;
     return true;
+}
+
+bool TerminalCharset::WidthsVary() const { return converters->widthLocale != static_cast<locale_t>(0); }
+
+std::string TerminalCharset::Probe() {
+    TerminalGlyph heart;
+    if (!ConvertCharacter(converters->toTerminal, AMBIGUOUS_PROBE, 2, heart)) return "";
+    return std::string(heart.bytes, heart.length);
+}
+
+void TerminalCharset::ShowAmbiguousWide(bool wide) { converters->ambiguousWide = wide; }
+
+TerminalCharset::Piece TerminalCharset::NextCharacter(const std::string& text, size_t at, size_t& length,
+                                                      int& columns) {
+    wchar_t character = 0;
+    iconv(converters->terminalToWide, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(text.data() + at);
+    size_t inLeft = text.size() - at;
+    char* out = reinterpret_cast<char*>(&character);
+    size_t outLeft = sizeof(character);
+    size_t result = iconv(converters->terminalToWide, &in, &inLeft, &out, &outLeft);
+    length = text.size() - at - inLeft;
+    if (outLeft != 0) {
+        length = 1;
+        columns = 1;
+        return result == ICONV_FAILED && errno == EINVAL ? Piece::PARTIAL : Piece::BROKEN;
+    }
+    columns = ShownColumns(character, length);
+    return Piece::WHOLE;
+}
+
+// What a UTF-8 terminal's font gives a character, where a terminal of a
+// two-byte charset gives every byte a column.
+int TerminalCharset::ShownColumns(wchar_t character, size_t length) {
+    if (!WidthsVary()) return static_cast<int>(length);
+    locale_t previous = uselocale(converters->widthLocale);
+    int shown = wcwidth(character);
+    uselocale(previous);
+    if (shown == 1 && converters->ambiguousWide && IsTwoByteInCp949(character)) return 2;
+    return shown < 0 ? 0 : shown;
+}
+
+bool TerminalCharset::IsTwoByteInCp949(wchar_t character) {
+    iconv(converters->wideToCp949, nullptr, nullptr, nullptr, nullptr);
+    char* in = reinterpret_cast<char*>(&character);
+    size_t inLeft = sizeof(character);
+    char code[4];
+    char* out = code;
+    size_t outLeft = sizeof(code);
+    if (iconv(converters->wideToCp949, &in, &inLeft, &out, &outLeft) == ICONV_FAILED) return false;
+    return out - code == 2;
 }
 
 // Through wide characters, so that each broken or missing character is

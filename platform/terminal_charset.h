@@ -30,7 +30,24 @@ public:
     // CP949 lacks each become exactly one "?".
     std::string ToCp949(const std::string& text);
 
+    // Whether the columns of a character depend on the terminal's font (a
+    // UTF-8 terminal); then `Probe` is a character of ambiguous width in it.
+    bool WidthsVary() const;
+    std::string Probe();
+    // The terminal shows characters of ambiguous width two columns wide: every
+    // two-byte CP949 character then takes its two columns on its own.
+    void ShowAmbiguousWide(bool wide);
+
+    enum class Piece { WHOLE, PARTIAL, BROKEN };
+    // The character of keyboard text that starts at `at`: its `length` in
+    // bytes and the `columns` it takes on the screen (0 for one that shows
+    // nothing). PARTIAL while its last bytes have not come yet.
+    Piece NextCharacter(const std::string& text, size_t at, size_t& length, int& columns);
+
 private:
+    int ShownColumns(wchar_t character, size_t length);
+    bool IsTwoByteInCp949(wchar_t character);
+
     struct Converters;
     Converters* converters;
 };

@@ -146,13 +146,13 @@ TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeBotsAndCleansUpAfterCtrlD) {
 
     terminal->Type(u8"손님");
     ASSERT_TRUE(WaitForScreen("알림 : 1초 후 게임을 시작합니다")) << Screen();
-    size_t countdownEnd = Screen().find("알림 : 1초 후 게임을 시작합니다");
-    ASSERT_TRUE(WaitForScreen("┌", countdownEnd)) << Screen();
-    EXPECT_TRUE(WaitForScreen("[손님 : ", countdownEnd)) << "the score block names the player\n" << Screen();
+    // The table stands in place at the top of the screen: only a snapshot
+    // of the game just dealt names the player in its score block.
+    ASSERT_TRUE(WaitForScreen("┌")) << Screen();
+    EXPECT_TRUE(WaitForScreen("[손님 : ")) << "the score block names the player\n" << Screen();
 
-    size_t beforeBell = Screen().size();
     terminal->Type(u8"/종");
-    EXPECT_TRUE(WaitForScreen("알림 : 손님님이 종을 쳤습니다", beforeBell)) << Screen();
+    EXPECT_TRUE(WaitForScreen("알림 : 손님님이 종을 쳤습니다")) << Screen();
 
     terminal->Press("C-d");
     ExpectNothingLeft();

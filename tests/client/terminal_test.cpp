@@ -1,7 +1,11 @@
-// The real bell_client inside a real terminal (tmux), read back from the
-// screen: the cards line up, the colours and the Korean text show.
+// The real bell_client inside a real terminal (tmux, or a pseudo-terminal
+// the test answers for), read back from the screen: the table stands in
+// place with the own seat marked, the typed line survives what arrives, the
+// layout follows the window, a window too small keeps the scrolling console,
+// and the cards line up whatever width the terminal gives ambiguous characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -13,9 +17,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/client/pty_program.h"
 #include "tests/e2e/scripted_server.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/tmux_terminal.h"
+#include "tests/platform/terminal_screen.h"
 
 namespace {
 
@@ -67,77 +73,258 @@ std::vector<int> Colours(const std::string& line) {
     return colours;
 }
 
-GameMessage Table() {
+// Round `round` of a game: every player's wins grow with it, so the score
+// block tells which snapshot is on the screen.
+GameMessage Table(int round = 0) {
     GameMessage state = MakeMessage(MSG_STATE);
     const char* names[4] = {"철수", "영희", "민수", "지영"};
     const int fruits[4] = {3, 1, 2, 4};
     const int counts[4] = {5, 2, 4, 3};
     for (int i = 0; i < 4; ++i) {
         std::strcpy(state.players[i].name, names[i]);
-        state.players[i].wins = i;
+        state.players[i].wins = i + round;
         state.players[i].losses = i + 1;
         state.players[i].handCount = 14 - i;
-        state.players[i].topFruit = fruits[i];
-        state.players[i].topCount = counts[i];
+        state.players[i].topFruit = fruits[(i + round) % 4];
+        state.players[i].topCount = counts[(i + round) % 4];
     }
     return state;
 }
 
-class Terminal : public ::testing::TestWithParam<int> {};
+GameMessage Notice(const char* text) {
+    GameMessage notice = MakeMessage(MSG_NOTICE);
+    std::strcpy(notice.text, text);
+    return notice;
+}
 
-TEST_P(Terminal, FourCardsLineUpInColourAndKoreanReads) {
-    std::string why;
-    ASSERT_TRUE(EnterTestNetwork(why)) << why;
-    if (!TmuxTerminal::Available()) {
-        if (std::getenv("CI") != nullptr) FAIL() << "tmux is missing; CI installs it";
-        GTEST_SKIP() << "tmux is not installed";
+std::string ScoreOf(const char* name, int wins, int losses, int hand) {
+    return ToUtf8(std::string("[") + name + " : " + std::to_string(wins) + "승" + std::to_string(losses) + "패] " +
+                  std::to_string(hand) + "장");
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// Every card's side borders at columns 0 and 18 of its 20, on each of the
+// 15 rows from `top`.
+void ExpectFramesLineUp(const std::vector<std::vector<std::string>>& rows, size_t top) {
+    ASSERT_LE(top + 15, rows.size());
+    for (size_t row = 0; row < 15; ++row) {
+        const std::vector<std::string>& columns = rows[top + row];
+        std::string left = ToUtf8(row == 0 ? "┌" : row == 14 ? "└" : "│");
+        std::string right = ToUtf8(row == 0 ? "┐" : row == 14 ? "┘" : "│");
+        ASSERT_GE(columns.size(), 79u) << "row " << row;
+        for (size_t card = 0; card < 4; ++card) {
+            EXPECT_EQ(columns[card * 20], left) << "row " << row << " card " << card;
+            EXPECT_EQ(columns[card * 20 + 18], right) << "row " << row << " card " << card;
+        }
+        for (size_t column = 80; column < columns.size(); ++column) EXPECT_EQ(columns[column], " ") << "row " << row;
     }
+}
+
+std::vector<std::vector<std::string>> ColumnsOf(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines) rows.push_back(CharacterAtColumn(line));
+    return rows;
+}
+
+size_t FirstLineStartingWith(const std::vector<std::string>& lines, const std::string& start) {
+    size_t at = 0;
+    while (at < lines.size() && !StartsWith(lines[at], start)) ++at;
+    return at;
+}
+
+struct WindowSize {
+    int columns;
+    int rows;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowSize& size) {
+    return out << size.columns << "x" << size.rows;
+}
+
+// bell_client in tmux at a scripted server, seated as 철수.
+class TerminalClient {
+public:
+    bool Start(WindowSize size, std::string& why) {
+        if (!EnterTestNetwork(why)) return false;
+        if (!TmuxTerminal::Available()) {
+            why = "tmux is not installed";
+            return false;
+        }
+        if (!server.Listen()) return Fail("no listening socket", why);
+        terminal = std::make_unique<TmuxTerminal>("bell-client-test", size.columns,
+                                                  ProgramPath("bell_client") + "; sleep 60", size.rows);
+        if (!terminal->Started() || !server.Accept(PATIENCE)) return Fail("the client did not connect", why);
+        if (!terminal->WaitFor(ToUtf8("이름을 입력하여 주세요 :"), PATIENCE)) return Fail("no name prompt", why);
+        terminal->Type(ToUtf8("철수"));
+        GameMessage join;
+        if (!server.Receive(join, PATIENCE) || join.type != MSG_JOIN) return Fail("no join", why);
+        GameMessage entered = MakeMessage(MSG_ENTERED);
+        std::strcpy(entered.name, "철수");
+        entered.playerCount = 4;
+        return server.Send(entered) || Fail("no entry", why);
+    }
+
+    std::vector<std::string> Screen(bool colours = false) { return Lines(terminal->Visible(colours)); }
+    // Waits until the window shows `utf8` on row `row` (negative: from the bottom).
+    bool WaitForRow(int row, const std::string& utf8) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::vector<std::string> lines = Screen();
+            int at = row < 0 ? static_cast<int>(lines.size()) + row : row;
+            if (at >= 0 && at < static_cast<int>(lines.size()) && lines[at].find(utf8) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    bool WaitForLastRow(const std::string& utf8) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::vector<std::string> lines = Screen();
+            if (!lines.empty() && lines.back() == utf8) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     ScriptedServer server;
-    ASSERT_TRUE(server.Listen());
-    TmuxTerminal terminal("bell-client-test", GetParam(), ProgramPath("bell_client") + "; sleep 60");
-    ASSERT_TRUE(terminal.Started());
-    ASSERT_TRUE(server.Accept(PATIENCE));
-    ASSERT_TRUE(terminal.WaitFor(ToUtf8("이름을 입력하여 주세요 :"), PATIENCE));
+    std::unique_ptr<TmuxTerminal> terminal;
 
-    ASSERT_TRUE(terminal.Type(ToUtf8("철수")));
-    GameMessage join;
-    ASSERT_TRUE(server.Receive(join, PATIENCE));
-    EXPECT_EQ(join.type, MSG_JOIN);
-    EXPECT_STREQ(join.name, "철수") << "typed UTF-8 arrives as CP949";
+private:
+    static bool Fail(const char* what, std::string& why) {
+        why = what;
+        return false;
+    }
+};
 
-    GameMessage entered = MakeMessage(MSG_ENTERED);
-    std::strcpy(entered.name, "철수");
-    entered.playerCount = 4;
-    ASSERT_TRUE(server.Send(entered));
-    ASSERT_TRUE(server.Send(Table()));
-    ASSERT_TRUE(terminal.WaitFor(ToUtf8("[지영 : 3승4패] 11장"), PATIENCE));
+#define START_OR_SKIP(client, size)                                                   \
+    do {                                                                              \
+        std::string why;                                                              \
+        if (!(client).Start(size, why)) {                                             \
+            if (why == "tmux is not installed" && std::getenv("CI") == nullptr)       \
+                GTEST_SKIP() << why;                                                  \
+            FAIL() << why;                                                            \
+        }                                                                             \
+    } while (false)
 
-    std::string screen = terminal.Capture(true);
+constexpr int NAME_ROW = 0;
+constexpr int TOP_BORDER_ROW = 1;
+constexpr int FIRST_SCORE_ROW = 16;
+constexpr int STATUS_ROW = 18;
+
+class FixedLayout : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(FixedLayout, OneTableStaysInPlaceShowingTheLastSnapshotWithTheOwnSeatMarked) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    for (int round = 1; round <= 6; ++round) {
+        ASSERT_TRUE(client.server.Send(Table(round)));
+        ASSERT_TRUE(client.server.Send(Notice("영희 님의 차례입니다")));
+        ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", round, 1, 14))) << "round " << round;
+        EXPECT_TRUE(StartsWith(client.Screen()[TOP_BORDER_ROW], ToUtf8("┌"))) << "round " << round;
+    }
+    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("▶ 영희")));
+
+    std::vector<std::string> lines = client.Screen();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(GetParam().rows));
+    int tables = 0;
+    for (const std::string& line : lines) tables += StartsWith(line, ToUtf8("┌"));
+    EXPECT_EQ(tables, 1) << "exactly one table on the screen";
+    EXPECT_NE(lines[NAME_ROW].find(ToUtf8("철수(나)")), std::string::npos) << lines[NAME_ROW];
+    ExpectFramesLineUp(ColumnsOf(lines), TOP_BORDER_ROW);
+    EXPECT_NE(lines[FIRST_SCORE_ROW + 1].find(ScoreOf("지영", 9, 4, 11)), std::string::npos);
+    EXPECT_NE(lines[STATUS_ROW].find("Ctrl-D"), std::string::npos) << lines[STATUS_ROW];
+    EXPECT_EQ(lines.back(), ">") << "the typed line, empty";
+    EXPECT_NE(lines[lines.size() - 2].find(ToUtf8("알림 : 영희 님의 차례입니다")), std::string::npos)
+        << "the last message stands right above the typed line";
+
+    // The own card's frame is bright cyan, the others' the terminal's own.
+    std::vector<int> colours = Colours(client.Screen(true)[TOP_BORDER_ROW + 2]);
+    ASSERT_GE(colours.size(), 4u);
+    EXPECT_EQ(colours[0], 96);
+    EXPECT_EQ(colours[2], 96);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), 96), 2) << "only the own card";
+}
+
+TEST_P(FixedLayout, HalfTypedLineStaysOnTheBottomRowAndGoesOutExactlyAsTyped) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.terminal->TypeKeys(ToUtf8("반갑습니다 여러")));
+    ASSERT_TRUE(client.WaitForRow(-1, ToUtf8("> 반갑습니다 여러")));
+    GameMessage chat = MakeMessage(MSG_CHAT);
+    std::strcpy(chat.name, "영희");
+    std::strcpy(chat.text, "안녕");
+    ASSERT_TRUE(client.server.SendTogether({Notice("게임을 시작합니다"), Table(1), chat}));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 안녕")));
+    EXPECT_EQ(client.Screen().back(), ToUtf8("> 반갑습니다 여러"));
+
+    ASSERT_TRUE(client.terminal->Type(ToUtf8("분")));
+    GameMessage sent;
+    ASSERT_TRUE(client.server.Receive(sent, PATIENCE));
+    EXPECT_EQ(sent.type, MSG_CHAT);
+    EXPECT_STREQ(sent.name, "철수");
+    EXPECT_STREQ(sent.text, "반갑습니다 여러분");
+    EXPECT_TRUE(client.WaitForLastRow(">")) << "the typed line is empty again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FixedLayout, ::testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
+
+TEST(WindowChange, LaysTheScreenOutAgainAndFallsBackToScrollingWhenTooSmall) {
+    TerminalClient client;
+    START_OR_SKIP(client, (WindowSize{120, 40}));
+    ASSERT_TRUE(client.server.Send(Table(2)));
+    ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 2, 1, 14)));
+
+    ASSERT_TRUE(client.terminal->Resize(80, 24));
+    ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
+    std::vector<std::string> lines = client.Screen();
+    EXPECT_EQ(lines.size(), 24u);
+    ExpectFramesLineUp(ColumnsOf(lines), TOP_BORDER_ROW);
+    EXPECT_NE(lines[FIRST_SCORE_ROW].find(ScoreOf("철수", 2, 1, 14)), std::string::npos) << "drawn again";
+
+    // Too few rows: the design's picture scrolls with everything else.
+    ASSERT_TRUE(client.terminal->Resize(80, 20));
+    ASSERT_TRUE(client.terminal->WaitFor(std::string(79, '='), PATIENCE));
+    ASSERT_TRUE(client.terminal->Type("/?"));
+    ASSERT_TRUE(client.terminal->WaitFor(ToUtf8("도움말 : /턴 - 카드내기"), PATIENCE));
+    lines = client.Screen();
+    size_t help = FirstLineStartingWith(lines, ToUtf8("도움말 : "));
+    ASSERT_LT(help, lines.size());
+    EXPECT_EQ(lines[help - 1], "/?") << "the terminal's own echo";
+
+    ASSERT_TRUE(client.terminal->Resize(100, 30));
+    ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
+    EXPECT_TRUE(StartsWith(client.Screen()[TOP_BORDER_ROW], ToUtf8("┌")));
+}
+
+// Too few rows for the fixed layout: the scrolling console, as on any
+// terminal before the layout existed.
+class ScrollingConsole : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(ScrollingConsole, FourCardsLineUpInColourAndKoreanReads) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.server.Send(Table()));
+    ASSERT_TRUE(client.terminal->WaitFor(ToUtf8("[지영 : 3승4패] 11장"), PATIENCE));
+
+    std::string screen = client.terminal->Capture(true);
     std::string plain = StripEscapes(screen);
     for (const char* text : {"알림 : 토파룬 서버에 접속하였습니다.", "알림 : 철수님이 입장하였습니다",
                              "알림 : 현재 총원은 4 명 입니다.", "[철수 : 0승1패] 14장", "[영희 : 1승2패] 13장"}) {
         EXPECT_NE(plain.find(ToUtf8(text)), std::string::npos) << ToUtf8(text);
     }
+    EXPECT_EQ(plain.find("Ctrl-D"), std::string::npos) << "no status row";
 
     std::vector<std::string> plainLines = Lines(plain);
     std::vector<std::string> colourLines = Lines(screen);
     ASSERT_EQ(plainLines.size(), colourLines.size());
-    size_t top = 0;
-    while (top < plainLines.size() && plainLines[top].rfind(ToUtf8("┌"), 0) != 0) ++top;
+    size_t top = FirstLineStartingWith(plainLines, ToUtf8("┌"));
     ASSERT_LE(top + 16, plainLines.size()) << plain;
     EXPECT_EQ(plainLines[top - 1], std::string(79, '='));
     EXPECT_EQ(plainLines[top + 15], std::string(79, '='));
-    for (size_t row = 0; row < 15; ++row) {
-        std::vector<std::string> columns = CharacterAtColumn(plainLines[top + row]);
-        std::string left = ToUtf8(row == 0 ? "┌" : row == 14 ? "└" : "│");
-        std::string right = ToUtf8(row == 0 ? "┐" : row == 14 ? "┘" : "│");
-        ASSERT_GE(columns.size(), 79u) << plainLines[top + row];
-        for (size_t card = 0; card < 4; ++card) {
-            EXPECT_EQ(columns[card * 20], left) << "row " << row << " card " << card << ": " << plainLines[top + row];
-            EXPECT_EQ(columns[card * 20 + 18], right) << "row " << row << " card " << card << ": " << plainLines[top + row];
-        }
-        for (size_t column = 80; column < columns.size(); ++column) EXPECT_EQ(columns[column], " ") << "row " << row;
-    }
+    ExpectFramesLineUp(ColumnsOf(plainLines), top);
     // Row 1 holds the stems (dark green) of the first card; row 2 every card's fruit colour.
     EXPECT_EQ(Colours(colourLines[top + 1]).front(), 32) << colourLines[top + 1];
     std::vector<int> fruitColours = Colours(colourLines[top + 2]);
@@ -148,6 +335,52 @@ TEST_P(Terminal, FourCardsLineUpInColourAndKoreanReads) {
     EXPECT_EQ(shown, (std::vector<int>{95, 93, 91, 92})) << colourLines[top + 2];
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, Terminal, ::testing::Values(80, 120));
+INSTANTIATE_TEST_SUITE_P(SmallWindows, ScrollingConsole, ::testing::Values(WindowSize{80, 20}, WindowSize{120, 23}));
+
+// A terminal that shows characters of ambiguous width two columns wide, one
+// that shows them narrow, and one that never answers the position query.
+struct WidthCase {
+    PtyProgram::Answer answer;
+    int rows;  // 24: the fixed layout; 20: the scrolling console
+    bool wide;
+};
+
+const WidthCase WIDTH_CASES[] = {
+    {PtyProgram::Answer::WIDE, 24, true},
+    {PtyProgram::Answer::WIDE, 20, true},
+    {PtyProgram::Answer::NARROW, 24, false},
+    {PtyProgram::Answer::SILENT, 24, false},
+};
+
+TEST(AmbiguousWidth, FillColumnsOnlyWhereTheTerminalShowsTwoByteCharactersNarrow) {
+    std::string why;
+    ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    // The four frames of a table where nobody is the own seat, side by side.
+    std::string frames;
+    for (int card = 0; card < 4; ++card) frames += ToUtf8("┌────────┐");
+    for (const WidthCase& test : WIDTH_CASES) {
+        SCOPED_TRACE("rows " + std::to_string(test.rows) + (test.wide ? " wide" : " narrow"));
+        ScriptedServer server;
+        ASSERT_TRUE(server.Listen());
+        PtyProgram client({ProgramPath("bell_client")}, 80, test.rows, test.answer);
+        ASSERT_TRUE(client.Started());
+        ASSERT_TRUE(server.Accept(PATIENCE));
+        ASSERT_TRUE(client.WaitFor(ToUtf8("이름을 입력하여 주세요 :"), PATIENCE));
+        ASSERT_TRUE(client.Type(ToUtf8("관전") + "\r"));
+        GameMessage join;
+        ASSERT_TRUE(server.Receive(join, PATIENCE));
+        size_t before = client.Output().size();
+        ASSERT_TRUE(server.Send(Table()));
+        ASSERT_TRUE(client.WaitFor(ToUtf8("[지영 : 3승4패] 11장"), PATIENCE, before));
+
+        EXPECT_EQ(client.Output().find(frames, before) != std::string::npos, test.wide) << "fill columns";
+        TerminalScreen screen(80, test.wide);
+        screen.Feed(client.Output().substr(before));
+        std::vector<std::string> lines = screen.Rows();
+        std::vector<std::vector<std::string>> rows;
+        for (size_t row = 0; row < lines.size(); ++row) rows.push_back(screen.RowCells(row));
+        ExpectFramesLineUp(rows, FirstLineStartingWith(lines, ToUtf8("┌")));
+    }
+}
 
 }  // namespace

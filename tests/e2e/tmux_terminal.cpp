@@ -27,22 +27,33 @@ std::string RunCommand(const std::string& command) {
 
 bool TmuxTerminal::Available() { return Succeeds("tmux -V >/dev/null 2>&1"); }
 
-TmuxTerminal::TmuxTerminal(const std::string& label, int columns, const std::string& command)
+TmuxTerminal::TmuxTerminal(const std::string& label, int columns, const std::string& command, int rows)
     : tmux("env LANG=C.UTF-8 LC_ALL= TERM=xterm-256color tmux -u -f /dev/null -L " + label + "-" +
            std::to_string(getpid()) + " ") {
-    started = Succeeds(tmux + "new-session -d -s test -x " + std::to_string(columns) + " -y 50 " + Quoted(command));
+    started = Succeeds(tmux + "new-session -d -s test -x " + std::to_string(columns) + " -y " +
+                       std::to_string(rows) + " " + Quoted(command));
 }
 
 TmuxTerminal::~TmuxTerminal() { Succeeds(tmux + "kill-server 2>/dev/null"); }
 
-bool TmuxTerminal::Type(const std::string& utf8Line) {
-    return Succeeds(tmux + "send-keys -t test -l " + Quoted(utf8Line)) && Press("Enter");
+bool TmuxTerminal::Type(const std::string& utf8Line) { return TypeKeys(utf8Line) && Press("Enter"); }
+
+bool TmuxTerminal::TypeKeys(const std::string& utf8) {
+    return Succeeds(tmux + "send-keys -t test -l " + Quoted(utf8));
 }
 
 bool TmuxTerminal::Press(const std::string& key) { return Succeeds(tmux + "send-keys -t test " + key); }
 
 std::string TmuxTerminal::Capture(bool colours) {
     return RunCommand(tmux + "capture-pane -p -S -2000 -t test " + (colours ? "-e" : "-J") + " 2>/dev/null");
+}
+
+std::string TmuxTerminal::Visible(bool colours) {
+    return RunCommand(tmux + "capture-pane -p -t test" + (colours ? " -e" : "") + " 2>/dev/null");
+}
+
+bool TmuxTerminal::Resize(int columns, int rows) {
+    return Succeeds(tmux + "resize-window -t test -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
 bool TmuxTerminal::WaitFor(const std::string& utf8, int milliseconds, size_t from) {

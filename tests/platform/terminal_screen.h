@@ -1,7 +1,9 @@
 // A small model of a UTF-8 terminal of a given width, to see what a user
-// would see: it places characters by wcwidth(), wraps after the last column
-// the way xterm does (only when a further character comes) and ignores
-// escape sequences.
+// would see: it places characters by wcwidth() (or, for a terminal that shows
+// ambiguous-width characters wide, every character beyond ASCII in two
+// columns), wraps after the last column the way xterm does (only when a
+// further character comes), moves the cursor to a row and column and erases
+// to the end of a line as asked, and ignores every other escape sequence.
 #pragma once
 
 #include <clocale>
@@ -10,7 +12,7 @@
 
 class TerminalScreen {
 public:
-    explicit TerminalScreen(int width);
+    explicit TerminalScreen(int width, bool ambiguousWide = false);
     ~TerminalScreen();
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
@@ -21,6 +23,9 @@ public:
     std::vector<std::string> Rows() const;
     // The columns of every row up to its last written cell.
     std::vector<int> RowColumns() const;
+    // The character that starts at each column of a row ("" for the right
+    // half of a wide one, " " for a cell never written).
+    std::vector<std::string> RowCells(size_t row) const;
 
 private:
     struct Cell {
@@ -29,9 +34,11 @@ private:
     };
     void Put(const std::string& character, int columns);
     void NewLine();
-    size_t SkipEscape(const std::string& bytes, size_t at) const;
+    size_t Escape(const std::string& bytes, size_t at);
+    int Columns(wchar_t character) const;
 
     int width;
+    bool ambiguousWide;
     locale_t utf8Locale;
     size_t row = 0;
     int column = 0;
