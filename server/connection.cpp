@@ -4,8 +4,8 @@
 
 #include "server/send_flusher.h"
 
-Connection::Connection(SocketHandle socket, SendFlusher& flusher, size_t queueLimit)
-    : socket(socket), flusher(flusher), queueLimit(queueLimit), incoming{} {
+Connection::Connection(SocketHandle socket, SendFlusher& flusher, size_t queueLimit, Clock::duration oldestByteLimit)
+    : socket(socket), flusher(flusher), queueLimit(queueLimit), oldestByteLimit(oldestByteLimit), incoming{} {
     NetSetNonBlocking(socket);
 }
 
@@ -120,5 +120,5 @@ void Connection::Fail(int errorNumber) {
 }
 
 bool Connection::OldestWaitedTooLong(Clock::time_point now) const {
-    return now - queue.front().queuedAt > OLDEST_BYTE_LIMIT;
+    return now - queue.front().queuedAt > oldestByteLimit;
 }

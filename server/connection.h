@@ -24,8 +24,9 @@ public:
     static constexpr std::chrono::seconds OLDEST_BYTE_LIMIT{10};
 
     // Puts the socket into non-blocking mode for good. At most `queueLimit`
-    // bytes wait for the socket.
-    Connection(SocketHandle socket, SendFlusher& flusher, size_t queueLimit = QUEUE_LIMIT_BYTES);
+    // bytes wait for the socket, none of them longer than `oldestByteLimit`.
+    Connection(SocketHandle socket, SendFlusher& flusher, size_t queueLimit = QUEUE_LIMIT_BYTES,
+               Clock::duration oldestByteLimit = OLDEST_BYTE_LIMIT);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -67,6 +68,7 @@ private:
     const SocketHandle socket;
     SendFlusher& flusher;
     const size_t queueLimit;
+    const Clock::duration oldestByteLimit;
     GameMessage incoming;
     size_t incomingLength = 0;
     bool departed = false;  // under the server's lock

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -302,15 +303,76 @@ TEST_F(SessionTest, FailedSendStopsTheGameAndEndsThatConnection) {
     EXPECT_LT(send(Peer(1), &byte, 1, MSG_NOSIGNAL), 0);
 }
 
+// Both failed players are announced, each under the name it joined with.
+TEST_F(SessionTest, TwoDeparturesInOneHandlingAreToldUnderTheirOwnNames) {
+    StartGame();
+    shutdown(Peer(1), SHUT_RD);
+    shutdown(Peer(2), SHUT_RD);
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "철수", "안녕")));
+    for (int index : {0, 3}) {
+        SCOPED_TRACE(index);
+        std::multiset<std::string> left;
+        GameMessage message;
+        while (left.size() < 2 && ReceiveRecord(Peer(index), message)) {
+            if (message.type == MSG_LEFT) left.insert(message.name);
+        }
+        EXPECT_EQ(left, (std::multiset<std::string>{"영희", "민수"}));
+    }
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(2))));
+    EXPECT_EQ(console.Text().find("에러 : 삭제할 클라이언트를 찾을수 없습니다"), std::string::npos)
+        << "a departure was cleaned up twice";
+}
+
+// A record that arrived before its connection was given up is not handled:
+// a join never seats a connection that has already gone.
+TEST_F(SessionTest, RemovedConnectionsQueuedJoinSeatsNobody) {
+    for (int i = 0; i < 4; ++i) Connect();
+    JoinPlayers(3);
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        shutdown(Peer(3), SHUT_RD);
+        ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, "유령")));
+        EXPECT_FALSE(gameServer.SendNotice(Number(3), "안녕"));
+    }
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(3))));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2}));
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_EQ(playerRegistry.GetCount(), 3);
+    EXPECT_FALSE(gameTable.IsInGame());
+}
+
 TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
     StartGame(5);
     ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "순이")));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4}, {{MSG_ENTERED, "순이", nullptr, 5}}));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
     EXPECT_TRUE(console.WaitFor("5 명 / 플레이어 : 철수 영희 민수 지영 순이 \n"));
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        EXPECT_TRUE(gameTable.IsInGame());
+        EXPECT_EQ(Seat(4)->handCount, 0);
+        // The next flip ends the game.
+        SetCards(Seat(0), {{3, 1}}, {});
+        SetCards(Seat(1), {}, {});
+        SetCards(Seat(2), {}, {});
+        Seat(1)->active = false;
+        Seat(2)->active = false;
+        SetCards(Seat(3), {{1, 1}}, {});
+    }
+    // The next game is dealt to the four the snapshot shows; the fifth waits.
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NEW_GAME}}));
+        GameMessage dealt = ReceiveState(i);
+        for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(dealt.players[slot].handCount, 14) << "slot " << slot;
+        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
+    }
     std::lock_guard<std::mutex> guard(gameServer.serverLock);
-    EXPECT_TRUE(gameTable.IsInGame());
+    EXPECT_EQ(gameTable.GetPlayerCount(), 4);
     EXPECT_EQ(Seat(4)->handCount, 0);
+    EXPECT_FALSE(Seat(4)->dealt);
 }
 
 TEST_F(SessionTest, ConnectionThatNeverJoinedLeavesUnannounced) {
@@ -385,6 +447,34 @@ int fourRecordBuffer = -1;
 // once its queue is full.
 void StallAfterFourRecords(int socket) {
     setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &fourRecordBuffer, sizeof(fourRecordBuffer));
+}
+
+// The fourth join's announcement of the game fails to the first player, who
+// is removed: three are left, and no game is dealt.
+TEST_F(SessionTest, StartAnnouncementThatLosesAPlayerDealsNothing) {
+    fourRecordBuffer = SendBufferHolding(4);
+    ASSERT_GT(fourRecordBuffer, 0) << "no send buffer size holds exactly four records here";
+    NothingMayQueue();
+    Connect(StallAfterFourRecords);
+    for (int i = 1; i < 4; ++i) Connect();
+    // The first player never reads: its four joins' records fill it.
+    for (int joining = 0; joining < 4; ++joining) {
+        ASSERT_TRUE(Send(joining, NamedMessage(MSG_JOIN, NAMES[joining])));
+        for (int i = 1; i <= joining; ++i) {
+            ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, NAMES[joining], nullptr, joining + 1}}));
+        }
+        if (joining == 0) {
+            ASSERT_TRUE(console.WaitFor("1 명 / 플레이어 : 철수 \n"));
+        }
+    }
+    // The announcement ends at the first, failed send: the others only learn
+    // of the departure.
+    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_LEFT, "철수", nullptr, 3}}));
+    ASSERT_TRUE(Send(1, NamedMessage(MSG_CHAT, "영희", SYNC_TEXT)));
+    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_CHAT, "영희", SYNC_TEXT}})) << "no deal came first";
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_FALSE(gameTable.IsInGame());
+    EXPECT_EQ(gameTable.GetTurnPlayer(), nullptr);
 }
 
 TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {

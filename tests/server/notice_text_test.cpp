@@ -29,8 +29,10 @@ const NoticeCase NOTICE_CASES[] = {
      std::string(253, 'a') + " "},
     {"cut right after a whole name", std::string(254, 'a'), "님의 종은 무시되었습니다", std::string(254, 'a')},
     {"a Hangul name is never split", HANGUL_127 + "a", "님이 이 게임에서 승리하였습니다", HANGUL_127 + "a"},
-    {"a lead byte ending the name pairs with what follows", std::string(254, 'a') + "\xB0", "님",
+    {"a lead byte ending the name goes, and what follows is cut whole", std::string(254, 'a') + "\xB0", "님",
      std::string(254, 'a')},
+    {"a lead byte ending a short name goes, and never swallows what follows", "ab\x81", "님의 차례입니다",
+     "ab님의 차례입니다"},
     {"a name of 255 single bytes", std::string(255, 'b'), "님", std::string(255, 'b')},
 };
 

@@ -137,6 +137,40 @@ TEST(PlayerRegistry, NewRecordStartsWithoutScoresOrCards) {
     Empty(registry);
 }
 
+std::string Repeated(const char* text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
+// A name never ends in half a character, however it arrives.
+TEST(PlayerRegistry, NamesAreKeptInWholeCharacters) {
+    struct NameCase {
+        const char* title;
+        std::string sent;  // the field's bytes; the rest of the field is zero
+        std::string kept;
+    } const cases[] = {
+        {"whole characters stay", "철수a", "철수a"},
+        {"a lone lead byte at the end goes", "ab\x81", "ab"},
+        {"256 bytes of Hangul without a terminator lose the last character", Repeated("가", 128),
+         Repeated("가", 127)},
+        {"255 single bytes and a lead byte lose the lead byte", std::string(255, 'c') + "\xB0",
+         std::string(255, 'c')},
+    };
+    for (const NameCase& name : cases) {
+        SCOPED_TRACE(name.title);
+        Letters letters;
+        PlayerRegistry registry;
+        char field[NAME_SIZE] = {};
+        std::memcpy(field, name.sent.data(), name.sent.size());
+        ASSERT_TRUE(registry.AddPlayer(field, letters.SocketOf('A')));
+        EXPECT_EQ(std::string(registry.GetHead()->name), name.kept);
+        KeepWholeName(field);
+        EXPECT_EQ(std::string(field), name.kept) << "a message's name field is kept the same way";
+        Empty(registry);
+    }
+}
+
 TEST(PlayerRegistry, RemovalShutsTheConnectionDownAndKeepsTheDescriptor) {
     Letters letters;
     PlayerRegistry registry;

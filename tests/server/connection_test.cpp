@@ -1,0 +1,97 @@
+#include "server/connection.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <sys/socket.h>
+#include <thread>
+
+#include "server/send_flusher.h"
+#include "tests/server/server_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+GameMessage Numbered(int number) {
+    GameMessage message = MakeMessage(MSG_NOTICE);
+    message.playerCount = number;
+    return message;
+}
+
+// Sends numbered records until one fails or `most` went; the count sent.
+int SendUntilFailed(Connection& connection, int most) {
+    int sent = 0;
+    while (sent < most && connection.Send(Numbered(sent))) ++sent;
+    return sent;
+}
+
+// Waits, reading the peer now and then, for the flusher to give up.
+bool FailsInTime(Connection& connection) {
+    for (int waited = 0; waited < 10000; waited += 10) {
+        if (connection.HasFailed()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+struct StalledPeer {
+    StalledPeer() {
+        int small = 4096;
+        setsockopt(pair.server, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+    }
+    SocketPair pair;
+};
+
+// A peer that does not read costs the sender nothing: its records queue up to
+// the limit, and the send that would pass it fails the connection.
+TEST(Connection, APeerThatDoesNotReadFailsWhenItsQueueIsFull) {
+    StalledPeer peer;
+    auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher(), 20 * MESSAGE_SIZE);
+    int sent = SendUntilFailed(*connection, 1000);
+    EXPECT_GT(sent, 20);
+    EXPECT_LT(sent, 1000);
+    EXPECT_TRUE(connection->HasFailed());
+    EXPECT_EQ(connection->FailureError(), ENOBUFS);
+    EXPECT_FALSE(connection->Send(Numbered(0))) << "a failed connection stays failed";
+    GameMessage incoming;
+    EXPECT_FALSE(connection->Receive(incoming)) << "its session is woken";
+}
+
+TEST(Connection, OutputThatWaitsTooLongFailsTheConnection) {
+    StalledPeer peer;
+    auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher(), Connection::QUEUE_LIMIT_BYTES,
+                                                   std::chrono::milliseconds(100));
+    EXPECT_EQ(SendUntilFailed(*connection, 20), 20);
+    EXPECT_GT(connection->QueuedBytes(), 0u);
+    ASSERT_TRUE(FailsInTime(*connection)) << "the flusher never gave up";
+    EXPECT_EQ(connection->FailureError(), ETIMEDOUT);
+}
+
+// What the socket could not take goes out in order once the peer reads.
+TEST(Connection, QueuedRecordsReachAPeerThatReadsAgainInOrder) {
+    StalledPeer peer;
+    auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher());
+    const int records = 100;
+    ASSERT_EQ(SendUntilFailed(*connection, records), records);
+    EXPECT_GT(connection->QueuedBytes(), 0u) << "the socket took everything; nothing was queued";
+    for (int expected = 0; expected < records; ++expected) {
+        GameMessage message;
+        ASSERT_TRUE(ReceiveRecord(peer.pair.peer, message)) << "record " << expected;
+        ASSERT_EQ(message.playerCount, expected);
+    }
+    EXPECT_EQ(connection->QueuedBytes(), 0u);
+    EXPECT_FALSE(connection->HasFailed());
+}
+
+TEST(Connection, AClosedPeerFailsTheNextSend) {
+    SocketPair pair;
+    auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher());
+    pair.ClosePeer();
+    EXPECT_FALSE(connection->Send(Numbered(0)));
+    EXPECT_EQ(connection->FailureError(), EPIPE);
+}
+
+}  // namespace
