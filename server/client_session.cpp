@@ -45,6 +45,7 @@ void HandleJoin(Session& session) {
     if (playerRegistry.AddPlayer(session.buffer.name, session.socket)) {
         session.joined = true;
         CopyField(session.name, NAME_SIZE, session.buffer.name, NAME_SIZE);
+        gameServer.NoteJoined(session.socket);
     }
     PrintNumberLine("알림 : 클라이언트가 접속하였습니다 - ", session.socket);
     session.buffer.type = MSG_ENTERED;

@@ -51,8 +51,14 @@ SocketHandle GameServer::AcceptOne() {
         NetClose(accepted);
         return 0;
     }
+    if (!unjoined.Admit(accepted, address.ipv4)) {
+        StandardConsole().WriteLine("알림 : 한 주소에서 입장하지 않은 접속이 너무 많아 접속할수 없습니다");
+        NetClose(accepted);
+        return 0;
+    }
     if (!StartDetachedThread(ClientSession, accepted)) {
         int errorNumber = LastThreadStartError();
+        unjoined.Forget(accepted);
         NetClose(accepted);
         PrintSocketError(errorNumber);
         return 0;
@@ -78,7 +84,10 @@ std::shared_ptr<Connection> GameServer::OpenConnection(SocketHandle socket) {
     return connections[socket] = NewConnection(socket);
 }
 
+void GameServer::NoteJoined(SocketHandle socket) { unjoined.Forget(socket); }
+
 void GameServer::CloseConnection(SocketHandle socket) {
+    unjoined.Forget(socket);
     auto found = connections.find(socket);
     if (found == connections.end()) return;
     found->second->Close();

@@ -11,6 +11,7 @@
 #include "platform/net.h"
 #include "server/connection.h"
 #include "server/flood_allowance.h"
+#include "server/unjoined_connections.h"
 #include "shared/game_message.h"
 #include "shared/socket_endpoint.h"
 
@@ -27,6 +28,9 @@ public:
     // Both under serverLock.
     std::shared_ptr<Connection> OpenConnection(SocketHandle socket);
     void CloseConnection(SocketHandle socket);
+    // The connection has taken its seat: it no longer counts against its
+    // address's limit of connections that have not joined.
+    void NoteJoined(SocketHandle socket);
 
     void PrintRoster();
     // Never waits for the peer: what its socket does not take now is queued.
@@ -56,6 +60,7 @@ private:
     std::shared_ptr<Connection> NewConnection(SocketHandle socket);
 
     std::map<SocketHandle, std::shared_ptr<Connection>> connections;
+    UnjoinedConnections unjoined;
 
     // The last accept failed for want of descriptors; only the accept loop
     // touches it.

@@ -229,12 +229,24 @@ int ChildProcess::Wait(int milliseconds) {
 
 RawClient::~RawClient() { Close(); }
 
-bool RawClient::Connect(int port, int milliseconds) {
+std::string CrowdSourceAddress(int index) {
+    const int perAddress = 50;
+    int host = 2 + index / perAddress;
+    return "127.0." + std::to_string(host / 256) + "." + std::to_string(host % 256);
+}
+
+bool RawClient::Connect(int port, int milliseconds, const char* source) {
     Close();
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     sockaddr_in address = LoopbackAddress(port);
+    sockaddr_in own = LoopbackAddress(0);
+    if (source != nullptr && inet_pton(AF_INET, source, &own.sin_addr) != 1) return false;
     for (;;) {
         fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (source != nullptr && bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof(own)) != 0) {
+            Close();
+            return false;
+        }
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) return true;
         Close();
         if (MillisecondsLeft(deadline) == 0) return false;

@@ -60,6 +60,11 @@ private:
     int exitStatus = -1;
 };
 
+// The own address for the `index`th of many idle connections: fifty per
+// loopback address from 127.0.0.2 on, below the server's limit of
+// connections that have not joined from one address.
+std::string CrowdSourceAddress(int index);
+
 // A client that speaks the raw 1880-byte protocol to 127.0.0.1.
 class RawClient {
 public:
@@ -68,8 +73,10 @@ public:
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    // Retries for up to `milliseconds` while nobody listens yet.
-    bool Connect(int port = SERVER_PORT, int milliseconds = 5000);
+    // Retries for up to `milliseconds` while nobody listens yet. `source`, a
+    // dotted loopback address such as "127.0.0.2", is the connection's own
+    // address when given.
+    bool Connect(int port = SERVER_PORT, int milliseconds = 5000, const char* source = nullptr);
     bool Send(const GameMessage& message);
     bool SendBytes(const void* bytes, size_t length);
     // One whole record within `milliseconds`; false on timeout or close.

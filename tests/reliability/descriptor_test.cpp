@@ -21,6 +21,7 @@ const int CONNECTS_AT_ONCE = 4;
 const int SPARE_DESCRIPTORS = 8;
 const char* const NO_DESCRIPTOR_LINE = "에러 : 24\n";  // EMFILE
 const std::chrono::milliseconds STARVED_WATCH{2500};
+const char* const ADDRESS_REFUSAL_LINE = "알림 : 한 주소에서 입장하지 않은 접속이 너무 많아 접속할수 없습니다";
 
 class DescriptorTest : public RealServerTest {
 protected:
@@ -30,7 +31,7 @@ protected:
         int descriptors = server.CountDescriptors();
         for (int opened = 1; opened <= count; ++opened) {
             idle.push_back(std::make_unique<RawClient>());
-            if (!idle.back()->Connect()) return false;
+            if (!idle.back()->Connect(SERVER_PORT, 5000, CrowdSourceAddress(opened).c_str())) return false;
             if (opened % CONNECTS_AT_ONCE == 0 && !server.WaitForDescriptors(descriptors + opened, 20000)) return false;
         }
         return true;
@@ -62,6 +63,48 @@ TEST_F(DescriptorTest, IdleConnectionsHeldThroughAWholeGame) {
         << "left behind: " << server.CountDescriptors() - descriptors << " descriptors, "
         << server.CountThreads() - threads << " threads";
     EXPECT_TRUE(server.Running());
+}
+
+// One address that opens connection after connection and never joins is
+// held to a few of them; everybody else still gets in and plays.
+TEST_F(DescriptorTest, IdleConnectionsFromOneAddressAreCapped) {
+    const int ATTEMPTS = 1000;
+    const char* const CROWD = "127.0.0.9";
+    std::string why;
+    ASSERT_TRUE(RaiseDescriptorLimit(ATTEMPTS + 256, why)) << why;
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    int descriptors = server.CountDescriptors();
+    std::vector<std::unique_ptr<RawClient>> crowd;
+    int held = 0;
+    size_t refused = 0;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        crowd.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(crowd.back()->Connect(SERVER_PORT, 5000, CROWD)) << "attempt " << attempt;
+        // Each connection is either held by a session or refused at once.
+        bool settled = false;
+        for (int waited = 0; !settled && waited < 20000; ++waited) {
+            server.Pump();
+            if (server.Count(ADDRESS_REFUSAL_LINE) > refused) {
+                ++refused;
+                settled = true;
+            } else if (server.CountDescriptors() > descriptors + held) {
+                ++held;
+                settled = true;
+            } else {
+                usleep(1000);
+            }
+        }
+        ASSERT_TRUE(settled) << "attempt " << attempt;
+    }
+    std::cout << "one address, " << ATTEMPTS << " idle connections: " << held << " held, " << refused << " refused"
+              << std::endl;
+    EXPECT_GT(refused, 0u);
+    EXPECT_LT(held, ATTEMPTS / 10);
+    EXPECT_TRUE(crowd.back()->WaitClosed()) << "a refused connection is closed";
+
+    TablePlayers table({"사과", "포도", "딸기", "수박"});
+    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
+    EXPECT_TRUE(table.PlayWholeGame());
 }
 
 TEST_F(DescriptorTest, ConnectAndCloseCyclesLeaveNothingBehind) {

@@ -124,7 +124,8 @@ TEST_F(WholeGameTest, FourRawClientsPlayTwoWholeGamesInARow) {
     // player named in the last turn notice flips.
     int rings = 0;
     int games = 0;
-    for (int round = 1; round < 4000 && games < 2; ++round) {
+    int round = 1;
+    for (; round < 4000 && games < 2; ++round) {
         if (HasFive(state)) {
             int ringer = 0;  // the first player who still holds cards
             while (state.players[ringer].handCount < 1) ++ringer;
@@ -154,6 +155,9 @@ TEST_F(WholeGameTest, FourRawClientsPlayTwoWholeGamesInARow) {
     }
     ASSERT_EQ(games, 2) << "the games did not end";
 
+    // The console is written on a thread of its own: wait for its last line.
+    std::string lastSync = "] 철수 - sync " + std::to_string(round - 1) + "\n";
+    ASSERT_TRUE(server.WaitForOutput(ToUtf8(lastSync), PATIENCE));
     std::string console = Console();
     EXPECT_EQ(console.rfind(Banner(), 0), 0u) << "the banner comes first";
     EXPECT_EQ(CountOf(console, "알림 : 게임을 시작합니다\n"), 1);
@@ -207,7 +211,8 @@ TEST_F(BellServerTest, PlayerThatStopsReadingIsDroppedWhenItsQueueIsFull) {
     EXPECT_EQ(std::string(left.name), "영희");
     EXPECT_EQ(left.playerCount, 1);
     EXPECT_TRUE(server.WaitForOutput(ToUtf8("알림 : 인원 : 1 명 / 플레이어 : 철수 \n"), PATIENCE));
-    EXPECT_NE(Console().find("에러 : 105\n에러 : 통신에 실패하였습니다. - "), std::string::npos);  // ENOBUFS
+    EXPECT_TRUE(server.WaitForOutput(ToUtf8("에러 : 105\n에러 : 통신에 실패하였습니다. - "), PATIENCE))  // ENOBUFS
+        << server.Output();
 }
 
 }  // namespace
