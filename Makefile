@@ -47,6 +47,10 @@ package:
 	@cd build-package && cpack >/dev/null
 	@ls build-package/*.deb
 
+# The computer players' levels over many games: a table of ring wins.
+bench-bots: all
+	$(BUILD_DIR)/bot_levels_bench
+
 install: all
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 

@@ -3,8 +3,8 @@
 namespace {
 
 const BotLevel LEVELS[] = {
-    {"easy", 2100, 0.35, 0.12, 5000, 0.08},
-    {"normal", BOT_DEFAULT_REACTION_MS, 0.30, 0.05, 4000, 0.03},
+    {"easy", 2100, 0.35, 0.12, 5000, 0.06},
+    {"normal", BOT_DEFAULT_REACTION_MS, 0.30, 0.05, 4000, 0.02},
     {"hard", 1000, 0.20, 0.0, 0, 0.0},
 };
 const BotLevel& NORMAL = LEVELS[1];
