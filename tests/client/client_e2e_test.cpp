@@ -51,6 +51,30 @@ TEST_F(ClientProgram, WithoutServerItPrintsBothErrorLinesAndEndsWithCodeOne) {
     EXPECT_EQ(Output(), "에러 : " + std::to_string(ECONNREFUSED) + "\n에러 : 서버에 접속하지 못했습니다.\n");
 }
 
+struct ArgumentCase {
+    const char* argument;
+    int exitCode;
+    const char* output;
+};
+
+const ArgumentCase ARGUMENT_CASES[] = {
+    {"--help", 0,
+     "사용법 : bell_client [주소]\n"
+     "  주소     게임 서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)\n"
+     "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기\n"},
+    {"localhost", 1, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다\n에러 : 서버에 접속하지 못했습니다.\n"},
+    {"10.0.0.256", 1, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다\n에러 : 서버에 접속하지 못했습니다.\n"},
+};
+
+TEST_F(ClientProgram, HelpAndAnAddressThatIsNoneAreAnsweredWithoutConnecting) {
+    for (const ArgumentCase& test : ARGUMENT_CASES) {
+        ChildProcess program;
+        ASSERT_TRUE(program.Start({ProgramPath("bell_client"), test.argument}, {"LC_ALL=C.UTF-8"}));
+        EXPECT_EQ(program.Wait(PATIENCE), test.exitCode) << test.argument;
+        EXPECT_EQ(ToCp949(program.Output()), test.output) << test.argument;
+    }
+}
+
 TEST_F(ClientProgram, ServerThatClosesAtOnceEndsItWithCodeZeroAfterTheBanner) {
     ASSERT_TRUE(server.Listen());
     StartClient();

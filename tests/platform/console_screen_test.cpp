@@ -1,0 +1,160 @@
+// The pieces of the laid-out screen that need no terminal: the typed line's
+// editing, the messages' line rules, the cursor position answer and the
+// fixed area's text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ansi_screen.h"
+#include "platform/console_screen.h"
+#include "platform/fixed_area_text.h"
+#include "platform/line_editor.h"
+#include "platform/terminal_charset.h"
+#include "tests/platform/console_capture.h"
+
+namespace {
+
+struct EditCase {
+    std::vector<std::string> chunks;  // as the keyboard delivers them, UTF-8
+    LineEditor::Outcome outcome;
+    std::string line;
+};
+
+const std::vector<EditCase> EDITS = {
+    {{"abc\r"}, LineEditor::Outcome::LINE, "abc"},
+    {{Utf8(u8"안녕\x7f하\r")}, LineEditor::Outcome::LINE, Utf8(u8"안하")},  // Backspace takes a whole character
+    {{"abc\x15xy\r"}, LineEditor::Outcome::LINE, "xy"},                      // Ctrl-U
+    {{"a\033[Db\033OAc\r"}, LineEditor::Outcome::LINE, "abc"},              // cursor keys are no text
+    {{"a\033[", "1;5Cb\r"}, LineEditor::Outcome::LINE, "ab"},
+    {{"\xEC\x95", "\x88\r"}, LineEditor::Outcome::LINE, Utf8(u8"안")},      // a character split between reads
+    {{"a\tb\r"}, LineEditor::Outcome::LINE, "ab"},
+    {{"\xFF\r"}, LineEditor::Outcome::LINE, "\xFF"},  // kept as typed; the conversion makes it "?"
+    {{"\x04"}, LineEditor::Outcome::ENDED, ""},       // Ctrl-D on an empty line
+    {{"ab\x04" "c\r"}, LineEditor::Outcome::LINE, "abc"},
+    {{"ab"}, LineEditor::Outcome::EDITING, "ab"},
+};
+
+TEST(LineEditor, TurnsKeysIntoTheLineAsTyped) {
+    TerminalCharset charset("UTF-8");
+    for (const EditCase& test : EDITS) {
+        LineEditor editor;
+        LineEditor::Outcome outcome = LineEditor::Outcome::EDITING;
+        for (std::string chunk : test.chunks) outcome = editor.Feed(chunk, charset);
+        EXPECT_EQ(outcome, test.outcome) << test.chunks.front();
+        if (test.outcome != LineEditor::Outcome::ENDED) {
+            EXPECT_EQ(editor.TakeLine(), test.line) << test.chunks.front();
+        }
+    }
+}
+
+TEST(LineEditor, KeysAfterEnterWaitForTheNextLine) {
+    TerminalCharset charset("UTF-8");
+    LineEditor editor;
+    std::string keys = "one\rtwo\r";
+    ASSERT_EQ(editor.Feed(keys, charset), LineEditor::Outcome::LINE);
+    EXPECT_EQ(editor.TakeLine(), "one");
+    EXPECT_EQ(keys, "two\r");
+}
+
+TEST(LineEditor, ShowsTheEndThatFits) {
+    TerminalCharset charset("UTF-8");
+    LineEditor editor;
+    std::string keys = Utf8(u8"ab가나\xFF");
+    editor.Feed(keys, charset);
+    struct {
+        int columns;
+        std::string tail;
+        int used;
+    } const cases[] = {{80, Utf8(u8"ab가나?"), 7}, {5, Utf8(u8"가나?"), 5}, {4, Utf8(u8"나?"), 3}, {0, "", 0}};
+    for (const auto& test : cases) {
+        int used = -1;
+        EXPECT_EQ(editor.ShownTail(test.columns, used), test.tail) << test.columns;
+        EXPECT_EQ(used, test.used) << test.columns;
+    }
+}
+
+std::string Messages(const std::vector<std::string>& writes) {
+    ConsoleScreen screen(2, 10);
+    EXPECT_TRUE(screen.Fit(TerminalSize{10, 20}));
+    std::string out;
+    for (const std::string& write : writes)
+        for (char byte : write) screen.MessageByte(static_cast<unsigned char>(byte), out);
+    return out;
+}
+
+TEST(ConsoleScreen, MessagesKeepTheirLastLineOnTheBottomRow) {
+    struct {
+        std::vector<std::string> writes;
+        std::string shown;
+    } const cases[] = {
+        {{"ab\n", "cd\n"}, "ab\r\ncd"},      // a line break waits for the next text
+        {{"ab", "\r\ncd"}, "ab\r\ncd"},
+        {{"ab", "\rcd"}, "ab\r\ncd"},        // a carriage return opens a new line after text
+        {{"\rcd"}, "cd"},
+        {{"ab\n", "\r\ncd"}, "ab\r\n\r\ncd"},  // an empty line stays one
+        {{"\x1b[0;32mab"}, "\x1b[0;32mab"},
+    };
+    for (const auto& test : cases) EXPECT_EQ(Messages(test.writes), test.shown) << test.writes.back();
+}
+
+TEST(ConsoleScreen, FitsOnlyWithRoomForMessagesAndTheTypedLine) {
+    struct {
+        TerminalSize size;
+        bool fits;
+    } const cases[] = {{{7, 10}, true}, {{6, 10}, false}, {{7, 9}, false}, {{40, 120}, true}};
+    for (const auto& test : cases) {
+        ConsoleScreen screen(2, 10);
+        EXPECT_EQ(screen.Fit(test.size), test.fits) << test.size.rows << "x" << test.size.columns;
+    }
+}
+
+TEST(AnsiScreen, CursorPositionAnswerIsTakenOutOfTypedText) {
+    struct {
+        std::string input;
+        bool found;
+        int row;
+        int column;
+        std::string left;
+    } const cases[] = {
+        {"\033[12;3R", true, 12, 3, ""},
+        {"ab\033[1;2Rcd", true, 1, 2, "abcd"},
+        {"\033[A\033[5;80R", true, 5, 80, "\033[A"},
+        {"\033[1;2", false, 0, 0, "\033[1;2"},
+        {"\033[;2R", false, 0, 0, "\033[;2R"},
+    };
+    for (const auto& test : cases) {
+        std::string input = test.input;
+        int row = 0;
+        int column = 0;
+        EXPECT_EQ(ansi::TakeCursorPosition(input, row, column), test.found) << test.input;
+        EXPECT_EQ(input, test.left) << test.input;
+        if (test.found) {
+            EXPECT_EQ(row, test.row) << test.input;
+            EXPECT_EQ(column, test.column) << test.input;
+        }
+    }
+}
+
+TEST(FixedAreaText, PeerTextIsCutAfterAWholeCharacterAndRowsKeepTheirRuns) {
+    FixedAreaText text;
+    text.Add("[", 7);
+    text.Add("a", 7);
+    text.AddPeer("가나다", 256, 5, 11);
+    text.AddPeer("ab\0cd", 5, 80, 7);
+    text.PadTo(12, 7);
+    text.EndRow();
+    text.Add("x", 14);
+    std::vector<FixedAreaText::Row> rows = text.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].size(), 4u);
+    EXPECT_EQ(rows[0][0].bytes, "[a") << "own text of one attribute is one run";
+    EXPECT_EQ(rows[0][1].bytes, "가나");
+    EXPECT_EQ(rows[0][1].attribute, 11);
+    EXPECT_TRUE(rows[0][1].fromPeer);
+    EXPECT_EQ(rows[0][2].bytes, "ab");
+    EXPECT_EQ(rows[0][3].bytes, "    ");
+    EXPECT_EQ(rows[1][0].bytes, "x");
+}
+
+}  // namespace
