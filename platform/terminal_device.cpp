@@ -55,6 +55,9 @@ void OnWindowChange(int) {
 
 void Install(int signal, void (*handler)(int)) {
     struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    if (action.sa_handler == SIG_IGN) return;  // whoever started us wants it ignored
+    action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -117,7 +120,7 @@ void TerminalDevice::GiveBackKeys() {
     if (!takingKeys) return;
     savedValid = 0;
     tcsetattr(inputFd, TCSANOW, &saved.settings);
-    for (int signal : ENDING_SIGNALS) ::signal(signal, SIG_DFL);
+    for (int signal : ENDING_SIGNALS) Install(signal, SIG_DFL);
     takingKeys = false;
 }
 
