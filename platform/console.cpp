@@ -1,7 +1,6 @@
 #include "platform/console.h"
 
 #include <atomic>
-#include <limits>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -14,8 +13,8 @@
 #include "platform/fd_console_sink.h"
 #include "platform/fixed_area_text.h"
 #include "platform/glyph_cache.h"
-#include "platform/line_editor.h"
 #include "platform/line_reader.h"
+#include "platform/screen_keyboard.h"
 #include "platform/terminal_charset.h"
 #include "platform/terminal_device.h"
 
@@ -65,13 +64,11 @@ struct Console::State {
     bool inputEchoes;  // the user's line end has put the cursor back at column 0
 
     // The laid-out screen, once a program has asked for one on a terminal;
-    // the keyboard is then read through `device`, its bytes kept in `keys`.
+    // the keyboard is then read through `device`.
     TerminalDevice device;
     std::unique_ptr<ConsoleScreen> screen;
     void (*redraw)() = nullptr;
-    LineEditor editor;
-    std::string keys;
-    std::string carriedText;  // typed on the laid-out screen before it had to go
+    ScreenKeyboard keyboard;
     bool drawingArea = false;
 
     unsigned char TakePendingLead();
@@ -96,8 +93,7 @@ struct Console::State {
     void DrawTypedLine();
     void EchoTypedLine(const std::string& typed);
     bool ReadScreenLine(std::mutex& outputLock, std::string& raw);
-    bool TakeLaidOutLine(std::string& raw, bool& ended);
-    bool TakeCookedLine(std::string& raw, bool ended);
+    ScreenKeyboard::Result TakeEditedLine(std::string& raw);
 };
 
 unsigned char Console::State::TakePendingLead() {
@@ -344,8 +340,8 @@ void Console::State::ProbeAmbiguousWidth() {
     int row = 0;
     int column = 0;
     bool answered = false;
-    while (!answered && device.Wait(PROBE_PATIENCE_MILLISECONDS, keys) == TerminalDevice::Wake::KEYS)
-        answered = ansi::TakeCursorPosition(keys, row, column);
+    while (!answered && device.Wait(PROBE_PATIENCE_MILLISECONDS, keyboard.Keys()) == TerminalDevice::Wake::KEYS)
+        answered = ansi::TakeCursorPosition(keyboard.Keys(), row, column);
     output += std::string("\r") + ansi::ERASE_TO_LINE_END;
     WriteOut();
     if (!answered || column != WIDE_PROBE_COLUMN) return;
@@ -361,14 +357,12 @@ void Console::State::FitScreen() {
     if (fits) {
         device.TakeKeys(screen->Finish());
         output += screen->Start();
-        keys.insert(0, carriedText);
-        carriedText.clear();
+        keyboard.TakeBack();
     } else if (screen->LaidOut()) {
         screen->LeaveMessages(output);
         output += screen->Finish();
         screen->Leave();
-        carriedText = editor.TakeLine();
-        output += carriedText;
+        output += keyboard.CarryOver();
         wrap.StartLine();
     }
     if (!fits) device.GiveBackKeys();
@@ -409,11 +403,19 @@ void Console::State::DrawRun(const FixedAreaText::Run& run, int& shownAttribute)
 }
 
 void Console::State::DrawTypedLine() {
-    int shownColumns = 0;
-    int room = screen->Columns() - TYPED_LINE_PROMPT_COLUMNS - 1;
-    std::string tail = editor.ShownTail(room, shownColumns);
+    std::string tail = keyboard.ShownTail(screen->Columns() - TYPED_LINE_PROMPT_COLUMNS - 1);
     output += ansi::MoveTo(screen->InputRow(), 1) + AnsiColourSequence(NORMAL_ATTRIBUTE) + TYPED_LINE_PROMPT + tail +
               ansi::ERASE_TO_LINE_END;
+}
+
+ScreenKeyboard::Result Console::State::TakeEditedLine(std::string& raw) {
+    std::string shown;
+    ScreenKeyboard::Result result = keyboard.TakeEdited(charset, raw, shown);
+    if (result == ScreenKeyboard::Result::LINE)
+        EchoTypedLine(shown);
+    else
+        WriteOut();  // the typed line as it stands now
+    return result;
 }
 
 // The typed line also joins the messages, as a terminal's own echo would
@@ -430,16 +432,14 @@ void Console::State::EchoTypedLine(const std::string& typed) {
 // while the fixed layout stands, whole lines from the terminal while the
 // window is too small for it, and a new layout whenever the window changes.
 bool Console::State::ReadScreenLine(std::mutex& outputLock, std::string& raw) {
-    bool ended = false;
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(outputLock);
-            bool done = LaidOut() ? TakeLaidOutLine(raw, ended) : TakeCookedLine(raw, ended);
-            if (done) return true;
-            if (ended) return false;
+            ScreenKeyboard::Result result = LaidOut() ? TakeEditedLine(raw) : keyboard.TakeWhole(raw);
+            if (result != ScreenKeyboard::Result::WAITING) return result == ScreenKeyboard::Result::LINE;
         }
-        TerminalDevice::Wake wake = device.Wait(-1, keys);
-        if (wake == TerminalDevice::Wake::ENDED) ended = true;
+        TerminalDevice::Wake wake = device.Wait(-1, keyboard.Keys());
+        if (wake == TerminalDevice::Wake::ENDED) keyboard.InputEnded();
         if (wake != TerminalDevice::Wake::WINDOW) continue;
         {
             std::lock_guard<std::mutex> guard(outputLock);
@@ -447,40 +447,6 @@ bool Console::State::ReadScreenLine(std::mutex& outputLock, std::string& raw) {
         }
         if (redraw != nullptr) redraw();
     }
-}
-
-bool Console::State::TakeLaidOutLine(std::string& raw, bool& ended) {
-    LineEditor::Outcome outcome = editor.Feed(keys, charset);
-    if (outcome == LineEditor::Outcome::ENDED) {
-        ended = true;
-        return false;
-    }
-    // Input that ends inside a line still delivers that line, as a terminal's own would.
-    if (outcome == LineEditor::Outcome::LINE || (ended && !editor.Empty())) {
-        int columns = 0;
-        std::string shown = editor.ShownTail(std::numeric_limits<int>::max(), columns);
-        raw = editor.TakeLine();
-        EchoTypedLine(shown);
-        return true;
-    }
-    WriteOut();  // the typed line as it stands now
-    return false;
-}
-
-// A whole line from the terminal's own line editing; an answer to the cursor
-// position query that came too late is no part of it.
-bool Console::State::TakeCookedLine(std::string& raw, bool ended) {
-    size_t end = keys.find('\n');
-    bool partLeft = !keys.empty() || !carriedText.empty();
-    if (end == std::string::npos && !(ended && partLeft)) return false;
-    raw = carriedText + keys.substr(0, end);
-    keys.erase(0, end == std::string::npos ? end : end + 1);
-    carriedText.clear();
-    int row = 0;
-    int column = 0;
-    while (ansi::TakeCursorPosition(raw, row, column)) {
-    }
-    return true;
 }
 
 namespace {

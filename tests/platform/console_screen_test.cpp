@@ -48,6 +48,19 @@ TEST(LineEditor, TurnsKeysIntoTheLineAsTyped) {
     }
 }
 
+TEST(LineEditor, TakesWholeCharactersOfATwoByteTerminalCharset) {
+    TerminalCharset charset("CP949");
+    LineEditor editor;
+    std::string keys = "가나\x7f다";
+    EXPECT_EQ(editor.Feed(keys, charset), LineEditor::Outcome::EDITING);
+    int used = 0;
+    EXPECT_EQ(editor.ShownTail(80, used), "가다");
+    EXPECT_EQ(used, 4) << "every byte a column";
+    keys = "\r";
+    EXPECT_EQ(editor.Feed(keys, charset), LineEditor::Outcome::LINE);
+    EXPECT_EQ(editor.TakeLine(), "가다");
+}
+
 TEST(LineEditor, KeysAfterEnterWaitForTheNextLine) {
     TerminalCharset charset("UTF-8");
     LineEditor editor;
