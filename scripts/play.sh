@@ -206,9 +206,10 @@ machine_addresses() {
   fi
 }
 
+# Prints the open seats and how friends reach them; false when none is open.
 announce_open_seats() {
   local open=$((table_size - $1 - $2))
-  [ "$open" -gt 0 ] || return 0
+  [ "$open" -gt 0 ] || return 1
   say "알림 : 빈자리가 ${open}개 있습니다. 친구는 이렇게 들어옵니다 :"
   local found=0 machine
   for machine in $(machine_addresses); do
@@ -219,13 +220,19 @@ announce_open_seats() {
   say "         같은 컴퓨터에서는 $client_program"
 }
 
+# The client's screen would cover what was said before it at once: on a
+# terminal the player goes on with a key, or after a minute.
+pause_before_the_table() {
+  [ -t 0 ] || return 0
+  say "알림 : 아무 키나 누르면 자리에 앉습니다 (1분 뒤에는 저절로 앉습니다)."
+  read -r -s -n 1 -t 60 || true
+}
+
+narrow=0
 columns=$(tput cols 2>/dev/null || echo 80)
 if [ "$host" = 0 ] && [ "$columns" -lt 80 ] 2>/dev/null; then
-  say "알림 : 터미널 폭이 ${columns}칸입니다. 게임 화면은 80칸을 씁니다."
-  if [ -t 0 ]; then
-    say "       터미널을 넓히고 아무 키나 누르세요 (그대로 두면 1분 뒤에 시작합니다)."
-    read -r -s -n 1 -t 60 || true
-  fi
+  say "알림 : 터미널 폭이 ${columns}칸입니다. 게임 화면은 80칸을 씁니다. 터미널을 넓혀 주세요."
+  narrow=1
 fi
 
 keeping=0
@@ -263,10 +270,10 @@ if [ "$bots" -gt 0 ]; then
 fi
 
 if [ "$host" = 1 ]; then
-  announce_open_seats 0 "$bots"
+  announce_open_seats 0 "$bots" || true
   say "알림 : 탁자를 열었습니다 (포트 $port). Ctrl-C 로 마칩니다."
   while :; do sleep 1 & wait $!; done
 fi
-announce_open_seats 1 "$bots"
+if announce_open_seats 1 "$bots" || [ "$narrow" = 1 ]; then pause_before_the_table; fi
 say "알림 : 이름을 입력하고 네 명이 모이면 게임이 시작됩니다. Ctrl-D 로 나갑니다."
 "$client_program" ${address:+"$address"}

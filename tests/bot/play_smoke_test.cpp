@@ -158,12 +158,12 @@ TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeBotsAndCleansUpAfterCtrlD) {
     ExpectNothingLeft();
 }
 
-// The warning would scroll away under the client's banner at once: the
-// script waits for a key before it goes on.
+// The warning would vanish under the client's screen at once: the script
+// waits for a key before it goes on.
 TEST_F(PlayInTmux, SaysSoWhenTheTerminalIsNarrowerThanTheTableAndGoesOnAfterAKey) {
     ASSERT_TRUE(StartPlay(60));
     ASSERT_TRUE(WaitForScreen("터미널 폭이 60칸입니다")) << Screen();
-    ASSERT_TRUE(WaitForScreen("아무 키나 누르세요")) << Screen();
+    ASSERT_TRUE(WaitForScreen("아무 키나 누르면 자리에 앉습니다")) << Screen();
     terminal->Press("Enter");
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
     terminal->Press("C-d");
@@ -172,11 +172,13 @@ TEST_F(PlayInTmux, SaysSoWhenTheTerminalIsNarrowerThanTheTableAndGoesOnAfterAKey
 
 TEST_F(PlayInTmux, OneBotTwoScriptedPlayersAndThePlayerMakeATable) {
     ASSERT_TRUE(StartPlay(100, "--bots 1"));
-    ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
+    ASSERT_TRUE(WaitForScreen("아무 키나 누르면 자리에 앉습니다")) << Screen();
     std::string screen = Screen();
     EXPECT_NE(screen.find("빈자리가 2개 있습니다"), std::string::npos) << screen;
     EXPECT_NE(screen.find(std::string("같은 컴퓨터에서는 ") + BELL_BUILD_DIR + "/bell_client"), std::string::npos) << screen;
     EXPECT_EQ(GameProgramsBelowUs().count("bell_bot"), 1u);
+    terminal->Press("Enter");
+    ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
 
     terminal->Type(u8"손님");
     RawClient friends[2];
@@ -197,12 +199,12 @@ TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
     ChildProcess server;
     ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
     ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), SCREEN_WAIT_MS));
-    ASSERT_TRUE(StartPlay(100, "--bots 2"));
+    ASSERT_TRUE(StartPlay(100, "--bots 3"));
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
     EXPECT_TRUE(WaitForScreen("포트 4040 의 서버를 그대로 씁니다")) << Screen();
     std::multiset<std::string> running = GameProgramsBelowUs();
     EXPECT_EQ(running.count("bell_server"), 1u) << "ours only";
-    EXPECT_EQ(running.count("bell_bot"), 2u);
+    EXPECT_EQ(running.count("bell_bot"), 3u);
 
     terminal->Press("C-c");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
