@@ -240,6 +240,12 @@ TEST_P(FixedLayout, OneTableStaysInPlaceShowingTheLastSnapshotWithTheOwnSeatMark
     EXPECT_NE(lines[lines.size() - 2].find(ToUtf8("알림 : 영희 님의 차례입니다")), std::string::npos)
         << "the last message stands right above the typed line";
 
+    // "/카드" draws the same table where it stands; only the typed line joins the messages.
+    ASSERT_TRUE(client.terminal->Type(ToUtf8("/카드")));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("/카드")));
+    std::vector<std::string> redrawn = client.Screen();
+    for (int row = NAME_ROW; row <= STATUS_ROW; ++row) EXPECT_EQ(redrawn[row], lines[row]) << "row " << row;
+
     // The own card's frame is bright cyan, the others' the terminal's own.
     std::vector<int> colours = Colours(client.Screen(true)[TOP_BORDER_ROW + 2]);
     ASSERT_GE(colours.size(), 4u);
