@@ -104,8 +104,17 @@ stop_processes() {
   wait "$@" 2>/dev/null
 }
 
+# A second's sleep that a signal cuts short; the sleep ends with us.
+nap_pid=
+nap() {
+  sleep 1 &
+  nap_pid=$!
+  wait "$nap_pid"
+}
+
 stop_started() {
   trap - EXIT INT TERM HUP
+  [ -n "$nap_pid" ] && kill "$nap_pid" 2>/dev/null
   # The keeper first: it stops its own computer players.
   [ -n "$keeper_pid" ] && stop_processes "$keeper_pid"
   [ -n "$server_pid" ] && stop_processes "$server_pid"
@@ -172,10 +181,10 @@ keep_table() {
   # Not the script's traps: Ctrl-C reaches the script, which stops the keeper.
   trap - EXIT
   trap '' INT
-  trap 'stop_processes "${keeper_pids[@]}"; exit 0' TERM HUP
+  trap 'kill "$nap_pid" 2>/dev/null; stop_processes "${keeper_pids[@]}"; exit 0' TERM HUP
   for _ in $(seq "$wanted"); do sit_down; done
   while :; do
-    sleep 1 & wait $!
+    nap
     [ "$keeping" = 1 ] || continue
     forget_ended_bots
     count=$(registered_players)
@@ -272,7 +281,7 @@ fi
 if [ "$host" = 1 ]; then
   announce_open_seats 0 "$bots" || true
   say "알림 : 탁자를 열었습니다 (포트 $port). Ctrl-C 로 마칩니다."
-  while :; do sleep 1 & wait $!; done
+  while :; do nap; done
 fi
 if announce_open_seats 1 "$bots" || [ "$narrow" = 1 ]; then pause_before_the_table; fi
 say "알림 : 이름을 입력하고 네 명이 모이면 게임이 시작됩니다. Ctrl-D 로 나갑니다."
