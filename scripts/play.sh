@@ -3,9 +3,9 @@
 # 4040), computer players, and bell_client in this terminal (not with --host).
 # A table this script hosts is kept at four: when a player has left and a
 # person is still seated, a computer player sits down after a short wait
-# (unless a person took the seat first), and when more than four are
-# registered, a person is waiting, so the computer player that sat down last
-# gives its seat back. Everything started here is stopped again, by its
+# (unless a person took the seat first); and the computer player that sat
+# down last gives its seat back when a person waits beyond the fourth seat or
+# has just been turned away because a game was running. Everything started here is stopped again, by its
 # process id, when the client ends (Ctrl-D, Ctrl-C, a lost connection) or, with
 # --host, on Ctrl-C. Builds nothing: make has done that.
 #
@@ -129,6 +129,9 @@ registered_players() {
   LC_ALL=C grep -a '^알림 : 인원 : ' "$log_dir/server.log" 2>/dev/null | tail -n 1 | LC_ALL=C sed 's/^[^0-9]*\([0-9]*\).*/\1/'
 }
 
+# How many connections the server turned away because a game was running.
+turned_away() { LC_ALL=C grep -ac '^알림 : 게임 진행중에 클라이언트 접속할수 없습니다' "$log_dir/server.log" 2>/dev/null; }
+
 a_game_has_started() { LC_ALL=C grep -aq '^알림 : 게임을 시작합니다' "$log_dir/server.log" 2>/dev/null; }
 
 # The keeper: starts the computer players and, on a table this script hosts,
@@ -167,7 +170,7 @@ sit_down() {
 # go, the others ask for the deal that seats the person who waited.
 give_way() {
   local last=$((${#keeper_pids[@]} - 1)) count=$1
-  keeper_note "알림 : ${keeper_names[$last]} 님이 기다리는 분께 자리를 내줍니다."
+  keeper_note "알림 : ${keeper_names[$last]} 님이 사람에게 자리를 내줍니다."
   stop_processes "${keeper_pids[$last]}"
   unset "keeper_pids[$last]" "keeper_names[$last]"
   for _ in $(seq 50); do
@@ -177,7 +180,7 @@ give_way() {
 }
 
 keep_table() {
-  local keeping=$1 wanted=$2 count short_since=
+  local keeping=$1 wanted=$2 count short_since= refused seen_refused=0 knocked
   # Not the script's traps: Ctrl-C reaches the script, which stops the keeper.
   trap - EXIT
   trap '' INT
@@ -189,7 +192,12 @@ keep_table() {
     forget_ended_bots
     count=$(registered_players)
     [ -n "$count" ] || continue
-    if [ "$count" -gt "$table_size" ] && [ "${#keeper_pids[@]}" -gt 0 ]; then
+    refused=$(turned_away)
+    knocked=$((refused > seen_refused))
+    seen_refused=$refused
+    if [ "${#keeper_pids[@]}" -gt 0 ] && { [ "$count" -gt "$table_size" ] || [ "$knocked" = 1 ]; }; then
+      # A person turned away finds the seat free on the next try, for as
+      # long as a computer player waits before it sits down again.
       give_way "$count"
       short_since=
     elif [ "$count" -lt "$table_size" ] && [ "$count" -gt "${#keeper_pids[@]}" ] && a_game_has_started; then

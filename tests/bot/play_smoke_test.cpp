@@ -219,9 +219,10 @@ TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
 // make host: the table without a local client, until it is told to stop.
 class HostedTable : public PlayScript {
 protected:
-    bool StartHost(int bots) {
-        return host.Start({"/bin/bash", PLAY_SCRIPT, "--host", "--bots", std::to_string(bots), "--refill-after", "1",
-                           BELL_BUILD_DIR}) &&
+    // `refillSeconds`: how long a free seat waits for a person.
+    bool StartHost(int bots, int refillSeconds = 1) {
+        return host.Start({"/bin/bash", PLAY_SCRIPT, "--host", "--bots", std::to_string(bots), "--refill-after",
+                           std::to_string(refillSeconds), BELL_BUILD_DIR}) &&
                host.WaitForOutput(ToUtf8("탁자를 열었습니다"), SCREEN_WAIT_MS);
     }
     // Waits, reading, for the message of `type`; with `count`, for one that
@@ -287,7 +288,30 @@ TEST_F(HostedTable, AComputerPlayerGivesItsSeatBackToAPersonWaiting) {
     ASSERT_TRUE(Await(waiting, MSG_STATE, message));
     EXPECT_TRUE(Seated(message, "기다림"));
     EXPECT_TRUE(Seated(message, "손님"));
-    EXPECT_TRUE(host.WaitForOutput(ToUtf8("다솜 님이 기다리는 분께 자리를 내줍니다"), SCREEN_WAIT_MS));
+    EXPECT_TRUE(host.WaitForOutput(ToUtf8("다솜 님이 사람에게 자리를 내줍니다"), SCREEN_WAIT_MS));
+    StopHost();
+}
+
+// The server turns a connection away while a game runs: the computer player
+// that sat down last leaves, and the person's next try is seated.
+TEST_F(HostedTable, AComputerPlayerMakesRoomForAPersonTurnedAwayDuringAGame) {
+    ASSERT_TRUE(StartHost(3, 60));
+    RawClient playing, knocking;
+    ASSERT_TRUE(playing.Connect());
+    ASSERT_TRUE(playing.Send(RawClient::Join("손님")));
+    GameMessage message;
+    ASSERT_TRUE(Await(playing, MSG_NEW_GAME, message)) << ToCp949(host.Output());
+
+    ASSERT_TRUE(knocking.Connect());
+    ASSERT_TRUE(knocking.WaitClosed()) << "turned away during the game";
+    ASSERT_TRUE(Await(playing, MSG_LEFT, message, 3)) << ToCp949(host.Output());
+    EXPECT_STREQ(message.name, "다솜");
+    knocking.Close();
+    ASSERT_TRUE(knocking.Connect());
+    ASSERT_TRUE(knocking.Send(RawClient::Join("두번째")));
+    ASSERT_TRUE(Await(knocking, MSG_STATE, message)) << ToCp949(host.Output());
+    EXPECT_TRUE(Seated(message, "두번째"));
+    EXPECT_TRUE(Seated(message, "손님"));
     StopHost();
 }
 
