@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench/baseline_relay.h"
 #include "bench/bench_host.h"
 #include "bench/bench_options.h"
 #include "bench/bench_output.h"
+#include "bench/flood_measurement.h"
 #include "bench/idle_crowd.h"
 #include "bench/player_seats.h"
 #include "bench/relay_measurements.h"
@@ -27,6 +29,11 @@ constexpr long SPARE_DESCRIPTORS = 64;
 // on both alike and leaves the ratios standing.
 constexpr int LATENCY_BLOCK = 100;
 constexpr int THROUGHPUT_TURNS = 8;
+// The relay figures measure what the server adds to a relay at machine speed,
+// which its flood allowance would cut: they run with the allowance out of reach.
+const std::vector<std::string> RELAY_OPTIONS{"--chat-rate", "100000000"};
+constexpr double FLOOD_WINDOW_SECONDS = 3;
+constexpr double QUICK_FLOOD_WINDOW_SECONDS = 1;
 
 // One relay under measurement with its four players.
 struct Contender {
@@ -105,7 +112,7 @@ bool MeasureCrowdedFigures(const BenchOptions& options, BaselineRelay& relay, Co
                            Contender& server) {
     PrintBenchLine("chat latency with the idle connections");
     ServerUnderTest crowdedServer;
-    if (!crowdedServer.Start()) return false;
+    if (!crowdedServer.Start(RELAY_OPTIONS)) return false;
     long threadsBefore = crowdedServer.ThreadCount();
     long residentBefore = crowdedServer.ResidentKib();
     IdleCrowd serverCrowd;
@@ -144,7 +151,7 @@ bool MeasureBoth(const BenchOptions& options, Contender& baseline, Contender& se
         return false;
     }
     ServerUnderTest quietServer;
-    if (!quietServer.Start() || !SeatAtServer(server) || !MeasureQuietFigures(options, baseline, server) ||
+    if (!quietServer.Start(RELAY_OPTIONS) || !SeatAtServer(server) || !MeasureQuietFigures(options, baseline, server) ||
         !quietServer.Stop()) {
         return false;
     }
@@ -166,6 +173,9 @@ int main(int argc, char** argv) {
     Contender baseline{{}, false, {}, {}};
     Contender server{{}, true, {}, {}};
     if (!MeasureBoth(options, baseline, server)) return 1;
+    PrintBenchLine("bot games with and without a chat flood");
+    double window = options.records < BenchOptions{}.records ? QUICK_FLOOD_WINDOW_SECONDS : FLOOD_WINDOW_SECONDS;
+    if (!MeasureGamesUnderFlood(window, server.figures.flood)) return 1;
     PrintFigureTable(options, server.figures, baseline.figures);
     return 0;
 }

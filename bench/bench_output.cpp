@@ -13,9 +13,10 @@
 namespace {
 
 constexpr std::chrono::milliseconds STALL_LIMIT{10};
-constexpr double CHAT_P50_GOAL = 1.3;
-constexpr double CHAT_P99_GOAL = 2.0;
-constexpr double THROUGHPUT_GOAL = 0.7;
+constexpr double CHAT_P50_GOAL = 1.1;
+constexpr double CHAT_P99_GOAL = 1.5;
+constexpr double THROUGHPUT_GOAL = 0.9;
+constexpr double FLOODED_GAMES_GOAL = 0.5;
 constexpr double CROWDED_P50_GOAL = 1.5;
 constexpr double RESIDENT_KIB_GOAL = 64;
 
@@ -78,12 +79,12 @@ double MedianGrowth(RelayFigures& figures) {
 std::vector<TableRow> BuildRows(const BenchOptions& options, RelayFigures& server, RelayFigures& baseline) {
     std::vector<TableRow> rows;
     rows.push_back({"figure", "server", "baseline", "ratio", "goal", "met"});
-    AddLatencyRows(rows, "chat latency", server.chat, baseline.chat, {"<= 1.3", CHAT_P50_GOAL, true},
-                   {"<= 2", CHAT_P99_GOAL, true});
+    AddLatencyRows(rows, "chat latency", server.chat, baseline.chat, {"<= 1.1", CHAT_P50_GOAL, true},
+                   {"<= 1.5", CHAT_P99_GOAL, true});
     AddStallRow(rows, "chat records", server.chat, baseline.chat, true);
     rows.push_back(RatioRow("chat throughput (records/s)", server.chatThroughput.PerSecond(),
                             baseline.chatThroughput.PerSecond(), 0,
-                            {">= 0.7", THROUGHPUT_GOAL, false}));
+                            {">= 0.9", THROUGHPUT_GOAL, false}));
     AddLatencyRows(rows, "game step", server.steps, baseline.steps, NO_GOAL, NO_GOAL);
     AddStallRow(rows, "game steps", server.steps, baseline.steps, false);
     std::string idle = std::to_string(options.idleConnections) + " idle";
@@ -94,6 +95,12 @@ std::vector<TableRow> BuildRows(const BenchOptions& options, RelayFigures& serve
                     "server <= 1.5", Met(serverGrowth <= CROWDED_P50_GOAL)});
     rows.push_back({"server memory per idle connection (KiB)", Fixed(server.residentKibPerIdle, 1), "-", "", "< 64",
                     Met(server.residentKibPerIdle >= 0 && server.residentKibPerIdle < RESIDENT_KIB_GOAL)});
+    // Here the second column is the same server without the flood.
+    const FloodFigures& flood = server.flood;
+    rows.push_back(RatioRow("bot games/s, flooded (second column: not)", flood.floodedGamesPerSecond,
+                            flood.quietGamesPerSecond, 1, {">= 0.5", FLOODED_GAMES_GOAL, false}));
+    std::string letGo = flood.letGoAfterSeconds < 0 ? "not let go" : Fixed(flood.letGoAfterSeconds, 2) + " s";
+    rows.push_back({"flood: chats sent, flooder let go after", std::to_string(flood.chatsSent), letGo, "", "", ""});
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bench/bench_options.h"
+#include "bench/flood_measurement.h"
 #include "bench/latency_samples.h"
 #include "bench/relay_measurements.h"
 
@@ -13,6 +14,7 @@ struct RelayFigures {
     LatencySamples steps;
     LatencySamples crowdedChat;  // with the idle connections open
     double residentKibPerIdle = -1;  // server only
+    FloodFigures flood;              // server only
 };
 
 // "bell_bench: " and the text, as one line: progress, or why the run failed.

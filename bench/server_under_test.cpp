@@ -18,10 +18,12 @@ constexpr const char* BANNER_RULE = "===========================================
 
 ServerUnderTest::~ServerUnderTest() { Stop(); }
 
-bool ServerUnderTest::Start() {
+bool ServerUnderTest::Start(const std::vector<std::string>& options) {
     std::string program = ProgramPath("bell_server");
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), options.begin(), options.end());
     std::error_code failure;
-    if (!std::filesystem::exists(program, failure) || !process.Start({program})) {
+    if (!std::filesystem::exists(program, failure) || !process.Start(argv)) {
         PrintBenchLine("cannot start build/bell_server (is it built?)");
         return false;
     }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <sys/types.h>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -16,8 +18,8 @@ public:
     ServerUnderTest(const ServerUnderTest&) = delete;
     ServerUnderTest& operator=(const ServerUnderTest&) = delete;
 
-    // Starts the server and returns once it listens.
-    bool Start();
+    // Starts the server with these options and returns once it listens.
+    bool Start(const std::vector<std::string>& options);
     // Ends the server; true when it was still running until then.
     bool Stop();
     // From /proc: resident memory in KiB and number of threads, -1 when unknown.

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Only the seats the table snapshot can show are dealt.
-constexpr int32_t TABLE_SEATS = SNAPSHOT_SLOTS;
-
 // What one session keeps for its connection.
 struct Session {
     explicit Session(SocketHandle socket) : socket(socket), buffer{}, notice{}, name{}, joined(false) {}
@@ -147,11 +144,6 @@ bool HandleMessage(Session& session) {
     }
 }
 
-// The start check and the deal after a game over: the first four of the ring
-// from its head are dealt, the four the snapshot shows; players beyond them
-// wait, registered, until departures bring them in.
-bool TableCanBeDealt() { return playerRegistry.GetCount() >= TABLE_SEATS; }
-
 void DealNewGame() {
     gameTable.BuildDeck();
     gameTable.Shuffle();
@@ -166,11 +158,11 @@ void AnnounceNewGame(Session& session) {
 }
 
 void RunEndOfMessageChecks(Session& session) {
-    if (TableCanBeDealt() && !gameTable.IsInGame()) {
+    if (playerRegistry.TableIsFull() && !gameTable.IsInGame()) {
         AnnounceNewGame(session);
         // A connection that failed during the announcement may have left too
         // few players for a table.
-        if (TableCanBeDealt()) {
+        if (playerRegistry.TableIsFull()) {
             gameTable.ToggleInGame();
             DealNewGame();
         }
@@ -205,6 +197,7 @@ void ClientSession(SocketHandle socket) {
     {
         std::lock_guard<std::mutex> guard(gameServer.serverLock);
         session.connection = gameServer.OpenConnection(socket);
+        session.allowance = FloodAllowance(gameServer.chatPerSecond);
     }
     for (;;) {
         std::memset(session.notice, 0, sizeof(session.notice));

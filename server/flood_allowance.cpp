@@ -4,16 +4,21 @@
 
 #include "shared/game_message.h"
 
-FloodAllowance::FloodAllowance() : allowance(BURST), refilledAt(Clock::now()) {}
+FloodAllowance::FloodAllowance(double perSecond)
+    : perSecond(perSecond),
+      burst(std::max(1.0, perSecond * BURST_SECONDS)),
+      debtLimit(perSecond * DEBT_SECONDS),
+      allowance(burst),
+      refilledAt(Clock::now()) {}
 
 bool FloodAllowance::Admit(int32_t type, Clock::time_point now) {
     // Flips pace themselves by the turn; only lines and rings reach everybody at will.
     if (type != MSG_CHAT && type != MSG_BELL) return true;
     double elapsed = std::chrono::duration<double>(now - refilledAt).count();
-    allowance = std::min(BURST, allowance + std::max(0.0, elapsed) * REFILL_PER_SECOND);
+    allowance = std::min(burst, allowance + std::max(0.0, elapsed) * perSecond);
     refilledAt = now;
     allowance -= 1;
     return allowance >= 0;
 }
 
-bool FloodAllowance::Exhausted() const { return allowance < -DEBT_LIMIT; }
+bool FloodAllowance::Exhausted() const { return allowance < -debtLimit; }

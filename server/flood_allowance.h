@@ -10,22 +10,29 @@
 class FloodAllowance {
 public:
     using Clock = std::chrono::steady_clock;
-    // Far beyond a person, and beyond what a benchmark that waits for each
-    // relayed line before the next can send; a flood of 15,000 lines a
-    // second is cut to this and let go within seconds.
-    static constexpr double REFILL_PER_SECOND = 4000;
-    static constexpr double BURST = 8000;
-    // Records dropped, beyond what has refilled, before the connection goes.
-    static constexpr double DEBT_LIMIT = 40000;
+    // Lines and rings a second: far beyond a person, and beyond a fast
+    // computer player's rings; an operator may set another rate.
+    static constexpr double DEFAULT_PER_SECOND = 1000;
+    // Seconds' worth of refill that may arrive at once: a pasted text, never
+    // a wave that overruns the other players' queues.
+    static constexpr double BURST_SECONDS = 0.2;
+    // Seconds' worth of dropped records, beyond what has refilled, before
+    // the connection goes.
+    static constexpr double DEBT_SECONDS = 10;
 
-    FloodAllowance();
+    explicit FloodAllowance(double perSecond = DEFAULT_PER_SECOND);
     // One record of this type arrives now: true when it may be handled.
     bool Admit(int32_t type) { return Admit(type, Clock::now()); }
     bool Admit(int32_t type, Clock::time_point now);
     // The sender has gone far beyond its allowance.
     bool Exhausted() const;
+    double Burst() const { return burst; }
+    double DebtLimit() const { return debtLimit; }
 
 private:
+    double perSecond;
+    double burst;
+    double debtLimit;
     double allowance;
     Clock::time_point refilledAt;
 };

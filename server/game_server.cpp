@@ -22,7 +22,11 @@ GameMessage MakeNotice(const char* text) {
 
 }  // namespace
 
-GameServer::GameServer() : bellClaimed(false), sendQueueLimit(Connection::QUEUE_LIMIT_BYTES), acceptStarved(false) {}
+GameServer::GameServer()
+    : bellClaimed(false),
+      sendQueueLimit(Connection::QUEUE_LIMIT_BYTES),
+      chatPerSecond(FloodAllowance::DEFAULT_PER_SECOND),
+      acceptStarved(false) {}
 
 GameServer::~GameServer() = default;
 
@@ -136,9 +140,9 @@ bool GameServer::ReceiveFrom(Connection& connection, GameMessage& buffer, FloodA
 void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
     if (!ConnectionFor(socket).MarkDeparted()) return;
     PrintSocketError(errorNumber);
-    // A connection that never joined has no seat and stops no game.
-    bool seated = playerRegistry.FindPlayer(socket) != nullptr;
-    if (!seated || !gameTable.IsInGame()) {
+    // Only a player at the table stops its game: a connection that never
+    // joined, or a player waiting for the next table, holds no cards in it.
+    if (!playerRegistry.HoldsTableSeat(socket) || !gameTable.IsInGame()) {
         playerRegistry.RemovePlayer(socket);
     } else {
         gameTable.ToggleInGame();

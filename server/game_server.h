@@ -51,6 +51,8 @@ public:
     std::mutex serverLock;
     // What each connection opened from now on may queue for its socket.
     size_t sendQueueLimit;
+    // Lines and rings a second each session opened from now on may send.
+    double chatPerSecond;
 
 private:
     // The departure of a connection, run once whoever notices it first.

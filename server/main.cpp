@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/console.h"
@@ -22,15 +23,37 @@ void PrintBanner() {
 
 void PrintUsage() {
     Console& console = StandardConsole();
-    console.WriteLine("사용법 : bell_server");
-    console.WriteLine("  포트 4040에서 네 명의 플레이어를 받아 게임을 진행합니다. 설정할 것은 없습니다.");
-    console.WriteLine("  --help  이 안내를 보이고 끝냅니다");
+    console.WriteLine("사용법 : bell_server [--chat-rate N]");
+    console.WriteLine("  포트 4040에서 네 명의 플레이어를 받아 게임을 진행합니다.");
+    console.WriteLine("  --chat-rate N  한 플레이어가 1초에 보낼 수 있는 채팅과 종의 수 (기본 1000)");
+    console.WriteLine("  --help         이 안내를 보이고 끝냅니다");
+}
+
+// The options; false, with the usage printed, for anything else.
+bool ParseOptions(int argc, char** argv, bool& help) {
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--help") == 0) {
+            help = true;
+            continue;
+        }
+        char* end = nullptr;
+        double rate = index + 1 < argc ? std::strtod(argv[index + 1], &end) : 0;
+        if (std::strcmp(argv[index], "--chat-rate") != 0 || end == argv[index + 1] || *end != '\0' || !(rate > 0)) {
+            PrintUsage();
+            return false;
+        }
+        gameServer.chatPerSecond = rate;
+        ++index;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    bool help = false;
+    if (!ParseOptions(argc, argv, help)) return 2;
+    if (help) {
         PrintUsage();
         return 0;
     }

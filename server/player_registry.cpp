@@ -107,6 +107,16 @@ bool PlayerRegistry::IsActive(SocketHandle socket) const {
     return record != nullptr && record->active && record->dealt;
 }
 
+bool PlayerRegistry::TableIsFull() const { return count >= TABLE_SEATS; }
+
+bool PlayerRegistry::HoldsTableSeat(SocketHandle socket) const {
+    PlayerRecord* record = head;
+    for (int32_t seat = 0; seat < count && seat < TABLE_SEATS; ++seat, record = record->next) {
+        if (record->socket == socket) return true;
+    }
+    return false;
+}
+
 uint32_t PlayerRegistry::CopyLastRemovedName(char* destination, size_t size) const {
     CopyField(destination, size, lastRemovedName, NAME_SIZE);
     return static_cast<uint32_t>(FieldLength(destination, size) + 1);

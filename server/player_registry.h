@@ -39,6 +39,11 @@ public:
     PlayerRecord* next;
 };
 
+// A table seats the first four of the ring from its head, the four the
+// snapshot shows; players beyond them wait, registered, until departures
+// bring them in.
+constexpr int32_t TABLE_SEATS = SNAPSHOT_SLOTS;
+
 class PlayerRegistry {
 public:
     PlayerRegistry();
@@ -58,6 +63,10 @@ public:
     // The first record with this socket, or none.
     PlayerRecord* FindPlayer(SocketHandle socket) const;
     bool IsActive(SocketHandle socket) const;
+    // Enough players are registered to deal a table.
+    bool TableIsFull() const;
+    // The connection's player is one of the first TABLE_SEATS from the head.
+    bool HoldsTableSeat(SocketHandle socket) const;
     uint32_t CopyLastRemovedName(char* destination, size_t size) const;
 
 private:

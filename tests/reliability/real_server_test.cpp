@@ -7,6 +7,7 @@ const char* const LEAVE_LINE = "에러 : 통신에 실패하였습니다. - ";
 const char* const GAME_STOP_LINE = "알림 : 게임을 종료합니다";
 const char* const REFUSAL_LINE = "알림 : 게임 진행중에 클라이언트 접속할수 없습니다";
 const char* const GAME_STOPPED_NOTICE = "게임이 중지되었습니다";
+const std::vector<std::string> MACHINE_SPEED_CHAT{"--chat-rate", "100000000"};
 
 void RealServerTest::SetUp() {
     std::string why;
@@ -15,8 +16,8 @@ void RealServerTest::SetUp() {
 
 void RealServerTest::TearDown() { EXPECT_EQ(server.SanitizerReport(), ""); }
 
-void RealServerTest::StartServer() {
-    ASSERT_TRUE(server.Start()) << "bell_server did not start: " << server.Console();
+void RealServerTest::StartServer(const std::vector<std::string>& options) {
+    ASSERT_TRUE(server.Start(options)) << "bell_server did not start: " << server.Console();
 }
 
 void RealServerTest::JoinAndWait(TablePlayers& table, int seat) {

@@ -19,8 +19,10 @@ std::string ProcFile(pid_t pid, const std::string& leaf) { return "/proc/" + std
 
 }  // namespace
 
-bool ServerProcess::Start() {
-    return child.Start({ProgramPath("bell_server")}) &&
+bool ServerProcess::Start(const std::vector<std::string>& options) {
+    std::vector<std::string> argv{ProgramPath("bell_server")};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return child.Start(argv) &&
            child.WaitForOutput(ToUtf8("클라이언트의 접속을 기다리는 중입니다"), WAIT_MS) && LetOneConnectionComeAndGo();
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -12,9 +13,10 @@
 
 class ServerProcess {
 public:
-    // Starts build/bell_server, waits for its start-up notices and lets one
+    // Starts build/bell_server with these options, waits for its start-up
+    // notices and lets one
     // connection come and go.
-    bool Start();
+    bool Start(const std::vector<std::string>& options);
     bool Running();
     pid_t Pid() const { return child.Pid(); }
 

@@ -1,8 +1,13 @@
-// A joined player that never reads: the server's sends to it are bounded, so
-// it is dropped and the others go on playing.
+// Players that never read, read slowly or flood: the server never waits for
+// them, lets them go, and the others go on playing.
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -103,5 +108,128 @@ TEST_F(StalledReaderTest, IsDroppedAndTheOthersPlayOn) {
     ASSERT_TRUE(HasType(views[0], MSG_NEW_GAME)) << DescribeRecords(views[0]);
     EXPECT_TRUE(table.PlayWholeGame());
 }
+
+}  // namespace
+
+namespace {
+
+// Players waiting for a seat who read slowly or not at all, or flood the
+// table with chat: the four at the table play whole games all the while, and
+// each of them is let go without stopping a game.
+enum Behaviour { STALLS, TRICKLES, FLOODS };
+
+struct SlowCase {
+    const char* label;
+    std::vector<Behaviour> waiting;  // one connection each, joined during a game
+    std::vector<std::string> options;
+};
+
+const SlowCase SLOW_CASES[] = {
+    {"OneStalledReader", {STALLS}, MACHINE_SPEED_CHAT},
+    {"TwoStalledReaders", {STALLS, STALLS}, MACHINE_SPEED_CHAT},
+    {"TricklingReader", {TRICKLES}, MACHINE_SPEED_CHAT},
+    // The server's own allowance; the table's markers stay within it.
+    {"ChatFlood", {FLOODS}, {}},
+};
+
+const int MOST_GAMES = 200;
+// A trickling reader takes this much now and then: the server's sends to it
+// always make some progress, but far slower than the table plays.
+const size_t TRICKLE_BYTES = 4096;
+const std::chrono::milliseconds TRICKLE_PAUSE{50};
+
+class WaitingPeer {
+public:
+    WaitingPeer(Behaviour behaviour, std::string name) : behaviour(behaviour), name(std::move(name)) {}
+    ~WaitingPeer() {
+        done = true;
+        if (worker.joinable()) worker.join();
+        if (reader.joinable()) reader.join();
+        if (fd >= 0) close(fd);
+    }
+
+    bool Connect() {
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int small = 2048;
+        if (behaviour != FLOODS) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        sockaddr_in address = LoopbackAddress(SERVER_PORT);
+        return connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    bool Join() {
+        GameMessage join = RawClient::Join(name.c_str());
+        if (send(fd, &join, sizeof(join), MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof(join))) return false;
+        if (behaviour == TRICKLES) worker = std::thread([this] { Trickle(); });
+        if (behaviour == FLOODS) {
+            reader = std::thread([this] { Trickle(); });
+            worker = std::thread([this] { Flood(); });
+        }
+        return true;
+    }
+    const std::string& Name() const { return name; }
+
+private:
+    void Trickle() {
+        std::vector<char> chunk(TRICKLE_BYTES);
+        while (!done) {
+            pollfd waiting{fd, POLLIN, 0};
+            if (poll(&waiting, 1, 100) > 0 && recv(fd, chunk.data(), chunk.size(), 0) <= 0) return;
+            if (behaviour == TRICKLES) std::this_thread::sleep_for(TRICKLE_PAUSE);
+        }
+    }
+    void Flood() {
+        GameMessage chat = RawClient::Chat(name.c_str(), "도배");
+        while (!done && send(fd, &chat, sizeof(chat), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(chat))) {
+        }
+    }
+
+    Behaviour behaviour;
+    std::string name;
+    int fd = -1;
+    std::atomic<bool> done{false};
+    std::thread worker;
+    std::thread reader;
+};
+
+class SlowPeerTest : public RealServerTest, public ::testing::WithParamInterface<SlowCase> {};
+
+TEST_P(SlowPeerTest, IsLetGoWhileTheTablePlaysOn) {
+    const SlowCase& slowCase = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartServer(slowCase.options));
+    std::vector<std::unique_ptr<WaitingPeer>> waiting;
+    int descriptors = server.CountDescriptors();
+    int threads = server.CountThreads();
+    for (Behaviour behaviour : slowCase.waiting) {
+        waiting.push_back(std::make_unique<WaitingPeer>(behaviour, "대기" + std::to_string(waiting.size())));
+        ASSERT_TRUE(waiting.back()->Connect());
+    }
+    int count = static_cast<int>(waiting.size());
+    // Their sessions run before the game shuts the door.
+    ASSERT_TRUE(server.WaitForCounts(descriptors + count, threads + count, 20000));
+    TablePlayers table({"사과", "포도", "딸기", "수박"});
+    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
+    size_t departures = server.Count(LEAVE_LINE);
+    for (auto& peer : waiting) ASSERT_TRUE(peer->Join());
+    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 4 + count, 20000));
+
+    Clock::time_point start = Clock::now();
+    int games = 0;
+    while (games < MOST_GAMES && server.Count(LEAVE_LINE) < departures + count) {
+        ASSERT_TRUE(table.PlayWholeGame()) << "game " << games << " did not end: " << ToUtf8(server.Console());
+        ++games;
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, departures + count, 20000)) << "never let go";
+    std::cout << slowCase.label << ": let go after " << games << " whole games in " << seconds << " s" << std::endl;
+    RecordProperty("games_while_connected", std::to_string(games));
+
+    SeatViews views;
+    ASSERT_TRUE(table.Sync(views));
+    EXPECT_FALSE(HasNotice(views[0], GAME_STOPPED_NOTICE)) << "a waiting player's departure stopped the game";
+    EXPECT_TRUE(table.PlayWholeGame());
+    EXPECT_TRUE(server.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(SlowPeers, SlowPeerTest, ::testing::ValuesIn(SLOW_CASES),
+                         [](const ::testing::TestParamInfo<SlowCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -369,10 +369,18 @@ TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
         for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(dealt.players[slot].handCount, 14) << "slot " << slot;
         ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
     }
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        EXPECT_EQ(gameTable.GetPlayerCount(), 4);
+        EXPECT_EQ(Seat(4)->handCount, 0);
+        EXPECT_FALSE(Seat(4)->dealt);
+    }
+    // A waiting player holds no cards in the game: leaving does not stop it.
+    players[4].connection->ClosePeer();
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_LEFT, "순이", nullptr, 4}}));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
     std::lock_guard<std::mutex> guard(gameServer.serverLock);
-    EXPECT_EQ(gameTable.GetPlayerCount(), 4);
-    EXPECT_EQ(Seat(4)->handCount, 0);
-    EXPECT_FALSE(Seat(4)->dealt);
+    EXPECT_TRUE(gameTable.IsInGame());
 }
 
 TEST_F(SessionTest, ConnectionThatNeverJoinedLeavesUnannounced) {

@@ -20,7 +20,8 @@ TEST(FloodAllowance, ABurstIsAdmittedAndWhatFollowsAtOnceIsDropped) {
         SCOPED_TRACE(type);
         FloodAllowance allowance;
         Clock::time_point now = Clock::now();
-        EXPECT_EQ(AdmitAtOnce(allowance, type, FloodAllowance::BURST, now), FloodAllowance::BURST);
+        int burst = static_cast<int>(allowance.Burst());
+        EXPECT_EQ(AdmitAtOnce(allowance, type, burst, now), burst);
         EXPECT_EQ(AdmitAtOnce(allowance, type, 10, now), 0);
         EXPECT_FALSE(allowance.Exhausted());
     }
@@ -29,9 +30,9 @@ TEST(FloodAllowance, ABurstIsAdmittedAndWhatFollowsAtOnceIsDropped) {
 TEST(FloodAllowance, TheAllowanceRefillsOverTime) {
     FloodAllowance allowance;
     Clock::time_point now = Clock::now();
-    AdmitAtOnce(allowance, MSG_CHAT, FloodAllowance::BURST, now);
+    AdmitAtOnce(allowance, MSG_CHAT, static_cast<int>(allowance.Burst()), now);
     now += std::chrono::milliseconds(100);
-    int refilled = static_cast<int>(FloodAllowance::REFILL_PER_SECOND / 10);
+    int refilled = static_cast<int>(FloodAllowance::DEFAULT_PER_SECOND / 10);
     EXPECT_EQ(AdmitAtOnce(allowance, MSG_CHAT, refilled + 10, now), refilled);
 }
 
@@ -48,16 +49,30 @@ TEST(FloodAllowance, TenLinesASecondForAnHourAreAllAdmitted) {
 TEST(FloodAllowance, FlipsAndOtherRecordsAreNotCounted) {
     FloodAllowance allowance;
     Clock::time_point now = Clock::now();
+    int burst = static_cast<int>(allowance.Burst());
     for (int32_t type : {int32_t{MSG_JOIN}, int32_t{MSG_TURN}, int32_t{MSG_STATE}, int32_t{99}}) {
-        EXPECT_EQ(AdmitAtOnce(allowance, type, 3 * FloodAllowance::BURST, now), 3 * FloodAllowance::BURST);
+        EXPECT_EQ(AdmitAtOnce(allowance, type, 3 * burst, now), 3 * burst);
     }
-    EXPECT_EQ(AdmitAtOnce(allowance, MSG_CHAT, FloodAllowance::BURST, now), FloodAllowance::BURST);
+    EXPECT_EQ(AdmitAtOnce(allowance, MSG_CHAT, burst, now), burst);
+}
+
+// An operator's rate scales the burst, and what was dropped beyond it is
+// repaid at that rate before the next line goes through.
+TEST(FloodAllowance, AnOperatorsRateReplacesTheDefault) {
+    FloodAllowance allowance(10);
+    Clock::time_point now = Clock::now();
+    int burst = static_cast<int>(allowance.Burst());
+    EXPECT_EQ(AdmitAtOnce(allowance, MSG_CHAT, 20, now), burst);
+    now += std::chrono::milliseconds(1000 * (20 - burst) / 10);
+    EXPECT_EQ(AdmitAtOnce(allowance, MSG_CHAT, 20, now), 0);
+    now += std::chrono::milliseconds(1000 * (40 - burst) / 10 - 1000 * (20 - burst) / 10 + burst * 100);
+    EXPECT_EQ(AdmitAtOnce(allowance, MSG_CHAT, 20, now), burst);
 }
 
 TEST(FloodAllowance, FloodingFarBeyondItExhaustsTheConnection) {
     FloodAllowance allowance;
     Clock::time_point now = Clock::now();
-    AdmitAtOnce(allowance, MSG_CHAT, FloodAllowance::BURST + FloodAllowance::DEBT_LIMIT, now);
+    AdmitAtOnce(allowance, MSG_CHAT, static_cast<int>(allowance.Burst() + allowance.DebtLimit()), now);
     EXPECT_FALSE(allowance.Exhausted());
     allowance.Admit(MSG_CHAT, now);
     EXPECT_TRUE(allowance.Exhausted());

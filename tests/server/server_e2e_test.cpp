@@ -52,7 +52,8 @@ protected:
         ASSERT_TRUE(EnterTestNetwork(why)) << why;
     }
     void StartServer() {
-        ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
+        // The raw clients chat at machine speed, beyond any real table's allowance.
+        ASSERT_TRUE(server.Start({ProgramPath("bell_server"), "--chat-rate", "100000000"}));
         ASSERT_TRUE(server.WaitForOutput(ToUtf8(READY_LINE), PATIENCE)) << server.Output();
     }
     std::string Console() { return ToCp949(server.Output()); }
