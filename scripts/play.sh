@@ -132,7 +132,8 @@ registered_players() {
 # How many connections the server turned away because a game was running.
 turned_away() { LC_ALL=C grep -ac '^알림 : 게임 진행중에 클라이언트 접속할수 없습니다' "$log_dir/server.log" 2>/dev/null; }
 
-a_game_has_started() { LC_ALL=C grep -aq '^알림 : 게임을 시작합니다' "$log_dir/server.log" 2>/dev/null; }
+# True once four players have been registered: the table has been full.
+table_was_full() { LC_ALL=C grep -aq '^알림 : 인원 : \([4-9]\|[1-9][0-9]\+\) ' "$log_dir/server.log" 2>/dev/null; }
 
 # The keeper: starts the computer players and, on a table this script hosts,
 # keeps it at four. It runs in the background, in a subshell of its own, whose
@@ -200,7 +201,7 @@ keep_table() {
       # long as a computer player waits before it sits down again.
       give_way "$count"
       short_since=
-    elif [ "$count" -lt "$table_size" ] && [ "$count" -gt "${#keeper_pids[@]}" ] && a_game_has_started; then
+    elif [ "$count" -lt "$table_size" ] && [ "$count" -gt "${#keeper_pids[@]}" ] && table_was_full; then
       # Short of players while a person is still seated: a computer player
       # sits down unless a person has taken the seat in the meantime.
       short_since=${short_since:-$SECONDS}
