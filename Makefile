@@ -56,3 +56,14 @@ install: all
 
 clean:
 	rm -rf build build-*
+
+# Windows: the programs and their unit tests cross-built with MinGW-w64, and
+# the tests run under wine (see tests/windows/run.sh).
+WINDOWS_BUILD_DIR ?= build-windows
+.PHONY: windows test-windows
+windows:
+	@cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
+test-windows: windows all
+	bash tests/windows/run.sh $(WINDOWS_BUILD_DIR) $(BUILD_DIR) $(JOBS)

@@ -31,7 +31,7 @@ BotPlayer::~BotPlayer() = default;
 bool BotPlayer::Join() {
     SetServiceType(SERVICE_CLIENT);
     Console& console = StandardConsole();
-    if (Connect(options.address.c_str(), SERVER_PORT) < 0) {
+    if (Connect(options.address.c_str(), SERVER_PORT) == INVALID_SOCKET_HANDLE) {
         console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
         return false;
     }

@@ -41,12 +41,12 @@ int main(int argc, char** argv) {
     }
     gameClient.SetServiceType(SERVICE_CLIENT);
     const char* serverAddress = argc >= 2 ? argv[1] : DEFAULT_SERVER_ADDRESS;
-    SocketHandle socket = -1;
+    SocketHandle socket = INVALID_SOCKET_HANDLE;
     if (IsDottedAddress(serverAddress))
         socket = gameClient.Connect(serverAddress, SERVER_PORT);
     else
         StandardConsole().WriteLine(NOT_AN_ADDRESS_LINE);
-    if (socket == -1) {
+    if (socket == INVALID_SOCKET_HANDLE) {
         StandardConsole().WriteLine("에러 : 서버에 접속하지 못했습니다.");
         return 1;
     }

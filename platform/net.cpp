@@ -43,6 +43,8 @@ bool SendTimeRanOut(SocketHandle socket, std::chrono::steady_clock::time_point s
 
 int LastSocketError() { return errno; }
 
+int NetInvalidArgumentError() { return EINVAL; }
+
 int NetStartup() {
     signal(SIGPIPE, SIG_IGN);
     return 0;

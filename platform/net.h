@@ -1,4 +1,5 @@
-// The Linux side of every socket call the programs make. Failures are reported
+// Every socket call the programs make; net.cpp is the Linux side of it and
+// net_windows.cpp the Windows Sockets side. Failures are reported
 // the one way the game prints them: the call returns false (or the invalid
 // handle) and LastSocketError() gives the number to show after "에러 : ".
 #pragma once
@@ -6,8 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifdef _WIN32
+using SocketHandle = uintptr_t;  // SOCKET
+constexpr SocketHandle INVALID_SOCKET_HANDLE = ~static_cast<SocketHandle>(0);
+#else
 using SocketHandle = int;
 constexpr SocketHandle INVALID_SOCKET_HANDLE = -1;
+#endif
 constexpr uint16_t NET_FAMILY_IPV4 = 2;
 
 // The 16-byte IPv4 address record: family, port and address in network byte
@@ -20,10 +26,14 @@ struct SocketAddress {
 };
 static_assert(sizeof(SocketAddress) == 16);
 
-// errno of the last failed call on this thread; 0 after a peer closed in order.
+// errno (WSAGetLastError() on Windows) of the last failed call on this
+// thread; 0 after a peer closed in order.
 int LastSocketError();
+// The system's number for an invalid argument, for a refusal made here.
+int NetInvalidArgumentError();
 
-// Process-wide start-up: a peer that vanishes must never kill us with SIGPIPE.
+// Process-wide start-up: Windows Sockets 2.2 on Windows; on Linux, a peer
+// that vanishes must never kill us with SIGPIPE.
 // Returns 0 on success, otherwise the error number.
 int NetStartup();
 void NetCleanup();

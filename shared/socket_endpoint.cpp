@@ -1,6 +1,5 @@
 #include "shared/socket_endpoint.h"
 
-#include <cerrno>
 #include <string>
 
 #include "platform/console.h"
@@ -60,17 +59,17 @@ bool SocketEndpoint::Listen(int backlog) {
 SocketHandle SocketEndpoint::Connect(const char* serverAddress, int port) {
     if (serviceType != SERVICE_CLIENT) {
         PrintWrongServiceType();
-        return -1;
+        return INVALID_SOCKET_HANDLE;
     }
     address = SocketAddress{};
     address.family = NET_FAMILY_IPV4;
     address.port = NetPortToNetworkOrder(port);
     if (!NetParseDottedAddress(serverAddress, address.ipv4)) {
         // Not an address: refused here, as no name is ever looked up.
-        PrintSocketError(EINVAL);
-        return -1;
+        PrintSocketError(NetInvalidArgumentError());
+        return INVALID_SOCKET_HANDLE;
     }
     if (NetConnect(socket, address)) return socket;
     PrintSocketError(LastSocketError());
-    return -1;
+    return INVALID_SOCKET_HANDLE;
 }
