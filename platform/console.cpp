@@ -10,7 +10,7 @@
 #include "platform/column_wrap.h"
 #include "platform/console_screen.h"
 #include "platform/cp949.h"
-#include "platform/fd_console_sink.h"
+#include "platform/console_sink.h"
 #include "platform/fixed_area_text.h"
 #include "platform/glyph_cache.h"
 #include "platform/line_reader.h"
@@ -206,7 +206,7 @@ ConsoleOptions Console::DetectOptions(int outputFd) {
 }
 
 Console::Console(int outputFd, int inputFd, const ConsoleOptions& options)
-    : Console(outputFd, std::make_unique<FdConsoleSink>(outputFd), inputFd, options) {}
+    : Console(outputFd, OpenConsoleSink(outputFd), inputFd, options) {}
 
 Console::Console(int outputFd, std::unique_ptr<ConsoleSink> sink, int inputFd, const ConsoleOptions& options)
     : state(std::make_unique<State>(std::move(sink), outputFd, inputFd, options)) {}
@@ -269,7 +269,7 @@ void Console::SetAttribute(int attribute) {
     if (attribute == state->attribute) return;
     state->attribute = attribute;
     state->StartOwnText();
-    state->output += AnsiColourSequence(attribute);
+    state->sink->ChangeAttribute(state->output, attribute);
 }
 
 bool Console::ReadLine(char* buffer, size_t size) {

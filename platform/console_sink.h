@@ -4,8 +4,15 @@
 
 #include <string>
 
+#include "platform/ansi_colour.h"
+
 class ConsoleSink {
 public:
     virtual ~ConsoleSink() = default;
     virtual void Write(const std::string& bytes) = 0;
+    // Later text in a new 4-bit attribute; `pending` is the text not written
+    // yet, which must keep the attribute it was made in. A terminal takes
+    // the attribute as an escape sequence among the bytes; a console that
+    // has a call of its own for it overrides this.
+    virtual void ChangeAttribute(std::string& pending, int attribute) { pending += AnsiColourSequence(attribute); }
 };

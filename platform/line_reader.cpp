@@ -1,8 +1,8 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
+
+#include "platform/terminal_device.h"
 
 namespace {
 
@@ -27,13 +27,13 @@ bool LineReader::TakeLine(std::string& raw, size_t limit) {
 }
 
 bool LineReader::ReadMore() {
-    while (!ended) {
+    if (!ended) {
         char chunk[INPUT_CHUNK_BYTES];
-        ssize_t got = ::read(fd, chunk, sizeof(chunk));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        input.append(chunk, static_cast<size_t>(got));
-        return true;
+        long long got = ReadTerminal(fd, chunk, sizeof(chunk));
+        if (got > 0) {
+            input.append(chunk, static_cast<size_t>(got));
+            return true;
+        }
     }
     ended = true;
     return false;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 static_assert(std::is_same_v<SocketHandle, SOCKET>);
 static_assert(INVALID_SOCKET_HANDLE == INVALID_SOCKET);
@@ -140,11 +141,45 @@ bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length) {
 }
 
 bool NetWaitReadable(SocketHandle socket, int milliseconds) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket, &readable);
-    timeval timeout{milliseconds / 1000, (milliseconds % 1000) * 1000};
-    int ready = ::select(0, &readable, nullptr, nullptr, milliseconds < 0 ? nullptr : &timeout);
-    // A select that fails lets the receive find out what is wrong with the socket.
-    return ready != 0;
+    WSAPOLLFD waiting{socket, POLLRDNORM, 0};
+    // A poll that fails lets the receive find out what is wrong with the socket.
+    return WSAPoll(&waiting, 1, milliseconds) != 0;
 }
+
+bool NetSetNonBlocking(SocketHandle socket) {
+    u_long nonBlocking = 1;
+    return ioctlsocket(socket, FIONBIO, &nonBlocking) == 0;
+}
+
+long long NetSendSome(SocketHandle socket, const void* data, size_t length) {
+    int sent = ::send(socket, static_cast<const char*>(data), static_cast<int>(length), 0);
+    if (sent != SOCKET_ERROR) return sent;
+    return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+}
+
+long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length) {
+    int received = ::recv(socket, static_cast<char*>(buffer), static_cast<int>(length), 0);
+    if (received > 0) return received;
+    if (received == 0) {
+        WSASetLastError(0);
+        return -1;
+    }
+    return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+}
+
+int NetWaitWritable(const SocketHandle* sockets, bool* writable, size_t count, int milliseconds) {
+    std::vector<WSAPOLLFD> waiting(count);
+    for (size_t i = 0; i < count; ++i) waiting[i] = WSAPOLLFD{sockets[i], POLLWRNORM, 0};
+    int ready = WSAPoll(waiting.data(), static_cast<ULONG>(waiting.size()), milliseconds);
+    for (size_t i = 0; i < count; ++i) writable[i] = ready > 0 && waiting[i].revents != 0;
+    return ready > 0 ? ready : 0;
+}
+
+int NetTimedOutError() { return WSAETIMEDOUT; }
+
+int NetNoBufferSpaceError() { return WSAENOBUFS; }
+
+int NetAbortedError() { return WSAECONNABORTED; }
+
+// Windows has no per-process limit on sockets to raise.
+void NetRaiseDescriptorLimit() {}

@@ -10,6 +10,7 @@
 #include <locale.h>
 #include <strings.h>
 
+#include "platform/box_drawing.h"
 #include "platform/terminal_glyph.h"
 
 namespace {
@@ -17,19 +18,10 @@ namespace {
 const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
 const size_t ICONV_FAILED = static_cast<size_t>(-1);
 
-// Box-drawing characters with a light line leaving their right edge: a fill
-// column behind them must continue that line, or boxes show gaps.
-constexpr wchar_t LINE_TO_THE_RIGHT[] = {0x2500, 0x250C, 0x2514, 0x251C, 0x252C, 0x2534, 0x253C};
-
 // "♡": its width is the font's choice, so where it lands tells the terminal.
 const char AMBIGUOUS_PROBE[] = "\xA2\xBD";
 
 bool NamesUtf8(const char* charset) { return strcasecmp(charset, "UTF-8") == 0 || strcasecmp(charset, "UTF8") == 0; }
-
-bool ContinuesLineToTheRight(wchar_t character) {
-    return std::find(std::begin(LINE_TO_THE_RIGHT), std::end(LINE_TO_THE_RIGHT), character) !=
-           std::end(LINE_TO_THE_RIGHT);
-}
 
 // One character, converted whole and returned to the initial shift state, so
 // that every glyph stands on its own.

@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/fd_console_sink.h"
+
 const int STANDARD_INPUT = STDIN_FILENO;
 const int STANDARD_OUTPUT = STDOUT_FILENO;
 
@@ -80,6 +82,15 @@ void DrainWindowPipe() {
 }  // namespace
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+std::unique_ptr<ConsoleSink> OpenConsoleSink(int fd) { return std::make_unique<FdConsoleSink>(fd); }
+
+long long ReadTerminal(int fd, char* buffer, size_t size) {
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
 
 TerminalDevice::~TerminalDevice() { GiveBackKeys(); }
 

@@ -3,9 +3,20 @@
 // window change. The terminal is given back as found however the program ends.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
+class ConsoleSink;
+
 bool IsTerminal(int fd);
+
+// The sink for everything written to `fd`.
+std::unique_ptr<ConsoleSink> OpenConsoleSink(int fd);
+
+// Keyboard bytes from `fd`: how many were read, 0 at the end of the input,
+// -1 on failure.
+long long ReadTerminal(int fd, char* buffer, size_t size);
 
 // The descriptors of the standard console.
 extern const int STANDARD_INPUT;

@@ -5,7 +5,6 @@
 
 #include "platform/bounded_console_sink.h"
 #include "platform/console.h"
-#include "platform/fd_console_sink.h"
 #include "platform/terminal_device.h"
 #include "shared/game_message.h"
 
@@ -39,7 +38,7 @@ void DrainServerConsole() { serverSink->Drain(); }
 
 void UseServerConsole() {
     auto sink = std::make_unique<BoundedConsoleSink>(
-        std::make_unique<FdConsoleSink>(STANDARD_OUTPUT), CONSOLE_BUFFER_BYTES, [](unsigned long long dropped) {
+        OpenConsoleSink(STANDARD_OUTPUT), CONSOLE_BUFFER_BYTES, [](unsigned long long dropped) {
             PrintNumberLine("알림 : 콘솔이 밀려 쓰지 못한 줄 : ", static_cast<long long>(dropped));
         });
     serverSink = sink.get();

@@ -1,0 +1,153 @@
+// Windows and Linux builds at one table: the Windows client and computer
+// players on the Linux server, and Linux players on the Windows server, each
+// playing whole games. The records are the same 1880 bytes on both systems.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/windows/wine_session.h"
+
+namespace {
+
+constexpr int WAIT_MS = 30000;
+constexpr int GAMES_LIMIT_MS = 120000;
+constexpr size_t WHOLE_GAMES = 3;
+constexpr size_t OWN_TURNS = 3;
+const std::string READY_LINE = "알림 : 클라이언트의 접속을 기다리는 중입니다.";
+const std::string GAME_WON = "님이 이 게임에서 승리하였습니다\n";
+
+size_t Count(const std::string& text, const std::string& piece) {
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+    return count;
+}
+
+// Output of a program as CP949: a Linux one writes UTF-8 under C.UTF-8, a
+// Windows one writes CP949 to a pipe.
+struct Player {
+    std::unique_ptr<ChildProcess> process = std::make_unique<ChildProcess>();
+    bool windows;
+    std::string Output() const { return windows ? process->Output() : ToCp949(process->Output()); }
+};
+
+// Waits until `text` has shown `times` times in the output of `process`.
+bool WaitForCount(ChildProcess& process, const std::string& text, size_t times, int milliseconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Count(process.Output(), text) < times) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        process.WaitForOutput("\x01", 10);
+    }
+    return true;
+}
+
+class CrossPlay : public WineTest {
+protected:
+    void StartServer(bool windows) {
+        server.windows = windows;
+        std::vector<std::string> argv = windows ? WindowsProgram("bell_server") : std::vector<std::string>{ProgramPath("bell_server")};
+        ASSERT_TRUE(server.process->Start(argv, {"LC_ALL=C.UTF-8"}));
+        ASSERT_TRUE(server.process->WaitForOutput(windows ? READY_LINE : ToUtf8(READY_LINE), WAIT_MS))
+            << server.Output();
+    }
+
+    void StartBot(bool windows, const std::string& name,
+                  const std::vector<std::string>& pace = {"--fast", "--verbose"}) {
+        std::vector<std::string> arguments = {"--name", name};
+        arguments.insert(arguments.begin(), pace.begin(), pace.end());
+        std::vector<std::string> argv = windows ? WindowsProgram("bell_bot", arguments) : std::vector<std::string>{};
+        if (!windows) {
+            argv = {ProgramPath("bell_bot")};
+            argv.insert(argv.end(), arguments.begin(), arguments.end());
+        }
+        players.push_back(Player{std::make_unique<ChildProcess>(), windows});
+        ASSERT_TRUE(players.back().process->Start(argv, {"LC_ALL=C.UTF-8"}));
+    }
+
+    // Keeps every pipe drained (a full one would stall its program and the
+    // game with it) until every player has seen `games` games won.
+    bool PlayUntilEverySaw(size_t games) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GAMES_LIMIT_MS);
+        while (std::chrono::steady_clock::now() < deadline) {
+            server.process->Output();
+            size_t fewest = games;
+            for (Player& player : players) {
+                player.process->WaitForOutput("\x01", 10);
+                fewest = std::min(fewest, Count(player.Output(), GAME_WON));
+            }
+            if (fewest >= games) return true;
+        }
+        return false;
+    }
+
+    // How many games each player has seen won, for a failure message.
+    std::string GamesSeen() {
+        std::string seen;
+        for (Player& player : players) seen += std::to_string(Count(player.Output(), GAME_WON)) + " ";
+        std::string last = players.back().Output();
+        return "games seen: " + seen + "\nthe last player's last output:\n" +
+               last.substr(last.size() > 2000 ? last.size() - 2000 : 0);
+    }
+
+    void ExpectNoErrorLines() {
+        EXPECT_EQ(Count("\n" + server.Output(), "\n에러"), 0u) << server.Output().substr(0, 3000);
+        for (Player& player : players) EXPECT_EQ(Count(player.Output(), "에러"), 0u) << player.Output().substr(0, 2000);
+    }
+
+    Player server;
+    std::vector<Player> players;
+};
+
+TEST_F(CrossPlay, WindowsComputerPlayersPlayWholeGamesOnTheLinuxServer) {
+    StartServer(false);
+    for (const char* name : {"win-bot-1", "win-bot-2", "win-bot-3", "win-bot-4"}) StartBot(true, name);
+    ASSERT_TRUE(PlayUntilEverySaw(WHOLE_GAMES)) << GamesSeen();
+    ExpectNoErrorLines();
+}
+
+// The client's bell pauses three and a half seconds a ring, as a person
+// hears it, so the computer players beside it wait a minute before they ring:
+// flips only, each of the client's typed by the test when its turn is shown.
+TEST_F(CrossPlay, TheWindowsClientTakesItsTurnsAndChatsOnTheLinuxServer) {
+    StartServer(false);
+    for (const char* name : {"win-bot-1", "win-bot-2", "win-bot-3"}) {
+        StartBot(true, name, {"--reaction", "60000"});
+        ASSERT_TRUE(server.process->WaitForOutput(name, WAIT_MS));
+    }
+    players.push_back(Player{std::make_unique<ChildProcess>(), true});
+    ChildProcess& client = *players.back().process;
+    ASSERT_TRUE(client.Start(WindowsProgram("bell_client")));
+    ASSERT_TRUE(client.WaitForOutput("이름을 입력하여 주세요 : ", WAIT_MS)) << client.Output();
+    ASSERT_TRUE(client.WriteInput("창문\n"));
+    for (size_t turn = 1; turn <= OWN_TURNS; ++turn) {
+        ASSERT_TRUE(WaitForCount(client, "창문 님의 차례입니다", turn, WAIT_MS)) << client.Output();
+        ASSERT_TRUE(client.WriteInput("/턴\n"));
+    }
+    EXPECT_TRUE(client.WaitForOutput("[창문 : 0승0패] " + std::to_string(14 - OWN_TURNS) + "장", WAIT_MS));
+    ASSERT_TRUE(client.WriteInput("안녕하세요\n"));
+    EXPECT_TRUE(client.WaitForOutput("[창문] 안녕하세요", WAIT_MS)) << "the chat comes back to its writer";
+    EXPECT_TRUE(server.process->WaitForOutput(ToUtf8("창문 - 안녕하세요"), WAIT_MS)) << "typed as CP949, read as CP949";
+    ExpectNoErrorLines();
+}
+
+TEST_F(CrossPlay, LinuxPlayersPlayWholeGamesOnTheWindowsServer) {
+    StartServer(true);
+    for (const char* name : {u8"가람", u8"나리", u8"다온", u8"라희"}) StartBot(false, name);
+    ASSERT_TRUE(PlayUntilEverySaw(WHOLE_GAMES)) << GamesSeen();
+    ExpectNoErrorLines();
+    EXPECT_NE(server.Output().find("알림 : 게임을 시작합니다"), std::string::npos);
+    EXPECT_NE(server.Output().find("가람"), std::string::npos) << "names travel as CP949 to the Windows server";
+
+    // Under wine a Windows program's sockets belong to the wineserver and
+    // may outlive the program; ending the wineserver ends them for certain.
+    EndWindowsPrograms();
+    for (Player& player : players) {
+        EXPECT_EQ(player.process->Wait(WAIT_MS), 0);
+        EXPECT_NE(player.Output().find("알림 : 서버와의 연결이 끊어졌습니다. 봇을 마칩니다.\n"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The Windows Sockets half of platform/net and the socket endpoint on it:
+// Windows' own error numbers after "에러 : ", an exclusively held port, the
+// tuning of connected sockets and the server's non-blocking send path.
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/net.h"
+#include "shared/socket_endpoint.h"
+#include "tests/windows/loopback_pair.h"
+#include "tests/windows/memory_console.h"
+
+namespace {
+
+class Endpoint : public SocketEndpoint {
+public:
+    SocketHandle Handle() const { return socket; }
+};
+
+std::string ErrorLine(int number) { return "에러 : " + std::to_string(number) + "\n"; }
+
+int IntOption(SOCKET socket, int level, int name) {
+    int value = 0;
+    int length = sizeof(value);
+    getsockopt(socket, level, name, reinterpret_cast<char*>(&value), &length);
+    return value;
+}
+
+struct ConnectCase {
+    const char* address;
+    int error;
+};
+
+// A refused connection and a text that is no dotted address both fail with
+// the number Windows itself has for them.
+TEST(WindowsEndpoint, FailedConnectsPrintWindowsErrorNumbers) {
+    int port = FreshPort();
+    for (const ConnectCase& test : {ConnectCase{"127.0.0.1", WSAECONNREFUSED}, ConnectCase{"localhost", WSAEINVAL}}) {
+        MemoryConsole console;
+        Endpoint client;
+        client.SetServiceType(SERVICE_CLIENT);
+        EXPECT_EQ(client.Connect(test.address, port), INVALID_SOCKET_HANDLE) << test.address;
+        EXPECT_EQ(console.Text(), ErrorLine(test.error)) << test.address;
+    }
+}
+
+// Held exclusively: a second server cannot take the port from a running one,
+// and one started after it has gone binds at once.
+TEST(WindowsEndpoint, APortIsHeldByOneServerAndFreeAgainAfterIt) {
+    MemoryConsole console;
+    int port = FreshPort();
+    {
+        Endpoint first;
+        first.SetServiceType(SERVICE_SERVER);
+        ASSERT_TRUE(first.Bind(port));
+        ASSERT_TRUE(first.Listen(4));
+        Endpoint second;
+        second.SetServiceType(SERVICE_SERVER);
+        EXPECT_FALSE(second.Bind(port));
+        // Windows has WSAEACCES for a port held exclusively; wine says WSAEADDRINUSE.
+        std::string refusal = console.Text();
+        EXPECT_TRUE(refusal == ErrorLine(WSAEACCES) || refusal == ErrorLine(WSAEADDRINUSE)) << refusal;
+
+        // The server ends a connection first, which leaves it waiting in
+        // TIME_WAIT on the server's port.
+        Endpoint client;
+        client.SetServiceType(SERVICE_CLIENT);
+        EXPECT_EQ(client.Connect("127.0.0.1", port), client.Handle());
+        SocketAddress peer{};
+        SocketHandle accepted = NetAccept(first.Handle(), peer);
+        ASSERT_NE(accepted, INVALID_SOCKET_HANDLE);
+        NetClose(accepted);
+    }
+    Endpoint restarted;
+    restarted.SetServiceType(SERVICE_SERVER);
+    EXPECT_TRUE(restarted.Bind(port));
+}
+
+TEST(WindowsNet, ConnectedSocketsHaveNoDelayAndKeepalive) {
+    WinsockSession session;
+    SocketHandle listening = NetCreateTcpSocket();
+    int port = FreshPort();
+    ASSERT_TRUE(NetBindAny(listening, port));
+    ASSERT_TRUE(NetListen(listening, 1));
+    SocketHandle client = NetCreateTcpSocket();
+    SocketAddress address{};
+    address.family = NET_FAMILY_IPV4;
+    address.port = NetPortToNetworkOrder(port);
+    ASSERT_TRUE(NetParseDottedAddress("127.0.0.1", address.ipv4));
+    ASSERT_TRUE(NetConnect(client, address));
+    SocketAddress peer{};
+    SocketHandle accepted = NetAccept(listening, peer);
+    ASSERT_NE(accepted, INVALID_SOCKET_HANDLE);
+    EXPECT_EQ(peer.ipv4, address.ipv4);
+    for (SocketHandle socket : {client, accepted}) {
+        EXPECT_NE(IntOption(socket, IPPROTO_TCP, TCP_NODELAY), 0);
+        EXPECT_NE(IntOption(socket, SOL_SOCKET, SO_KEEPALIVE), 0);
+        NetClose(socket);
+    }
+    NetClose(listening);
+}
+
+TEST(WindowsNet, AFullSocketTakesNothingUntilItDrains) {
+    LoopbackPair connection;
+    ASSERT_TRUE(NetSetNonBlocking(connection.sender));
+    std::vector<char> data(1 << 20, 'x');
+    long long total = 0;
+    for (long long sent; (sent = NetSendSome(connection.sender, data.data(), data.size())) > 0;) total += sent;
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(NetSendSome(connection.sender, data.data(), data.size()), 0);
+    bool writable = true;
+    EXPECT_EQ(NetWaitWritable(&connection.sender, &writable, 1, 50), 0);
+    EXPECT_FALSE(writable);
+
+    std::vector<char> sink(1 << 20);
+    for (long long drained = 0; drained < total;) {
+        int got = recv(connection.receiver, sink.data(), static_cast<int>(sink.size()), 0);
+        ASSERT_GT(got, 0);
+        drained += got;
+    }
+    EXPECT_EQ(NetWaitWritable(&connection.sender, &writable, 1, 5000), 1);
+    EXPECT_TRUE(writable);
+    EXPECT_GT(NetSendSome(connection.sender, data.data(), data.size()), 0);
+}
+
+TEST(WindowsNet, AClosedPeerFailsTheSendWithAnErrorNumber) {
+    LoopbackPair connection;
+    ASSERT_TRUE(NetSetNonBlocking(connection.sender));
+    connection.CloseReceiver();
+    char record[1880] = {};
+    long long sent = 0;
+    for (int i = 0; i < 100 && sent >= 0; ++i) sent = NetSendSome(connection.sender, record, sizeof(record));
+    EXPECT_EQ(sent, -1);
+    EXPECT_NE(LastSocketError(), 0);
+}
+
+TEST(WindowsNet, NothingYetIsNotAFailureAndAnOrderlyCloseHasNoErrorNumber) {
+    LoopbackPair connection;
+    ASSERT_TRUE(NetSetNonBlocking(connection.receiver));
+    char buffer[16];
+    EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), 0);
+    EXPECT_FALSE(NetWaitReadable(connection.receiver, 0));
+    ASSERT_EQ(send(connection.sender, "abc", 3, 0), 3);
+    ASSERT_TRUE(NetWaitReadable(connection.receiver, 5000));
+    EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), 3);
+    shutdown(connection.sender, SD_SEND);
+    ASSERT_TRUE(NetWaitReadable(connection.receiver, 5000));
+    EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), -1);
+    EXPECT_EQ(LastSocketError(), 0);
+}
+
+// The client's and the bot's blocking path: whole records both ways.
+TEST(WindowsNet, WholeRecordsGoThroughBlockingSocketsAndACloseEndsTheReceive) {
+    LoopbackPair connection;
+    std::vector<char> record(1880), received(1880);
+    for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>(i);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(NetSendAll(connection.sender, record.data(), record.size()));
+        ASSERT_TRUE(NetReceiveAll(connection.receiver, received.data(), received.size()));
+        ASSERT_EQ(received, record);
+    }
+    NetShutdown(connection.sender);
+    EXPECT_FALSE(NetReceiveAll(connection.receiver, received.data(), received.size()));
+    EXPECT_EQ(LastSocketError(), 0);
+}
+
+}  // namespace
