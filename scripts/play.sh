@@ -292,6 +292,7 @@ if [ "$host" = 1 ]; then
   say "알림 : 탁자를 열었습니다 (포트 $port). Ctrl-C 로 마칩니다."
   while :; do nap; done
 fi
-if announce_open_seats 1 "$bots" || [ "$narrow" = 1 ]; then pause_before_the_table; fi
+# Only a table started here has seats this script knows of.
+if { [ "$keeping" = 1 ] && announce_open_seats 1 "$bots"; } || [ "$narrow" = 1 ]; then pause_before_the_table; fi
 say "알림 : 이름을 입력하고 네 명이 모이면 게임이 시작됩니다. Ctrl-D 로 나갑니다."
 "$client_program" ${address:+"$address"}

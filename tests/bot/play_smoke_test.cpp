@@ -315,30 +315,51 @@ TEST_F(HostedTable, AComputerPlayerMakesRoomForAPersonTurnedAwayDuringAGame) {
     StopHost();
 }
 
-// A Korean locale of its own: the script hands the computer players their
-// names and shows its own lines in CP949, and the game starts.
-TEST_F(PlayScript, ACp949LocaleReachesAGameWithItsKoreanRight) {
+// Korean locales of their own: the script hands the computer players their
+// names and shows its own lines in the locale's charset, and the game starts.
+// The texts looked for are within EUC-KR, where CP949 writes them alike.
+TEST_F(PlayScript, KoreanLocalesReachAGameWithTheirKoreanRight) {
     char folder[] = "/tmp/bell-locale.XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     std::string locales = folder;
-    std::string made = RunCommand("localedef -i ko_KR -f CP949 " + locales + "/ko_KR.CP949 2>&1; echo $?");
-    ASSERT_EQ(made.substr(made.find_last_of('\n', made.size() - 2) + 1), "0\n") << made;
-    {
+    for (const char* charset : {"CP949", "EUC-KR"}) {
+        std::string locale = std::string("ko_KR.") + charset;
+        std::string made = RunCommand("localedef -i ko_KR -f " + std::string(charset) + " " + locales + "/" + locale +
+                                      " 2>&1; echo $?");
+        ASSERT_EQ(made.substr(made.find_last_of('\n', made.size() - 2) + 1), "0\n") << made;
         PtyTerminal terminal(100, 40, {"bash", PLAY_SCRIPT, BELL_BUILD_DIR},
-                             {"LOCPATH=" + locales, "LC_ALL=ko_KR.CP949", "LANG=ko_KR.CP949"});
+                             {"LOCPATH=" + locales, "LC_ALL=" + locale, "LANG=" + locale});
         ASSERT_TRUE(terminal.Started());
         // The test's own literals are CP949, as the terminal's bytes must be.
-        ASSERT_TRUE(terminal.WaitFor("이름을 입력하여 주세요 : ", SCREEN_WAIT_MS)) << terminal.Output();
+        ASSERT_TRUE(terminal.WaitFor("이름을 입력하여 주세요 : ", SCREEN_WAIT_MS)) << charset << terminal.Output();
         EXPECT_NE(terminal.Output().find("알림 : 컴퓨터 플레이어 가온 나래 다솜 님이 앉습니다"), std::string::npos)
-            << terminal.Output();
+            << charset << terminal.Output();
         size_t typed = terminal.Output().size();
         terminal.Type("손님\r");
-        EXPECT_TRUE(terminal.WaitFor("1초 후 게임을 시작합니다", GAME_WAIT_MS, typed)) << terminal.Output();
-        EXPECT_TRUE(terminal.WaitFor("가온", GAME_WAIT_MS, typed)) << "the computer player's name on the table";
+        EXPECT_TRUE(terminal.WaitFor("1초 후 게임을 시작합니다", GAME_WAIT_MS, typed)) << charset << terminal.Output();
+        EXPECT_TRUE(terminal.WaitFor("가온", GAME_WAIT_MS, typed)) << charset << ": the computer player on the table";
         terminal.Type("\x04");
         ExpectNothingLeft();
     }
     RunCommand("rm -rf " + locales);
+}
+
+TEST_F(PlayInTmux, SitsDownAtATableElsewhereWithoutServerOrComputerPlayers) {
+    ChildProcess server;
+    ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
+    ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), SCREEN_WAIT_MS));
+    ASSERT_TRUE(StartPlay(100, "--address 127.0.0.1"));
+    ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
+    EXPECT_NE(Screen().find("127.0.0.1 의 탁자에 앉습니다"), std::string::npos) << Screen();
+    EXPECT_EQ(GameProgramsBelowUs(), (std::multiset<std::string>{"bell_server", "bell_client"}));
+    terminal->Type(u8"손님");
+    EXPECT_TRUE(server.WaitForOutput(ToUtf8("플레이어 : 손님"), SCREEN_WAIT_MS)) << ToCp949(server.Output());
+    terminal->Press("C-d");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
+    while (GameProgramsBelowUs().size() > 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
 }
 
 }  // namespace
