@@ -51,8 +51,11 @@ package:
 bench-bots: all
 	$(BUILD_DIR)/bot_levels_bench
 
-install: all
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+# The prefix is set at configure time: the server's unit names the path.
+install:
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@$(MAKE) all
+	cmake --install $(BUILD_DIR)
 
 clean:
 	rm -rf build build-*
