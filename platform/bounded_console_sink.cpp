@@ -1,7 +1,16 @@
 #include "platform/bounded_console_sink.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
+
+namespace {
+
+// Lines that follow a first one within this long go out with it: a busy
+// server wakes the writing thread once per batch, not once per line.
+constexpr std::chrono::milliseconds BATCH{20};
+
+}  // namespace
 
 BoundedConsoleSink::BoundedConsoleSink(std::unique_ptr<ConsoleSink> target, size_t capacity,
                                        std::function<void(unsigned long long)> reportDropped)
@@ -23,18 +32,25 @@ void BoundedConsoleSink::Write(const std::string& bytes) {
         return;
     }
     buffered += bytes;
-    changed.notify_all();
+    if (idle || buffered.size() > capacity / 2) changed.notify_all();
 }
 
 void BoundedConsoleSink::Drain() {
     std::unique_lock<std::mutex> guard(lock);
+    ++drainers;
+    changed.notify_all();
     changed.wait(guard, [this] { return (buffered.empty() && !writing) || stopped; });
+    --drainers;
 }
 
 void BoundedConsoleSink::Run() {
     std::unique_lock<std::mutex> guard(lock);
+    auto urgent = [this] { return stopping || drainers > 0 || buffered.size() > capacity / 2; };
     for (;;) {
+        idle = true;
         changed.wait(guard, [this] { return !buffered.empty() || stopping; });
+        idle = false;
+        changed.wait_for(guard, BATCH, urgent);
         if (buffered.empty()) break;
         std::string chunk;
         chunk.swap(buffered);

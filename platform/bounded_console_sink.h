@@ -1,5 +1,6 @@
 // A console sink that never makes the program wait for its reader: the bytes
-// go into a bounded buffer that a thread of its own writes to the real sink.
+// go into a bounded buffer that a thread of its own writes to the real sink,
+// lines that come close together in one write a moment later.
 // A reader that does not keep up (a pipe nobody reads, a terminal stopped
 // with Ctrl-S) costs whole lines, never the program; once the buffer drains
 // the sink reports how many were lost.
@@ -40,6 +41,8 @@ private:
     std::condition_variable changed;
     std::string buffered;
     unsigned long long dropped = 0;
+    bool idle = false;     // the thread waits for a first line
+    int drainers = 0;      // callers of Drain waiting
     bool writing = false;
     bool stopping = false;
     bool stopped = false;

@@ -18,7 +18,7 @@ void KeepWholeName(char* nameField) {
 PlayerRecord::PlayerRecord(const char* nameField, SocketHandle playerSocket)
     : wins(0), losses(0), handCount(0), active(true), dealt(false), socket(playerSocket), hand(nullptr), faceUp(nullptr),
       prev(this), next(this) {
-    std::memcpy(name, nameField, NAME_SIZE);
+    CopyField(name, NAME_SIZE, nameField, NAME_SIZE);
     KeepWholeName(name);
 }
 
