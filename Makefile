@@ -65,8 +65,11 @@ clean:
 WINDOWS_BUILD_DIR ?= build-windows
 .PHONY: windows test-windows
 windows:
+	@bash scripts/setup.sh build windows
 	@cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 
-test-windows: windows all
+test-windows:
+	@bash scripts/setup.sh test windows
+	@$(MAKE) windows all
 	bash tests/windows/run.sh $(WINDOWS_BUILD_DIR) $(BUILD_DIR) $(JOBS)

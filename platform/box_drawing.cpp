@@ -5,13 +5,9 @@
 
 namespace {
 
-constexpr unsigned FIRST_BOX_DRAWING = 0x2500;
-constexpr unsigned LAST_BOX_DRAWING = 0x257F;
 constexpr unsigned LINE_TO_THE_RIGHT[] = {0x2500, 0x250C, 0x2514, 0x251C, 0x252C, 0x2534, 0x253C};
 
 }  // namespace
-
-bool IsBoxDrawing(unsigned codePoint) { return codePoint >= FIRST_BOX_DRAWING && codePoint <= LAST_BOX_DRAWING; }
 
 bool ContinuesLineToTheRight(unsigned codePoint) {
     return std::find(std::begin(LINE_TO_THE_RIGHT), std::end(LINE_TO_THE_RIGHT), codePoint) !=

@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/box_drawing.h"
@@ -40,11 +41,28 @@ std::string ToCp949Bytes(const std::wstring& wide, bool* complete) {
     return cp949;
 }
 
-// Box-drawing pieces are one column wide in most console fonts and two in
-// the Korean ones, so the console is asked: one piece is written where the
-// program's next text goes, the cursor read back, and the piece blanked again.
-// Where the console cannot tell, the two columns the piece's bytes take.
-int MeasureBoxDrawingColumns() {
+// Two columns in every console font: Hangul, the CJK ideographs, kana and
+// the fullwidth forms.
+struct CodeRange {
+    unsigned first;
+    unsigned last;
+};
+constexpr CodeRange WIDE_EVERYWHERE[] = {
+    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+    {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6},
+};
+
+bool IsWideEverywhere(unsigned codePoint) {
+    return std::any_of(std::begin(WIDE_EVERYWHERE), std::end(WIDE_EVERYWHERE),
+                       [codePoint](const CodeRange& range) { return codePoint >= range.first && codePoint <= range.last; });
+}
+
+// The other two-byte characters (box-drawing pieces, "♡", "∨") are one column
+// wide in most console fonts and two in the Korean ones, so the console is
+// asked: one piece is written where the program's next text goes, the cursor
+// read back, and the piece blanked again. Where the console cannot tell, the
+// two columns the piece's bytes take.
+int MeasureAmbiguousColumns() {
     HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO before, after;
     if (!GetConsoleScreenBufferInfo(console, &before)) return 2;
@@ -63,7 +81,7 @@ int MeasureBoxDrawingColumns() {
 }  // namespace
 
 struct TerminalCharset::Converters {
-    int boxDrawingColumns = UNMEASURED;
+    int ambiguousColumns = UNMEASURED;
 };
 
 TerminalCharset::TerminalCharset(const std::string&) : converters(new Converters) {}
@@ -89,9 +107,9 @@ bool TerminalCharset::Encode(const char* code, size_t length, TerminalGlyph& gly
     unsigned codePoint = static_cast<unsigned>(wide[0]);
     glyph.continuesLine = ContinuesLineToTheRight(codePoint);
     glyph.shownColumns = 2;
-    if (IsBoxDrawing(codePoint)) {
-        if (converters->boxDrawingColumns == UNMEASURED) converters->boxDrawingColumns = MeasureBoxDrawingColumns();
-        glyph.shownColumns = static_cast<unsigned char>(converters->boxDrawingColumns);
+    if (!IsWideEverywhere(codePoint)) {
+        if (converters->ambiguousColumns == UNMEASURED) converters->ambiguousColumns = MeasureAmbiguousColumns();
+        glyph.shownColumns = static_cast<unsigned char>(converters->ambiguousColumns);
     }
     return true;
 }

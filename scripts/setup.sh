@@ -20,7 +20,7 @@ requirements() {
     build) echo "cmake:cmake make:make g++:g++ libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h" ;;
     test) requirements build
           echo "tmux:tmux iproute2:ip procps:ps locales:/usr/share/i18n/charmaps/CP949.gz libc-bin:localedef" ;;
-    windows) echo "g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64:/usr/share/mingw-w64 wine:wine wine64:/usr/lib/wine/wine64" ;;
+    windows) echo "g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64:/usr/share/mingw-w64 googletest:/usr/src/googletest wine:wine wine64:/usr/lib/wine/wine64" ;;
     ci) echo "clang:clang libclang-rt-dev:/usr/lib/llvm-14/lib/clang valgrind:valgrind" ;;
     package) echo "dpkg-dev:dpkg-shlibdeps man-db:man systemd:systemd-analyze" ;;
     *) say_error "에러 : 알 수 없는 묶음입니다 - $1 (build, test, windows, ci, package)"; exit 2 ;;
