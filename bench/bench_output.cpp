@@ -97,10 +97,12 @@ std::vector<TableRow> BuildRows(const BenchOptions& options, RelayFigures& serve
                     Met(server.residentKibPerIdle >= 0 && server.residentKibPerIdle < RESIDENT_KIB_GOAL)});
     // Here the second column is the same server without the flood.
     const FloodFigures& flood = server.flood;
-    rows.push_back(RatioRow("bot games/s, flooded (second column: not)", flood.floodedGamesPerSecond,
+    rows.push_back(RatioRow("bot games/s, 1000 chats/s (second column: none)", flood.floodedGamesPerSecond,
+                            flood.quietGamesPerSecond, 1, {">= 0.5", FLOODED_GAMES_GOAL, false}));
+    rows.push_back(RatioRow("bot games/s, chat at full speed (second: none)", flood.fullSpeedGamesPerSecond,
                             flood.quietGamesPerSecond, 1, {">= 0.5", FLOODED_GAMES_GOAL, false}));
     std::string letGo = flood.letGoAfterSeconds < 0 ? "not let go" : Fixed(flood.letGoAfterSeconds, 2) + " s";
-    rows.push_back({"flood: chats sent, flooder let go after", std::to_string(flood.chatsSent), letGo, "", "", ""});
+    rows.push_back({"full-speed flood: chats sent, let go after", std::to_string(flood.chatsSent), letGo, "", "", ""});
     return rows;
 }
 

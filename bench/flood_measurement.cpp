@@ -17,6 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int TABLE_BOTS = 4;
 constexpr int WAIT_MILLISECONDS = 10000;
+// The server's default allowance of chat lines and rings a second.
+constexpr double FLOOD_ALLOWANCE_PER_SECOND = 1000;
 
 // A joined connection that reads everything it is sent on a thread of its
 // own, counting the new games, and can flood the chat from another.
@@ -25,7 +27,7 @@ public:
     explicit Waiting(const char* name) : name(name) {}
     ~Waiting() {
         stop = true;
-        if (flooder.joinable()) flooder.join();
+        StopFlood();
         client.Close();
         if (reader.joinable()) reader.join();
     }
@@ -35,9 +37,16 @@ public:
         reader = std::thread([this] { Read(); });
         return true;
     }
-    void StartFlood() {
+    // `perSecond` 0: as fast as the server takes them.
+    void StartFlood(double perSecond) {
+        StopFlood();
         floodStarted = Clock::now();
-        flooder = std::thread([this] { Flood(); });
+        flooding = true;
+        flooder = std::thread([this, perSecond] { Flood(perSecond); });
+    }
+    void StopFlood() {
+        flooding = false;
+        if (flooder.joinable()) flooder.join();
     }
     long long NewGames() const { return newGames; }
     long long Sent() const { return sent; }
@@ -53,14 +62,19 @@ private:
             closedAfter = std::chrono::duration<double>(Clock::now() - floodStarted).count();
         }
     }
-    void Flood() {
+    void Flood(double perSecond) {
         GameMessage chat = RawClient::Chat(name, "도배");
-        while (!stop && client.Send(chat)) ++sent;
+        Clock::time_point start = Clock::now();
+        for (long long count = 0; !stop && flooding && client.Send(chat); ++count) {
+            ++sent;
+            if (perSecond > 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(count / perSecond));
+        }
     }
 
     const char* name;
     RawClient client;
     std::atomic<bool> stop{false};
+    std::atomic<bool> flooding{false};
     std::atomic<long long> newGames{0};
     std::atomic<long long> sent{0};
     std::atomic<double> closedAfter{-1};
@@ -69,13 +83,21 @@ private:
     std::thread flooder;
 };
 
-double GamesPerSecond(const Waiting& observer, double seconds) {
+using Bots = std::vector<std::unique_ptr<ChildProcess>>;
+
+// The bots print every chat line they are sent: their output is read all the
+// while, as a terminal would, or a full pipe would stop them.
+double GamesPerSecond(const Waiting& observer, Bots& bots, double seconds) {
     long long before = observer.NewGames();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end) {
+        for (auto& bot : bots) bot->Output();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return static_cast<double>(observer.NewGames() - before) / seconds;
 }
 
-bool SeatBots(std::vector<std::unique_ptr<ChildProcess>>& bots) {
+bool SeatBots(Bots& bots) {
     for (int bot = 0; bot < TABLE_BOTS; ++bot) {
         bots.push_back(std::make_unique<ChildProcess>());
         std::string name = "bot" + std::to_string(bot);
@@ -97,15 +119,18 @@ bool MeasureGamesUnderFlood(double seconds, FloodFigures& figures) {
     Waiting flooder("도배꾼");
     if (!observer.Connect() || !flooder.Connect()) return false;
     long threads = server.ThreadCount();
-    std::vector<std::unique_ptr<ChildProcess>> bots;
+    Bots bots;
     if (!SeatBots(bots) || !server.WaitForThreads(threads + TABLE_BOTS, WAIT_MILLISECONDS)) return false;
     // The fourth bot's join starts the game; the two join behind the table.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (!observer.Join() || !flooder.Join()) return false;
-    figures.quietGamesPerSecond = GamesPerSecond(observer, seconds);
-    flooder.StartFlood();
-    figures.floodedGamesPerSecond = GamesPerSecond(observer, seconds);
-    figures.chatsSent = flooder.Sent();
+    figures.quietGamesPerSecond = GamesPerSecond(observer, bots, seconds);
+    flooder.StartFlood(FLOOD_ALLOWANCE_PER_SECOND);
+    figures.floodedGamesPerSecond = GamesPerSecond(observer, bots, seconds);
+    long long pacedSent = flooder.Sent();
+    flooder.StartFlood(0);
+    figures.fullSpeedGamesPerSecond = GamesPerSecond(observer, bots, seconds);
+    figures.chatsSent = flooder.Sent() - pacedSent;
     figures.letGoAfterSeconds = flooder.LetGoAfter();
     if (figures.quietGamesPerSecond <= 0) {
         PrintBenchLine("the bots played no game");

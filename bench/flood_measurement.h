@@ -5,10 +5,15 @@
 
 struct FloodFigures {
     double quietGamesPerSecond = 0;
+    // The flooder sends exactly as many lines a second as the allowance
+    // admits, the most it can relay for as long as it likes.
     double floodedGamesPerSecond = 0;
-    long long chatsSent = 0;        // by the flooder, as fast as the server took them
-    double letGoAfterSeconds = -1;  // when the server ended the flooder's connection; -1: not in the run
+    // Then as fast as the server takes them, until it is let go.
+    double fullSpeedGamesPerSecond = 0;
+    long long chatsSent = 0;        // at full speed
+    double letGoAfterSeconds = -1;  // after the full-speed flood began; -1: not in the window
 };
 
-// Two windows of `seconds` each: without the flood, then with it.
+// Three windows of `seconds` each: without the flood, with the flood at the
+// allowance's rate, with the flood at full speed.
 bool MeasureGamesUnderFlood(double seconds, FloodFigures& figures);

@@ -58,8 +58,7 @@ void BoundedConsoleSink::Run() {
         guard.unlock();
         target->Write(chunk);
         guard.lock();
-        writing = false;
-        changed.notify_all();
+        // The report's own line is part of this write for Drain.
         if (dropped > 0 && buffered.empty() && !stopping) {
             unsigned long long lost = dropped;
             dropped = 0;
@@ -67,6 +66,8 @@ void BoundedConsoleSink::Run() {
             reportDropped(lost);
             guard.lock();
         }
+        writing = false;
+        changed.notify_all();
     }
     stopped = true;
     changed.notify_all();
