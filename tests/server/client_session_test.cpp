@@ -105,6 +105,17 @@ protected:
     static std::string LeaveLines(int number) {
         return "에러 : 통신에 실패하였습니다. - " + std::to_string(number) + "\n알림 : 인원 : ";
     }
+    // 철수's next flip ends the game: his last card goes, 영희 and 민수 are
+    // out already, and 지영 holds one card.
+    static void ArrangeGameEndingFlip() {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        SetCards(Seat(0), {{3, 1}}, {});
+        SetCards(Seat(1), {}, {});
+        SetCards(Seat(2), {}, {});
+        Seat(1)->active = false;
+        Seat(2)->active = false;
+        SetCards(Seat(3), {{1, 1}}, {});
+    }
     // Seat `index` of the ring; only under serverLock.
     static PlayerRecord* Seat(int index) {
         PlayerRecord* record = playerRegistry.GetHead();
@@ -352,14 +363,8 @@ TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
         std::lock_guard<std::mutex> guard(gameServer.serverLock);
         EXPECT_TRUE(gameTable.IsInGame());
         EXPECT_EQ(Seat(4)->handCount, 0);
-        // The next flip ends the game.
-        SetCards(Seat(0), {{3, 1}}, {});
-        SetCards(Seat(1), {}, {});
-        SetCards(Seat(2), {}, {});
-        Seat(1)->active = false;
-        Seat(2)->active = false;
-        SetCards(Seat(3), {{1, 1}}, {});
     }
+    ArrangeGameEndingFlip();
     // The next game is dealt to the four the snapshot shows; the fifth waits.
     ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
     for (int i = 0; i < 5; ++i) {
@@ -494,15 +499,7 @@ TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
     JoinPlayers(3);
     ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, NAMES[3])));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE}}));
-    {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
-        SetCards(Seat(0), {{3, 1}}, {});
-        SetCards(Seat(1), {}, {});
-        SetCards(Seat(2), {}, {});
-        Seat(1)->active = false;
-        Seat(2)->active = false;
-        SetCards(Seat(3), {{1, 1}}, {});
-    }
+    ArrangeGameEndingFlip();
     // To the fourth player go the snapshot, the turn, the elimination and
     // the winner; the announcement of the next game is the one that fails.
     ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
