@@ -1,11 +1,11 @@
 #include "tests/support/captured_console.h"
 
 #include <chrono>
-#include <sys/mman.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/captured_files.h"
 
 namespace {
 
@@ -20,11 +20,9 @@ int CountOccurrences(const std::string& text, const std::string& needle) {
 }  // namespace
 
 CapturedConsole::CapturedConsole(bool terminal) {
-    // A memory file rather than a pipe: a full pipe would block the code under
-    // test, and a forked death-test child writes to the same file.
-    outputFd = memfd_create("captured-console", 0);
+    outputFd = OpenMemoryFile();
     EXPECT_GE(outputFd, 0);
-    EXPECT_EQ(pipe(inputEnds), 0);
+    EXPECT_TRUE(OpenPipe(inputEnds));
     console = new Console(outputFd, inputEnds[0], ConsoleOptions{terminal, "CP949"});
     previous = ReplaceStandardConsole(console);
 }
@@ -32,30 +30,23 @@ CapturedConsole::CapturedConsole(bool terminal) {
 CapturedConsole::~CapturedConsole() {
     ReplaceStandardConsole(previous);
     delete console;
-    close(outputFd);
-    close(inputEnds[0]);
+    CloseFile(outputFd);
+    CloseFile(inputEnds[0]);
     EndInput();
 }
 
 void CapturedConsole::Type(const std::string& bytes) {
-    ASSERT_EQ(write(inputEnds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_TRUE(WriteWhole(inputEnds[1], bytes));
 }
 
 void CapturedConsole::EndInput() {
-    if (inputEnds[1] >= 0) close(inputEnds[1]);
+    if (inputEnds[1] >= 0) CloseFile(inputEnds[1]);
     inputEnds[1] = -1;
 }
 
 std::string CapturedConsole::ReadFrom(long offset) const {
     console->Flush();
-    std::string text;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = pread(outputFd, chunk, sizeof(chunk), offset)) > 0) {
-        text.append(chunk, static_cast<size_t>(got));
-        offset += got;
-    }
-    return text;
+    return ReadFileFrom(outputFd, offset);
 }
 
 std::string CapturedConsole::Text() const { return ReadFrom(0); }

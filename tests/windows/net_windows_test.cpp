@@ -11,8 +11,8 @@
 
 #include "platform/net.h"
 #include "shared/socket_endpoint.h"
+#include "tests/support/captured_console.h"
 #include "tests/windows/loopback_pair.h"
-#include "tests/windows/memory_console.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct ConnectCase {
 TEST(WindowsEndpoint, FailedConnectsPrintWindowsErrorNumbers) {
     int port = FreshPort();
     for (const ConnectCase& test : {ConnectCase{"127.0.0.1", WSAECONNREFUSED}, ConnectCase{"localhost", WSAEINVAL}}) {
-        MemoryConsole console;
+        CapturedConsole console;
         Endpoint client;
         client.SetServiceType(SERVICE_CLIENT);
         EXPECT_EQ(client.Connect(test.address, port), INVALID_SOCKET_HANDLE) << test.address;
@@ -51,7 +51,7 @@ TEST(WindowsEndpoint, FailedConnectsPrintWindowsErrorNumbers) {
 // Held exclusively: a second server cannot take the port from a running one,
 // and one started after it has gone binds at once.
 TEST(WindowsEndpoint, APortIsHeldByOneServerAndFreeAgainAfterIt) {
-    MemoryConsole console;
+    CapturedConsole console;
     int port = FreshPort();
     {
         Endpoint first;
