@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,6 +22,7 @@ const int CONNECTS_AT_ONCE = 4;
 const int SPARE_DESCRIPTORS = 8;
 const char* const NO_DESCRIPTOR_LINE = "에러 : 24\n";  // EMFILE
 const std::chrono::milliseconds STARVED_WATCH{2500};
+const rlim_t LOW_SOFT_LIMIT = 256;
 const char* const ADDRESS_REFUSAL_LINE = "알림 : 한 주소에서 입장하지 않은 접속이 너무 많아 접속할수 없습니다";
 
 class DescriptorTest : public RealServerTest {
@@ -105,6 +107,21 @@ TEST_F(DescriptorTest, IdleConnectionsFromOneAddressAreCapped) {
     TablePlayers table({"사과", "포도", "딸기", "수박"});
     ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
     EXPECT_TRUE(table.PlayWholeGame());
+}
+
+// Started with a low soft limit, the server raises its own to the hard one.
+TEST_F(DescriptorTest, TheServerRaisesItsDescriptorLimitToTheHardOne) {
+    rlimit mine{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &mine), 0);
+    if (mine.rlim_max < 2 * LOW_SOFT_LIMIT) GTEST_SKIP() << "the hard limit is too low to tell";
+    rlimit low = mine;
+    low.rlim_cur = LOW_SOFT_LIMIT;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    StartServer();
+    setrlimit(RLIMIT_NOFILE, &mine);
+    rlimit serverLimit{};
+    ASSERT_EQ(prlimit(server.Pid(), RLIMIT_NOFILE, nullptr, &serverLimit), 0);
+    EXPECT_EQ(serverLimit.rlim_cur, serverLimit.rlim_max);
 }
 
 TEST_F(DescriptorTest, ConnectAndCloseCyclesLeaveNothingBehind) {
