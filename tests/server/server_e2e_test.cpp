@@ -76,19 +76,24 @@ protected:
     }
     // Player 0 chats `mark`; every client reads up to it. What player 0 read
     // before it is returned.
+    // The chat is relayed before the end-of-message checks of its own
+    // handling run, so what those checks send (a game over, the next deal)
+    // comes after it: a second chat, handled after them, closes the round.
     std::vector<GameMessage> Sync(int round) {
-        std::string mark = "sync " + std::to_string(round);
-        EXPECT_TRUE(clients[0].Send(RawClient::Chat(NAMES[0], mark.c_str())));
         std::vector<GameMessage> seen;
-        for (int i = 0; i < 4; ++i) {
-            for (;;) {
-                GameMessage message;
-                if (!clients[i].Receive(message, PATIENCE)) {
-                    ADD_FAILURE() << "client " << i << " got no " << mark;
-                    return seen;
+        for (const char* part : {"", " end"}) {
+            std::string mark = "sync " + std::to_string(round) + part;
+            EXPECT_TRUE(clients[0].Send(RawClient::Chat(NAMES[0], mark.c_str())));
+            for (int i = 0; i < 4; ++i) {
+                for (;;) {
+                    GameMessage message;
+                    if (!clients[i].Receive(message, PATIENCE)) {
+                        ADD_FAILURE() << "client " << i << " got no " << mark;
+                        return seen;
+                    }
+                    if (message.type == MSG_CHAT && mark == message.text) break;
+                    if (i == 0) seen.push_back(message);
                 }
-                if (message.type == MSG_CHAT && mark == message.text) break;
-                if (i == 0) seen.push_back(message);
             }
         }
         return seen;
@@ -157,7 +162,7 @@ TEST_F(WholeGameTest, FourRawClientsPlayTwoWholeGamesInARow) {
     ASSERT_EQ(games, 2) << "the games did not end";
 
     // The console is written on a thread of its own: wait for its last line.
-    std::string lastSync = "] 철수 - sync " + std::to_string(round - 1) + "\n";
+    std::string lastSync = "] 철수 - sync " + std::to_string(round - 1) + " end\n";
     ASSERT_TRUE(server.WaitForOutput(ToUtf8(lastSync), PATIENCE));
     std::string console = Console();
     EXPECT_EQ(console.rfind(Banner(), 0), 0u) << "the banner comes first";
