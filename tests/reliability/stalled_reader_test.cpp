@@ -69,7 +69,7 @@ TEST_F(StalledReaderTest, IsDroppedAndTheOthersPlayOn) {
     Clock::time_point lastFlowing = Clock::now();
     double stallSeconds = -1;
     for (int round = 0; round < MOST_ROUNDS && stallSeconds < 0; ++round) {
-        // Generous: the bounded send is about ten seconds.
+        // Generous, should the server ever wait for the stalled reader again.
         ASSERT_TRUE(table.Exchange(round % STALLED_SEAT, RawClient::Chat(table.Name(round % STALLED_SEAT).c_str(),
                                                                         line.c_str()),
                                    views, 120000))
@@ -81,8 +81,8 @@ TEST_F(StalledReaderTest, IsDroppedAndTheOthersPlayOn) {
         lastFlowing = Clock::now();
     }
     ASSERT_GE(stallSeconds, 0) << "never dropped";
-    std::cout << "stalled reader dropped after " << stallSeconds << " s of blocked sending" << std::endl;
-    RecordProperty("stalled_reader_drop_seconds", std::to_string(stallSeconds));
+    std::cout << "the round that dropped the stalled reader took " << stallSeconds << " s" << std::endl;
+    RecordProperty("stalled_reader_drop_round_seconds", std::to_string(stallSeconds));
 
     // Its session announces the departure, and only then ends.
     ASSERT_TRUE(server.WaitForCounts(descriptors, threads, 20000));
