@@ -1,6 +1,7 @@
 // The Windows Sockets half of platform/net and the socket endpoint on it:
 // Windows' own error numbers after "에러 : ", an exclusively held port, the
-// tuning of connected sockets and the server's non-blocking send path.
+// tuning of connected sockets and the blocking path of the client and the
+// bot. The server's non-blocking path is tested in tests/platform on both.
 #include <gtest/gtest.h>
 
 #include <winsock2.h>
@@ -12,7 +13,7 @@
 #include "platform/net.h"
 #include "shared/socket_endpoint.h"
 #include "tests/support/captured_console.h"
-#include "tests/windows/loopback_pair.h"
+#include "tests/support/loopback_pair.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(WindowsEndpoint, APortIsHeldByOneServerAndFreeAgainAfterIt) {
 }
 
 TEST(WindowsNet, ConnectedSocketsHaveNoDelayAndKeepalive) {
-    WinsockSession session;
+    ASSERT_EQ(NetStartup(), 0);
     SocketHandle listening = NetCreateTcpSocket();
     int port = FreshPort();
     ASSERT_TRUE(NetBindAny(listening, port));
@@ -102,55 +103,7 @@ TEST(WindowsNet, ConnectedSocketsHaveNoDelayAndKeepalive) {
         NetClose(socket);
     }
     NetClose(listening);
-}
-
-TEST(WindowsNet, AFullSocketTakesNothingUntilItDrains) {
-    LoopbackPair connection;
-    ASSERT_TRUE(NetSetNonBlocking(connection.sender));
-    std::vector<char> data(1 << 20, 'x');
-    long long total = 0;
-    for (long long sent; (sent = NetSendSome(connection.sender, data.data(), data.size())) > 0;) total += sent;
-    EXPECT_GT(total, 0);
-    EXPECT_EQ(NetSendSome(connection.sender, data.data(), data.size()), 0);
-    bool writable = true;
-    EXPECT_EQ(NetWaitWritable(&connection.sender, &writable, 1, 50), 0);
-    EXPECT_FALSE(writable);
-
-    std::vector<char> sink(1 << 20);
-    for (long long drained = 0; drained < total;) {
-        int got = recv(connection.receiver, sink.data(), static_cast<int>(sink.size()), 0);
-        ASSERT_GT(got, 0);
-        drained += got;
-    }
-    EXPECT_EQ(NetWaitWritable(&connection.sender, &writable, 1, 5000), 1);
-    EXPECT_TRUE(writable);
-    EXPECT_GT(NetSendSome(connection.sender, data.data(), data.size()), 0);
-}
-
-TEST(WindowsNet, AClosedPeerFailsTheSendWithAnErrorNumber) {
-    LoopbackPair connection;
-    ASSERT_TRUE(NetSetNonBlocking(connection.sender));
-    connection.CloseReceiver();
-    char record[1880] = {};
-    long long sent = 0;
-    for (int i = 0; i < 100 && sent >= 0; ++i) sent = NetSendSome(connection.sender, record, sizeof(record));
-    EXPECT_EQ(sent, -1);
-    EXPECT_NE(LastSocketError(), 0);
-}
-
-TEST(WindowsNet, NothingYetIsNotAFailureAndAnOrderlyCloseHasNoErrorNumber) {
-    LoopbackPair connection;
-    ASSERT_TRUE(NetSetNonBlocking(connection.receiver));
-    char buffer[16];
-    EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), 0);
-    EXPECT_FALSE(NetWaitReadable(connection.receiver, 0));
-    ASSERT_EQ(send(connection.sender, "abc", 3, 0), 3);
-    ASSERT_TRUE(NetWaitReadable(connection.receiver, 5000));
-    EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), 3);
-    shutdown(connection.sender, SD_SEND);
-    ASSERT_TRUE(NetWaitReadable(connection.receiver, 5000));
-    EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), -1);
-    EXPECT_EQ(LastSocketError(), 0);
+    NetCleanup();
 }
 
 // The client's and the bot's blocking path: whole records both ways.
