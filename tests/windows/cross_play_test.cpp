@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(CrossPlay, WindowsComputerPlayersPlayWholeGamesOnTheLinuxServer) {
-    StartServer(false);
+    ASSERT_NO_FATAL_FAILURE(StartServer(false));
     for (const char* name : {"win-bot-1", "win-bot-2", "win-bot-3", "win-bot-4"}) StartBot(true, name);
     ASSERT_TRUE(PlayUntilEverySaw(WHOLE_GAMES)) << GamesSeen();
     ExpectNoErrorLines();
@@ -112,7 +112,7 @@ TEST_F(CrossPlay, WindowsComputerPlayersPlayWholeGamesOnTheLinuxServer) {
 // hears it, so the computer players beside it wait a minute before they ring:
 // flips only, each of the client's typed by the test when its turn is shown.
 TEST_F(CrossPlay, TheWindowsClientTakesItsTurnsAndChatsOnTheLinuxServer) {
-    StartServer(false);
+    ASSERT_NO_FATAL_FAILURE(StartServer(false));
     for (const char* name : {"win-bot-1", "win-bot-2", "win-bot-3"}) {
         StartBot(true, name, {"--reaction", "60000"});
         ASSERT_TRUE(server.process->WaitForOutput(name, WAIT_MS));
@@ -134,7 +134,7 @@ TEST_F(CrossPlay, TheWindowsClientTakesItsTurnsAndChatsOnTheLinuxServer) {
 }
 
 TEST_F(CrossPlay, LinuxPlayersPlayWholeGamesOnTheWindowsServer) {
-    StartServer(true);
+    ASSERT_NO_FATAL_FAILURE(StartServer(true));
     for (const char* name : {u8"가람", u8"나리", u8"다온", u8"라희"}) StartBot(false, name);
     ASSERT_TRUE(PlayUntilEverySaw(WHOLE_GAMES)) << GamesSeen();
     ExpectNoErrorLines();
