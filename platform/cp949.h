@@ -14,6 +14,8 @@ constexpr unsigned char LAST_TRAIL = 0xFE;
 // Every lead and trail pair, gaps in the trail range included.
 constexpr size_t TRAIL_SPAN = LAST_TRAIL - FIRST_TRAIL + 1;
 constexpr size_t DOUBLE_BYTE_CODES = (LAST_LEAD - FIRST_LEAD + 1) * TRAIL_SPAN;
+// The number of CP949 among Windows' code pages.
+constexpr unsigned WINDOWS_CODE_PAGE = 949;
 
 bool IsLeadByte(unsigned char byte);
 bool IsTrailByte(unsigned char byte);

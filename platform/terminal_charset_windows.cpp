@@ -16,7 +16,6 @@
 // checking characters and telling how wide the console shows them.
 namespace {
 
-constexpr UINT CP949_CODE_PAGE = 949;
 constexpr int UNMEASURED = 0;
 
 std::wstring ToWide(UINT codePage, DWORD flags, const char* text, int length) {
@@ -34,11 +33,12 @@ std::string ToCp949Bytes(const std::wstring& wide, bool* complete) {
     int length = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
     BOOL* usedDefaultOut = complete ? &usedDefault : nullptr;
-    int bytes = WideCharToMultiByte(CP949_CODE_PAGE, 0, wide.data(), length, nullptr, 0, "?", usedDefaultOut);
-    std::string cp949(static_cast<size_t>(std::max(bytes, 0)), '\0');
-    if (bytes > 0) WideCharToMultiByte(CP949_CODE_PAGE, 0, wide.data(), length, &cp949[0], bytes, "?", usedDefaultOut);
+    const UINT codePage = cp949::WINDOWS_CODE_PAGE;
+    int bytes = WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, "?", usedDefaultOut);
+    std::string converted(static_cast<size_t>(std::max(bytes, 0)), '\0');
+    if (bytes > 0) WideCharToMultiByte(codePage, 0, wide.data(), length, &converted[0], bytes, "?", usedDefaultOut);
     if (complete) *complete = bytes > 0 && !usedDefault;
-    return cp949;
+    return converted;
 }
 
 // Two columns in every console font: Hangul, the CJK ideographs, kana and
@@ -53,8 +53,9 @@ constexpr CodeRange WIDE_EVERYWHERE[] = {
 };
 
 bool IsWideEverywhere(unsigned codePoint) {
-    return std::any_of(std::begin(WIDE_EVERYWHERE), std::end(WIDE_EVERYWHERE),
-                       [codePoint](const CodeRange& range) { return codePoint >= range.first && codePoint <= range.last; });
+    return std::any_of(std::begin(WIDE_EVERYWHERE), std::end(WIDE_EVERYWHERE), [codePoint](const CodeRange& range) {
+        return codePoint >= range.first && codePoint <= range.last;
+    });
 }
 
 // The other two-byte characters (box-drawing pieces, "♡", "∨") are one column
@@ -69,8 +70,8 @@ int MeasureAmbiguousColumns() {
     const wchar_t piece[] = L"\x2500";
     DWORD written = 0;
     WriteConsoleW(console, piece, 1, &written, nullptr);
-    bool measured = GetConsoleScreenBufferInfo(console, &after) &&
-                    after.dwCursorPosition.Y == before.dwCursorPosition.Y;
+    bool measured =
+        GetConsoleScreenBufferInfo(console, &after) && after.dwCursorPosition.Y == before.dwCursorPosition.Y;
     int columns = measured ? after.dwCursorPosition.X - before.dwCursorPosition.X : 2;
     SetConsoleCursorPosition(console, before.dwCursorPosition);
     WriteConsoleW(console, L"  ", 2, &written, nullptr);
@@ -100,7 +101,7 @@ bool TerminalCharset::LocaleTextToCp949(const char* text, std::string& cp949) {
 }
 
 bool TerminalCharset::Encode(const char* code, size_t length, TerminalGlyph& glyph) {
-    std::wstring wide = ToWide(CP949_CODE_PAGE, MB_ERR_INVALID_CHARS, code, static_cast<int>(length));
+    std::wstring wide = ToWide(cp949::WINDOWS_CODE_PAGE, MB_ERR_INVALID_CHARS, code, static_cast<int>(length));
     if (wide.size() != 1 || length > sizeof(glyph.bytes)) return false;
     std::memcpy(glyph.bytes, code, length);
     glyph.length = static_cast<unsigned char>(length);
@@ -117,7 +118,7 @@ bool TerminalCharset::Encode(const char* code, size_t length, TerminalGlyph& gly
 // The text is CP949 already (the console's keyboard text was turned into it
 // on reading); a broken byte becomes "?" here.
 std::string TerminalCharset::ToCp949(const std::string& text) {
-    return ToCp949Bytes(ToWide(CP949_CODE_PAGE, 0, text.data(), static_cast<int>(text.size())), nullptr);
+    return ToCp949Bytes(ToWide(cp949::WINDOWS_CODE_PAGE, 0, text.data(), static_cast<int>(text.size())), nullptr);
 }
 
 // The Windows console is the scrolling console, whose widths are measured

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/cp949.h"
 #include "platform/windows_console_sink.h"
 
 namespace {
 
-constexpr UINT CP949_CODE_PAGE = 949;
 // A UTF-16 unit becomes at most two CP949 bytes.
 constexpr size_t CP949_BYTES_PER_UNIT = 2;
 // What a console line typed as Ctrl+Z and Enter begins with: the end of input.
@@ -36,7 +36,7 @@ long long ReadConsoleAsCp949(HANDLE console, char* buffer, size_t size) {
         wide.resize(units);
         wide.erase(std::remove(wide.begin(), wide.end(), L'\r'), wide.end());
     }
-    int bytes = WideCharToMultiByte(CP949_CODE_PAGE, 0, wide.data(), static_cast<int>(wide.size()), buffer,
+    int bytes = WideCharToMultiByte(cp949::WINDOWS_CODE_PAGE, 0, wide.data(), static_cast<int>(wide.size()), buffer,
                                     static_cast<int>(size), "?", nullptr);
     return bytes > 0 ? bytes : -1;
 }

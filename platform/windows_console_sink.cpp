@@ -4,11 +4,7 @@
 
 #include <vector>
 
-namespace {
-
-constexpr UINT CP949_CODE_PAGE = 949;
-
-}  // namespace
+#include "platform/cp949.h"
 
 WindowsConsoleSink::WindowsConsoleSink(void* handle) : handle(handle) {
     DWORD mode;
@@ -27,10 +23,10 @@ void WindowsConsoleSink::Write(const std::string& bytes) {
 // whole characters, and peer text whose control bytes are already "?".
 void WindowsConsoleSink::WriteToConsole(const std::string& bytes) {
     int length = static_cast<int>(bytes.size());
-    int units = MultiByteToWideChar(CP949_CODE_PAGE, 0, bytes.data(), length, nullptr, 0);
+    int units = MultiByteToWideChar(cp949::WINDOWS_CODE_PAGE, 0, bytes.data(), length, nullptr, 0);
     if (units <= 0) return;
     std::vector<wchar_t> wide(static_cast<size_t>(units));
-    MultiByteToWideChar(CP949_CODE_PAGE, 0, bytes.data(), length, wide.data(), units);
+    MultiByteToWideChar(cp949::WINDOWS_CODE_PAGE, 0, bytes.data(), length, wide.data(), units);
     const wchar_t* next = wide.data();
     DWORD left = static_cast<DWORD>(units);
     while (left > 0) {

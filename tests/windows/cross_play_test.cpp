@@ -48,7 +48,8 @@ class CrossPlay : public WineTest {
 protected:
     void StartServer(bool windows) {
         server.windows = windows;
-        std::vector<std::string> argv = windows ? WindowsProgram("bell_server") : std::vector<std::string>{ProgramPath("bell_server")};
+        std::vector<std::string> argv =
+            windows ? WindowsProgram("bell_server") : std::vector<std::string>{ProgramPath("bell_server")};
         ASSERT_TRUE(server.process->Start(argv, {"LC_ALL=C.UTF-8"}));
         ASSERT_TRUE(server.process->WaitForOutput(windows ? READY_LINE : ToUtf8(READY_LINE), WAIT_MS))
             << server.Output();

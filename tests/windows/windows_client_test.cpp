@@ -116,8 +116,8 @@ TEST_F(WindowsClient, OnAPipeWritesTheCp949BytesOfTheLinuxClientsText) {
     for (bool windows : {false, true}) {
         ScriptedServer server;
         ASSERT_TRUE(server.Listen());
-        PipeClient client(windows ? WindowsProgram("bell_client") : std::vector<std::string>{ProgramPath("bell_client")},
-                          windows);
+        PipeClient client(
+            windows ? WindowsProgram("bell_client") : std::vector<std::string>{ProgramPath("bell_client")}, windows);
         ASSERT_TRUE(client.started);
         Converse(server, client);
         server.CloseConnection();

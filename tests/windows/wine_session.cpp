@@ -53,4 +53,6 @@ std::vector<std::string> WindowsProgram(const std::string& name, const std::vect
     return argv;
 }
 
-std::string WindowsCommand(const std::string& name) { return std::string(WINE) + " " + WindowsBuildDir() + "/" + name + ".exe"; }
+std::string WindowsCommand(const std::string& name) {
+    return std::string(WINE) + " " + WindowsBuildDir() + "/" + name + ".exe";
+}
