@@ -31,10 +31,15 @@ fi
 # test would hold the test's output open and ctest would wait for them.
 "${isolate[@]}" bash -euo pipefail -c '
   ip link set lo up
+  # One left from an earlier run may sit in another network.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
   wineserver -p
   trap "wineserver -k" EXIT
   wine cmd /c exit </dev/null >/dev/null 2>&1
-  ctest --test-dir "$1" --output-on-failure -j "$2"
+  ctest --test-dir "$1" --output-on-failure -j "$2" --timeout 120
 ' unit-tests "$windows_build" "$jobs"
 
-"$linux_build/windows_e2e_tests"
+# Bounded as a whole, so that a wine process that never answers fails the
+# run instead of holding it.
+timeout 900 "$linux_build/windows_e2e_tests"
