@@ -52,6 +52,11 @@ LC_ALL=C.UTF-8 unshare --net bash -c '
   ip link set lo up
   '"$games"'/bell_server >"'"$work"'/server.log" 2>&1 &
   server=$!
+  # Players who come before the server listens would only be refused.
+  for _ in $(seq 100); do
+    grep -q "접속을 기다리는 중입니다" "'"$work"'/server.log" 2>/dev/null && break
+    sleep 0.1
+  done
   for name in one two three four; do
     '"$games"'/bell_bot --fast --verbose --name "$name" >"'"$work"'/bot-$name.log" 2>&1 &
   done
