@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/client/pty_program.h"
+#include "tests/e2e/sample_table.h"
 #include "tests/e2e/scripted_server.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/tmux_terminal.h"
@@ -73,23 +74,6 @@ std::vector<int> Colours(const std::string& line) {
     return colours;
 }
 
-// Round `round` of a game: every player's wins grow with it, so the score
-// block tells which snapshot is on the screen.
-GameMessage Table(int round = 0) {
-    GameMessage state = MakeMessage(MSG_STATE);
-    const char* names[4] = {"철수", "영희", "민수", "지영"};
-    const int fruits[4] = {3, 1, 2, 4};
-    const int counts[4] = {5, 2, 4, 3};
-    for (int i = 0; i < 4; ++i) {
-        std::strcpy(state.players[i].name, names[i]);
-        state.players[i].wins = i + round;
-        state.players[i].losses = i + 1;
-        state.players[i].handCount = 14 - i;
-        state.players[i].topFruit = fruits[(i + round) % 4];
-        state.players[i].topCount = counts[(i + round) % 4];
-    }
-    return state;
-}
 
 GameMessage Notice(const char* text) {
     GameMessage notice = MakeMessage(MSG_NOTICE);
@@ -220,7 +204,7 @@ TEST_P(FixedLayout, OneTableStaysInPlaceShowingTheLastSnapshotWithTheOwnSeatMark
     TerminalClient client;
     START_OR_SKIP(client, GetParam());
     for (int round = 1; round <= 6; ++round) {
-        ASSERT_TRUE(client.server.Send(Table(round)));
+        ASSERT_TRUE(client.server.Send(SampleTable(round)));
         ASSERT_TRUE(client.server.Send(Notice("영희 님의 차례입니다")));
         ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", round, 1, 14))) << "round " << round;
         EXPECT_TRUE(StartsWith(client.Screen()[TOP_BORDER_ROW], ToUtf8("┌"))) << "round " << round;
@@ -262,7 +246,7 @@ TEST_P(FixedLayout, HalfTypedLineStaysOnTheBottomRowAndGoesOutExactlyAsTyped) {
     GameMessage chat = MakeMessage(MSG_CHAT);
     std::strcpy(chat.name, "영희");
     std::strcpy(chat.text, "안녕");
-    ASSERT_TRUE(client.server.SendTogether({Notice("게임을 시작합니다"), Table(1), chat}));
+    ASSERT_TRUE(client.server.SendTogether({Notice("게임을 시작합니다"), SampleTable(1), chat}));
     ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 안녕")));
     EXPECT_EQ(client.Screen().back(), ToUtf8("> 반갑습니다 여러"));
 
@@ -280,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FixedLayout, ::testing::Values(WindowSize{80, 
 TEST(WindowChange, LaysTheScreenOutAgainAndFallsBackToScrollingWhenTooSmall) {
     TerminalClient client;
     START_OR_SKIP(client, (WindowSize{120, 40}));
-    ASSERT_TRUE(client.server.Send(Table(2)));
+    ASSERT_TRUE(client.server.Send(SampleTable(2)));
     ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 2, 1, 14)));
 
     ASSERT_TRUE(client.terminal->Resize(80, 24));
@@ -312,7 +296,7 @@ class ScrollingConsole : public ::testing::TestWithParam<WindowSize> {};
 TEST_P(ScrollingConsole, FourCardsLineUpInColourAndKoreanReads) {
     TerminalClient client;
     START_OR_SKIP(client, GetParam());
-    ASSERT_TRUE(client.server.Send(Table()));
+    ASSERT_TRUE(client.server.Send(SampleTable()));
     ASSERT_TRUE(client.terminal->WaitFor(ToUtf8("[지영 : 3승4패] 11장"), PATIENCE));
 
     std::string screen = client.terminal->Capture(true);
@@ -376,7 +360,7 @@ TEST(AmbiguousWidth, FillColumnsOnlyWhereTheTerminalShowsTwoByteCharactersNarrow
         GameMessage join;
         ASSERT_TRUE(server.Receive(join, PATIENCE));
         size_t before = client.Output().size();
-        ASSERT_TRUE(server.Send(Table()));
+        ASSERT_TRUE(server.Send(SampleTable()));
         ASSERT_TRUE(client.WaitFor(ToUtf8("[지영 : 3승4패] 11장"), PATIENCE, before));
 
         EXPECT_EQ(client.Output().find(frames, before) != std::string::npos, test.wide) << "fill columns";

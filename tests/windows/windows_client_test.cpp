@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/sample_table.h"
 #include "tests/e2e/scripted_server.h"
 #include "tests/e2e/tmux_terminal.h"
 #include "tests/windows/wine_session.h"
@@ -23,21 +24,6 @@ constexpr int TERMINAL_COLUMNS = 80;
 constexpr int TERMINAL_ROWS = 20;
 const char* const LAST_SCORE = "[지영 : 3승4패] 11장";
 
-GameMessage Table() {
-    GameMessage state = MakeMessage(MSG_STATE);
-    const char* names[4] = {"철수", "영희", "민수", "지영"};
-    const int fruits[4] = {3, 1, 2, 4};
-    const int counts[4] = {5, 2, 4, 3};
-    for (int i = 0; i < 4; ++i) {
-        std::strcpy(state.players[i].name, names[i]);
-        state.players[i].wins = i;
-        state.players[i].losses = i + 1;
-        state.players[i].handCount = 14 - i;
-        state.players[i].topFruit = fruits[i];
-        state.players[i].topCount = counts[i];
-    }
-    return state;
-}
 
 GameMessage Named(MessageType type, const char* name, const char* text = "") {
     GameMessage message = MakeMessage(type);
@@ -105,7 +91,7 @@ void Converse(ScriptedServer& server, ClientSide& client) {
     EXPECT_EQ(chat.type, MSG_CHAT);
     EXPECT_STREQ(chat.text, "안녕하세요 ♡") << "typed Korean arrives as CP949";
     ASSERT_TRUE(server.Send(Named(MSG_CHAT, "영희", "반가워\x1B[2J요")));
-    ASSERT_TRUE(server.Send(Table()));
+    ASSERT_TRUE(server.Send(SampleTable()));
     ASSERT_TRUE(client.Shows(LAST_SCORE, PATIENCE));
 }
 
