@@ -243,15 +243,7 @@ TEST_F(SessionTest, TurnOutOfOrderIsRefusedToTheSenderAlone) {
 
 TEST_F(SessionTest, FlipThatEndsTheGameDealsTheNextOneAtOnce) {
     StartGame();
-    {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
-        SetCards(Seat(0), {{3, 1}}, {});
-        SetCards(Seat(1), {}, {});
-        SetCards(Seat(2), {}, {});
-        Seat(1)->active = false;
-        Seat(2)->active = false;
-        SetCards(Seat(3), {{1, 1}, {1, 2}}, {});
-    }
+    ArrangeGameEndingFlip();
     ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
