@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 constexpr int BASELINE_TARGETS = 4;
 

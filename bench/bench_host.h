@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 // Raises the soft limit of open files to the hard limit, so that a thousand
 // idle connections fit on both ends; the server, started later as our child,

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "bench/bench_output.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

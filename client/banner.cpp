@@ -1,6 +1,6 @@
 #include "client/banner.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "client/score_entry.h"
 #include "client/table_picture.h"
-#include "platform/fixed_area_text.h"
+#include "platform/screen/fixed_area_text.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "client/fixed_table.h"
 #include "client/receiver.h"
 #include "client/table_renderer.h"
-#include "platform/console.h"
-#include "platform/fixed_area_text.h"
-#include "platform/thread.h"
+#include "platform/console/console.h"
+#include "platform/screen/fixed_area_text.h"
+#include "platform/net/thread.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <mutex>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 #include "shared/game_message.h"
 #include "shared/socket_endpoint.h"
 

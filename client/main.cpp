@@ -7,8 +7,8 @@
 #include "client/banner.h"
 #include "client/fixed_table.h"
 #include "client/game_client.h"
-#include "platform/console.h"
-#include "platform/net.h"
+#include "platform/console/console.h"
+#include "platform/net/net.h"
 
 namespace {
 

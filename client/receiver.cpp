@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "client/game_client.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

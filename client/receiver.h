@@ -2,7 +2,7 @@
 // order, printed with the bell's and the countdown's pauses.
 #pragma once
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 #include "shared/game_message.h"
 
 // Receives and handles messages until a receive fails, which ends the program.

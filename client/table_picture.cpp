@@ -1,6 +1,6 @@
 #include "client/table_picture.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shared/game_message.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "client/score_entry.h"
 #include "client/table_picture.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 static_assert(TABLE_CARDS == SNAPSHOT_SLOTS, "one card per snapshot slot");
 

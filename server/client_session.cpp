@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include "server/connection.h"
 #include "server/flood_allowance.h"

@@ -1,6 +1,6 @@
 // The thread that serves one accepted connection until it fails.
 #pragma once
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 void ClientSession(SocketHandle socket);

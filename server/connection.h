@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 #include "shared/game_message.h"
 
 class SendFlusher;

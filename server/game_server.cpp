@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/console.h"
-#include "platform/thread.h"
+#include "platform/console/console.h"
+#include "platform/net/thread.h"
 #include "server/client_session.h"
 #include "server/globals.h"
 #include "server/send_flusher.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 #include "server/connection.h"
 #include "server/flood_allowance.h"
 #include "server/unjoined_connections.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "server/player_registry.h"
 #include "shared/game_message.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 class PlayerRecord;
 

@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "server/globals.h"
 #include "server/send_flusher.h"
 #include "server/server_console.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp949.h"
+#include "platform/console/cp949.h"
 #include "shared/game_message.h"
 
 NoticeText::NoticeText(char* buffer) : notice(buffer), length(0), full(false) {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/console.h"
-#include "platform/cp949.h"
+#include "platform/console/console.h"
+#include "platform/console/cp949.h"
 #include "server/game_table.h"
 #include "server/globals.h"
 

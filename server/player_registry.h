@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 #include "shared/game_message.h"
 
 struct Card;

@@ -1,6 +1,6 @@
 #include "server/send_flusher.h"
 
-#include "platform/thread.h"
+#include "platform/net/thread.h"
 #include "server/connection.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/bounded_console_sink.h"
-#include "platform/console.h"
-#include "platform/terminal_device.h"
+#include "platform/console/bounded_console_sink.h"
+#include "platform/console/console.h"
+#include "platform/console/terminal_device.h"
 #include "shared/game_message.h"
 
 void PrintNumberLine(const char* text, long long number) {

@@ -2,7 +2,7 @@
 // from peers and go through the peer-text path (control bytes shown as "?").
 #pragma once
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 void PrintNumberLine(const char* text, long long number);
 void PrintNameLine(const char* before, const char* nameField, const char* after);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 class UnjoinedConnections {
 public:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 // One write, so that the accept loop's line never mixes with a session's.
 void PrintSocketError(int errorNumber) {

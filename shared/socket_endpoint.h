@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 enum ServiceType : int32_t {
     SERVICE_NONE = 0,

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/fixed_area_text.h"
+#include "platform/screen/fixed_area_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/bounded_console_sink.h"
+#include "platform/console/bounded_console_sink.h"
 
 #include <gtest/gtest.h>
 

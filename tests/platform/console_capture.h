@@ -7,7 +7,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 enum class CaptureTarget { PIPE, TERMINAL };
 

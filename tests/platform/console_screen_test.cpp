@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansi_screen.h"
-#include "platform/console_screen.h"
-#include "platform/fixed_area_text.h"
-#include "platform/line_editor.h"
-#include "platform/terminal_charset.h"
+#include "platform/screen/ansi_screen.h"
+#include "platform/screen/console_screen.h"
+#include "platform/screen/fixed_area_text.h"
+#include "platform/screen/line_editor.h"
+#include "platform/console/terminal_charset.h"
 #include "tests/platform/console_capture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sys/time.h>
 #include <vector>
 
-#include "platform/thread.h"
+#include "platform/net/thread.h"
 #include "server/globals.h"
 #include "tests/server/server_test_support.h"
 

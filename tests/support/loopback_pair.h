@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 class LoopbackPair {
 public:

@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/terminal_charset.h"
-#include "platform/terminal_device.h"
-#include "platform/terminal_glyph.h"
+#include "platform/console/console.h"
+#include "platform/console/terminal_charset.h"
+#include "platform/console/terminal_device.h"
+#include "platform/console/terminal_glyph.h"
 
 namespace {
 

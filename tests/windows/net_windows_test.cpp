@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 #include "shared/socket_endpoint.h"
 #include "tests/support/captured_console.h"
 #include "tests/support/loopback_pair.h"

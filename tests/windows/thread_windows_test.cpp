@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/thread.h"
+#include "platform/net/thread.h"
 
 namespace {
 

@@ -1,7 +1,0 @@
-#include "platform/column_wrap.h"
-
-bool ColumnWrap::BreaksBefore(int columns) {
-    if (column + columns <= COLUMNS) return false;
-    column = 0;
-    return true;
-}

@@ -1,0 +1,7 @@
+#include "platform/console/column_wrap.h"
+
+bool ColumnWrap::BreaksBefore(int columns) {
+    if (column + columns <= COLUMNS) return false;
+    column = 0;
+    return true;
+}

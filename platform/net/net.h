@@ -1,0 +1,102 @@
+// Every socket call the programs make; net_posix.cpp is the Linux side of it and
+// net_windows.cpp the Windows Sockets side. Failures are reported
+// the one way the game prints them: the call returns false (or the invalid
+// handle) and LastSocketError() gives the number to show after "에러 : ".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#ifdef _WIN32
+using SocketHandle = uintptr_t;  // SOCKET
+constexpr SocketHandle INVALID_SOCKET_HANDLE = ~static_cast<SocketHandle>(0);
+#else
+using SocketHandle = int;
+constexpr SocketHandle INVALID_SOCKET_HANDLE = -1;
+#endif
+constexpr uint16_t NET_FAMILY_IPV4 = 2;
+
+// The 16-byte IPv4 address record: family, port and address in network byte
+// order, eight zero bytes.
+struct SocketAddress {
+    uint16_t family;
+    uint16_t port;
+    uint32_t ipv4;
+    uint8_t zero[8];
+};
+static_assert(sizeof(SocketAddress) == 16);
+
+// errno (WSAGetLastError() on Windows) of the last failed call on this
+// thread; 0 after a peer closed in order.
+int LastSocketError();
+// The system's number for an invalid argument, for a refusal made here.
+int NetInvalidArgumentError();
+
+// Process-wide start-up: Windows Sockets 2.2 on Windows; on Linux, a peer
+// that vanishes must never kill us with SIGPIPE.
+// Returns 0 on success, otherwise the error number.
+int NetStartup();
+void NetCleanup();
+
+SocketHandle NetCreateTcpSocket();
+void NetClose(SocketHandle socket);
+// Ends both directions at once: the peer sees the connection closed and a
+// thread blocked receiving on it wakes up, while the descriptor stays ours.
+void NetShutdown(SocketHandle socket);
+
+// Listening side: SO_REUSEADDR so a restarted server binds at once.
+bool NetBindAny(SocketHandle socket, int port);
+bool NetListen(SocketHandle socket, int backlog);
+SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer);
+// True for an error that says the process or the system is short of
+// descriptors or memory: a call retried at once fails the same way.
+bool NetIsOutOfResources(int errorNumber);
+
+// Dotted-decimal only; never a name lookup. False for anything else.
+bool NetParseDottedAddress(const char* text, uint32_t& ipv4);
+bool NetConnect(SocketHandle socket, const SocketAddress& address);
+uint16_t NetPortToNetworkOrder(int port);
+
+// For every connected socket: no Nagle delay, keepalive that notices a
+// vanished peer within about a minute.
+void NetTuneConnected(SocketHandle socket);
+// A blocking send that makes no progress for this long fails (EAGAIN).
+void NetSetSendTimeout(SocketHandle socket, int milliseconds);
+
+// Whole-buffer transfers: short sends continue, interrupted calls are retried,
+// a receive collects exactly `length` bytes. False on error or orderly close.
+bool NetSendAll(SocketHandle socket, const void* data, size_t length);
+bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length);
+
+// Waits at most `milliseconds` (-1: without limit) until a receive on the
+// socket would not block. True when it would, also for a closed or failed
+// connection (the receive then reports it); false when the time ran out.
+bool NetWaitReadable(SocketHandle socket, int milliseconds);
+
+// The server's side of a joined player's connection: the whole socket is
+// non-blocking (a per-call flag does not exist everywhere), every receive is
+// preceded by NetWaitReadable, and a send takes only what the socket holds
+// now; whatever is left waits in the connection's own queue until
+// NetWaitWritable says the socket drains again.
+bool NetSetNonBlocking(SocketHandle socket);
+// Bytes the socket took now (0 when it is full), or -1 on failure.
+long long NetSendSome(SocketHandle socket, const void* data, size_t length);
+// Bytes received (above 0); 0 when nothing has arrived yet; -1 on failure or
+// orderly close (LastSocketError() is 0 after an orderly close).
+long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length);
+// Waits at most `milliseconds` until some of the `count` sockets can take
+// bytes and marks which in `writable`. A failed connection counts as
+// writable: the send then reports the failure. Returns how many are marked.
+int NetWaitWritable(const SocketHandle* sockets, bool* writable, size_t count, int milliseconds);
+
+// The numbers shown after "에러 : " when the server gives up on a connection
+// itself: its output waited too long, grew past what it may queue, or the
+// peer kept sending far more than it may.
+int NetTimedOutError();
+int NetNoBufferSpaceError();
+int NetAbortedError();
+
+// Process-wide: the soft limit on open descriptors goes up to the hard one,
+// so that idle connections cannot use up a low default. No-op where the
+// system has no such limit.
+void NetRaiseDescriptorLimit();

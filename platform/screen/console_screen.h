@@ -1,0 +1,55 @@
+// A terminal laid out the way chat programs do it: a fixed area at the top
+// that the program redraws in place, the messages scrolling in the rows below
+// it, and the line being typed on the bottom row, which arriving output never
+// touches. The cursor waits on the typed line; the messages' own cursor is
+// kept in the terminal's saved-cursor slot while it is away.
+#pragma once
+
+#include <string>
+
+#include "platform/console/terminal_device.h"
+
+class ConsoleScreen {
+public:
+    static constexpr int FEWEST_MESSAGE_ROWS = 4;
+
+    ConsoleScreen(int areaRows, int areaColumns) : areaRows(areaRows), areaColumns(areaColumns) {}
+
+    // Plans the layout for a terminal of `size`; false when it does not fit.
+    bool Fit(const TerminalSize& size);
+    bool LaidOut() const { return laidOut; }
+    int AreaRows() const { return areaRows; }
+    int InputRow() const { return size.rows; }
+    int Columns() const { return size.columns; }
+
+    // The bytes that lay the screen out afresh, and those that give it back
+    // as a plain scrolling terminal with the cursor below everything.
+    std::string Start();
+    std::string Finish() const;
+    void Leave() { laidOut = false; }
+
+    // Around message text: the cursor goes to the messages and comes back.
+    void EnterMessages(std::string& out);
+    void LeaveMessages(std::string& out);
+
+    // The messages' line rules: "\r" opens a new line where the old one holds
+    // text (the typed line it was meant to return over lives elsewhere now),
+    // and the line feed of a "\r\n" adds no second one.
+    void MessageByte(unsigned char byte, std::string& out);
+    // Text is about to go out at the messages' cursor.
+    void MessageCharacterShown(std::string& out);
+    // A whole line has gone out (the typed line, echoed among the messages).
+    void MessageLineEnded();
+
+private:
+    int areaRows;
+    int areaColumns;
+    TerminalSize size;
+    bool laidOut = false;
+    bool inMessages = false;
+    bool lineOpen = false;
+    bool lineFeedDone = false;
+    int pendingBreaks = 0;
+
+    void BreakLine();
+};

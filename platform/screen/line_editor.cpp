@@ -1,0 +1,96 @@
+#include "platform/screen/line_editor.h"
+
+#include "platform/console/terminal_charset.h"
+
+namespace {
+
+constexpr char ENTER = '\r';
+constexpr char LINE_FEED = '\n';
+constexpr char ERASE = 0x7F;
+constexpr char BACKSPACE = 0x08;
+constexpr char END_OF_INPUT = 0x04;  // Ctrl-D
+constexpr char CLEAR_LINE = 0x15;    // Ctrl-U
+constexpr char ESCAPE = 0x1B;
+// More than a keyboard line keeps, however its characters are written.
+constexpr size_t MOST_TYPED_BYTES = 4 * 512;
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// The end of an escape sequence (a cursor key, a function key): its final byte.
+size_t EscapeLength(const std::string& keys, size_t at) {
+    if (at + 1 >= keys.size()) return 0;
+    char kind = keys[at + 1];
+    if (kind == 'O') return at + 2 < keys.size() ? 3 : 0;
+    if (kind != '[') return 2;
+    for (size_t end = at + 2; end < keys.size(); ++end) {
+        unsigned char byte = static_cast<unsigned char>(keys[end]);
+        if (byte >= 0x40 && byte <= 0x7E) return end - at + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+LineEditor::Outcome LineEditor::Feed(std::string& keys, TerminalCharset& charset) {
+    std::string all = pending + keys;
+    keys.clear();
+    pending.clear();
+    for (size_t at = 0; at < all.size();) {
+        char key = all[at];
+        size_t length = 1;
+        if (key == ENTER || key == LINE_FEED) {
+            keys = all.substr(at + 1);
+            return Outcome::LINE;
+        }
+        if (key == END_OF_INPUT && characters.empty()) return Outcome::ENDED;
+        if (key == ERASE || key == BACKSPACE) {
+            if (!characters.empty()) characters.pop_back();
+        } else if (key == CLEAR_LINE) {
+            characters.clear();
+        } else if (key == ESCAPE) {
+            length = EscapeLength(all, at);
+        } else if (!IsControl(static_cast<unsigned char>(key)) && !TakeText(all, at, charset, length)) {
+            length = 0;
+        }
+        if (length == 0) {
+            pending = all.substr(at);
+            break;
+        }
+        at += length;
+    }
+    return Outcome::EDITING;
+}
+
+// One character of text; false while its last bytes are still to come.
+bool LineEditor::TakeText(const std::string& keys, size_t at, TerminalCharset& charset, size_t& length) {
+    int columns = 0;
+    TerminalCharset::Piece piece = charset.NextCharacter(keys, at, length, columns);
+    if (piece == TerminalCharset::Piece::PARTIAL) return false;
+    if (TypedBytes() + length > MOST_TYPED_BYTES) return true;  // the rest of an endless line goes
+    std::string typed = keys.substr(at, length);
+    std::string shown = piece == TerminalCharset::Piece::WHOLE ? typed : "?";
+    characters.push_back(Character{typed, shown, columns});
+    return true;
+}
+
+size_t LineEditor::TypedBytes() const {
+    size_t bytes = 0;
+    for (const Character& character : characters) bytes += character.typed.size();
+    return bytes;
+}
+
+std::string LineEditor::TakeLine() {
+    std::string line;
+    for (const Character& character : characters) line += character.typed;
+    characters.clear();
+    return line;
+}
+
+std::string LineEditor::ShownTail(int columns, int& used) const {
+    used = 0;
+    size_t first = characters.size();
+    while (first > 0 && used + characters[first - 1].columns <= columns) used += characters[--first].columns;
+    std::string tail;
+    for (size_t i = first; i < characters.size(); ++i) tail += characters[i].shown;
+    return tail;
+}
