@@ -2,8 +2,10 @@
 // client and plays by the same rules, game after game.
 #include "bot/bot_options.h"
 #include "bot/bot_player.h"
+#include "platform/console/program_arguments.h"
 
 int main(int argc, char** argv) {
+    ProgramArguments(argc, argv);
     BotOptions options;
     if (!options.Parse(argc, argv)) return BOT_EXIT_USAGE;
     if (options.helpWanted) {

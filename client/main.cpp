@@ -8,6 +8,7 @@
 #include "client/fixed_table.h"
 #include "client/game_client.h"
 #include "platform/console/console.h"
+#include "platform/console/program_arguments.h"
 #include "platform/net/net.h"
 
 namespace {
@@ -35,6 +36,7 @@ void RedrawTable() { gameClient.ShowLastState(); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProgramArguments(argc, argv);
     if (AsksForHelp(argc, argv)) {
         for (const char* line : USAGE_LINES) StandardConsole().WriteLine(line);
         return 0;

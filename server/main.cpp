@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/console/console.h"
+#include "platform/console/program_arguments.h"
 #include "server/globals.h"
 #include "server/send_flusher.h"
 #include "server/server_console.h"
@@ -51,6 +52,7 @@ bool ParseOptions(int argc, char** argv, bool& help) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProgramArguments(argc, argv);
     bool help = false;
     if (!ParseOptions(argc, argv, help)) return 2;
     if (help) {

@@ -4,10 +4,12 @@
 #include <io.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 #include <vector>
 
-#include "platform/console/cp949.h"
 #include "platform/console/windows_console_sink.h"
+#include "platform/console/windows_text.h"
 
 namespace {
 
@@ -15,6 +17,11 @@ namespace {
 constexpr size_t CP949_BYTES_PER_UNIT = 2;
 // What a console line typed as Ctrl+Z and Enter begins with: the end of input.
 constexpr wchar_t END_OF_INPUT = 0x1A;
+constexpr DWORD RECORDS_AT_ONCE = 64;
+// The console reports a new buffer size, but not every change of the
+// window's (its height, where the buffer is taller): the window is looked
+// at this often while keys are awaited.
+constexpr int WINDOW_LOOK_MILLISECONDS = 200;
 
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
@@ -36,9 +43,10 @@ long long ReadConsoleAsCp949(HANDLE console, char* buffer, size_t size) {
         wide.resize(units);
         wide.erase(std::remove(wide.begin(), wide.end(), L'\r'), wide.end());
     }
-    int bytes = WideCharToMultiByte(cp949::WINDOWS_CODE_PAGE, 0, wide.data(), static_cast<int>(wide.size()), buffer,
-                                    static_cast<int>(size), "?", nullptr);
-    return bytes > 0 ? bytes : -1;
+    std::string cp949 = WideToCp949(wide.data(), wide.size());
+    size_t kept = std::min(cp949.size(), size);
+    std::copy(cp949.begin(), cp949.begin() + static_cast<std::ptrdiff_t>(kept), buffer);
+    return cp949.empty() ? -1 : static_cast<long long>(kept);
 }
 
 long long ReadFileBytes(HANDLE file, char* buffer, size_t size) {
@@ -46,6 +54,136 @@ long long ReadFileBytes(HANDLE file, char* buffer, size_t size) {
     if (ReadFile(file, buffer, static_cast<DWORD>(size), &got, nullptr)) return got;
     // The writer of a pipe has closed it: the end of the input.
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+}
+
+// The keys an ANSI terminal sends as escape sequences, by virtual key.
+struct KeySequence {
+    WORD virtualKey;
+    const char* plain;   // without a modifier
+    const char* withModifier;  // the modifier's number goes between the two parts
+    const char* final;
+};
+constexpr KeySequence KEY_SEQUENCES[] = {
+    {VK_UP, "\033[A", "\033[1;", "A"},      {VK_DOWN, "\033[B", "\033[1;", "B"},
+    {VK_RIGHT, "\033[C", "\033[1;", "C"},   {VK_LEFT, "\033[D", "\033[1;", "D"},
+    {VK_HOME, "\033[H", "\033[1;", "H"},    {VK_END, "\033[F", "\033[1;", "F"},
+    {VK_INSERT, "\033[2~", "\033[2;", "~"}, {VK_DELETE, "\033[3~", "\033[3;", "~"},
+    {VK_PRIOR, "\033[5~", "\033[5;", "~"},  {VK_NEXT, "\033[6~", "\033[6;", "~"},
+};
+
+// The terminal's modifier number: 1 plus Shift 1, Alt 2, Ctrl 4.
+int ModifierNumber(DWORD state) {
+    int number = 1;
+    if (state & SHIFT_PRESSED) number += 1;
+    if (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) number += 2;
+    if (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) number += 4;
+    return number;
+}
+
+const KeySequence* SequenceOf(WORD virtualKey) {
+    for (const KeySequence& key : KEY_SEQUENCES)
+        if (key.virtualKey == virtualKey) return &key;
+    return nullptr;
+}
+
+// Console input events as the bytes an ANSI terminal would have sent:
+// characters in CP949, a character outside CP949 one "?" however many UTF-16
+// units it took, cursor and paging keys as escape sequences.
+class KeyTranslator {
+public:
+    void Take(const KEY_EVENT_RECORD& key, std::string& keys) {
+        wchar_t character = key.uChar.UnicodeChar;
+        // A character composed with Alt and the number pad comes as Alt goes up.
+        bool composed = !key.bKeyDown && key.wVirtualKeyCode == VK_MENU && character != 0;
+        if (!key.bKeyDown && !composed) return;
+        for (WORD repeat = 0; repeat < std::max<WORD>(key.wRepeatCount, 1); ++repeat) {
+            const KeySequence* sequence = character == 0 ? SequenceOf(key.wVirtualKeyCode) : nullptr;
+            if (sequence != nullptr) {
+                Flush(keys);
+                int modifier = ModifierNumber(key.dwControlKeyState);
+                keys += modifier == 1 ? std::string(sequence->plain)
+                                      : sequence->withModifier + std::to_string(modifier) + sequence->final;
+            } else if (character != 0) {
+                text.push_back(character);
+            }
+        }
+    }
+
+    // The text gathered so far; the first half of a pair waits for its second.
+    void Flush(std::string& keys) {
+        size_t whole = text.size();
+        if (whole > 0 && text[whole - 1] >= 0xD800 && text[whole - 1] <= 0xDBFF) --whole;
+        keys += WideToCp949(text.data(), whole);
+        text.erase(0, whole);
+    }
+
+private:
+    std::wstring text;
+};
+
+KeyTranslator translator;
+
+// What the console was set to before the keys were taken, for a Ctrl-C or a
+// closed window that ends the program meanwhile.
+HANDLE takenInput = INVALID_HANDLE_VALUE;
+DWORD savedInputMode = 0;
+TerminalSize lastSize;
+
+BOOL WINAPI OnEnding(DWORD) {
+    if (takenInput != INVALID_HANDLE_VALUE) SetConsoleMode(takenInput, savedInputMode);
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(output, &info)) {
+        SetConsoleTextAttribute(output, 7);
+        SetConsoleCursorPosition(output, COORD{info.srWindow.Left, info.srWindow.Bottom});
+        DWORD written = 0;
+        WriteConsoleW(output, L"\r\n", 2, &written, nullptr);
+    }
+    return FALSE;  // and the system ends the program
+}
+
+bool WindowSize(HANDLE output, TerminalSize& size) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(output, &info)) return false;
+    size.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    size.columns = info.srWindow.Right - info.srWindow.Left + 1;
+    return size.rows > 0 && size.columns > 0;
+}
+
+bool WindowChanged(HANDLE output) {
+    TerminalSize now;
+    return WindowSize(output, now) && (now.rows != lastSize.rows || now.columns != lastSize.columns);
+}
+
+// Events until a key or a window change: key events and size events are
+// taken, others passed over. While the console edits lines itself, a key
+// starts a whole line, read through the console's own line editing.
+TerminalDevice::Wake TakeEvents(HANDLE input, bool rawKeys, std::string& keys) {
+    INPUT_RECORD records[RECORDS_AT_ONCE];
+    DWORD count = 0;
+    if (!rawKeys) {
+        if (!PeekConsoleInputW(input, records, RECORDS_AT_ONCE, &count)) return TerminalDevice::Wake::ENDED;
+        bool keyWaits = std::any_of(records, records + count, [](const INPUT_RECORD& record) {
+            return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown;
+        });
+        if (keyWaits) {
+            char line[2048];
+            long long got = ReadConsoleAsCp949(input, line, sizeof(line));
+            if (got <= 0) return TerminalDevice::Wake::ENDED;
+            keys.append(line, static_cast<size_t>(got));
+            return TerminalDevice::Wake::KEYS;
+        }
+    }
+    if (!ReadConsoleInputW(input, records, RECORDS_AT_ONCE, &count)) return TerminalDevice::Wake::ENDED;
+    bool window = false;
+    size_t before = keys.size();
+    for (DWORD i = 0; i < count; ++i) {
+        if (records[i].EventType == KEY_EVENT) translator.Take(records[i].Event.KeyEvent, keys);
+        if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) window = true;
+    }
+    translator.Flush(keys);
+    if (window) return TerminalDevice::Wake::WINDOW;
+    return keys.size() > before ? TerminalDevice::Wake::KEYS : TerminalDevice::Wake::QUIET;
 }
 
 }  // namespace
@@ -59,19 +197,64 @@ long long ReadTerminal(int fd, char* buffer, size_t size) {
     return IsConsole(handle) ? ReadConsoleAsCp949(handle, buffer, size) : ReadFileBytes(handle, buffer, size);
 }
 
-// The Windows console is the scrolling console: it offers no laid-out screen,
-// so none of the following is ever asked to do anything.
-TerminalDevice::~TerminalDevice() = default;
+TerminalDevice::~TerminalDevice() { GiveBackKeys(); }
 
-bool TerminalDevice::Usable() const { return false; }
+// A console has no foreground and background: one that is keyboard and
+// screen at once is this program's.
+bool TerminalDevice::Usable() const { return IsConsole(HandleOf(inputFd)) && IsConsole(HandleOf(outputFd)); }
 
-bool TerminalDevice::Size(TerminalSize&) const { return false; }
+bool TerminalDevice::Size(TerminalSize& size) const {
+    if (!WindowSize(HandleOf(outputFd), size)) return false;
+    lastSize = size;
+    return true;
+}
 
-void TerminalDevice::TakeKeys(const std::string&) {}
+// The console's own line editing and echo go; Ctrl-C still ends the
+// program, and window changes come as events. The screen's restoring bytes
+// are the painter's to carry out, which a handler of Ctrl-C cannot reach:
+// it puts the cursor below everything instead.
+void TerminalDevice::TakeKeys(const std::string&) {
+    if (takingKeys) return;
+    HANDLE input = HandleOf(inputFd);
+    DWORD mode = 0;
+    if (!GetConsoleMode(input, &mode)) return;
+    DWORD keysMode = (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT)) |
+                     ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
+    if (!SetConsoleMode(input, keysMode)) return;
+    takenInput = input;
+    savedInputMode = mode;
+    SetConsoleCtrlHandler(OnEnding, TRUE);
+    takingKeys = true;
+}
 
-void TerminalDevice::GiveBackKeys() {}
+void TerminalDevice::GiveBackKeys() {
+    if (!takingKeys) return;
+    SetConsoleCtrlHandler(OnEnding, FALSE);
+    SetConsoleMode(takenInput, savedInputMode);
+    takenInput = INVALID_HANDLE_VALUE;
+    takingKeys = false;
+}
 
-TerminalDevice::Wake TerminalDevice::Wait(int, std::string&) { return Wake::ENDED; }
+TerminalDevice::Wake TerminalDevice::Wait(int milliseconds, std::string& keys) {
+    HANDLE input = HandleOf(inputFd);
+    HANDLE output = HandleOf(outputFd);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        int slice = WINDOW_LOOK_MILLISECONDS;
+        if (milliseconds >= 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return Wake::QUIET;
+            slice = std::min<int>(slice, static_cast<int>(left.count()));
+        }
+        DWORD waited = WaitForSingleObject(input, static_cast<DWORD>(slice));
+        if (waited == WAIT_FAILED) return Wake::ENDED;
+        if (waited == WAIT_OBJECT_0) {
+            Wake wake = TakeEvents(input, takingKeys, keys);
+            if (wake != Wake::QUIET) return wake;
+        }
+        if (WindowChanged(output)) return Wake::WINDOW;
+    }
+}
 
 const int STANDARD_INPUT = 0;
 const int STANDARD_OUTPUT = 1;

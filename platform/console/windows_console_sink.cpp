@@ -2,11 +2,8 @@
 
 #include <windows.h>
 
-#include <vector>
 
-#include "platform/console/cp949.h"
-
-WindowsConsoleSink::WindowsConsoleSink(void* handle) : handle(handle) {
+WindowsConsoleSink::WindowsConsoleSink(void* handle) : handle(handle), painter(handle) {
     DWORD mode;
     console = GetConsoleMode(handle, &mode) != 0;
 }
@@ -19,23 +16,10 @@ void WindowsConsoleSink::Write(const std::string& bytes) {
         WriteToFile(bytes);
 }
 
-// The console gets nothing but text: the program's own, already cut into
-// whole characters, and peer text whose control bytes are already "?".
-void WindowsConsoleSink::WriteToConsole(const std::string& bytes) {
-    int length = static_cast<int>(bytes.size());
-    int units = MultiByteToWideChar(cp949::WINDOWS_CODE_PAGE, 0, bytes.data(), length, nullptr, 0);
-    if (units <= 0) return;
-    std::vector<wchar_t> wide(static_cast<size_t>(units));
-    MultiByteToWideChar(cp949::WINDOWS_CODE_PAGE, 0, bytes.data(), length, wide.data(), units);
-    const wchar_t* next = wide.data();
-    DWORD left = static_cast<DWORD>(units);
-    while (left > 0) {
-        DWORD written = 0;
-        if (!WriteConsoleW(handle, next, left, &written, nullptr) || written == 0) return;
-        next += written;
-        left -= written;
-    }
-}
+// The console gets text, already cut into whole characters, with peer
+// text's control bytes already "?", and the laid-out screen's sequences,
+// which the painter carries out with the console's own calls.
+void WindowsConsoleSink::WriteToConsole(const std::string& bytes) { painter.Write(bytes); }
 
 void WindowsConsoleSink::WriteToFile(const std::string& bytes) {
     const char* next = bytes.data();
@@ -56,5 +40,5 @@ void WindowsConsoleSink::ChangeAttribute(std::string& pending, int attribute) {
     }
     Write(pending);
     pending.clear();
-    SetConsoleTextAttribute(handle, static_cast<WORD>(attribute));
+    painter.SetAttribute(attribute);
 }

@@ -1,10 +1,12 @@
 // Output on Windows. To a console, the CP949 text goes out as UTF-16 through
 // the wide-character console call, so Korean shows whatever code page the
-// console has, and attributes are set with SetConsoleTextAttribute; to a pipe
-// or a file, the CP949 bytes go out as they are.
+// console has, and attributes and the laid-out screen go through the console
+// API (WindowsConsolePainter); to a pipe or a file, the CP949 bytes go out as
+// they are.
 #pragma once
 
 #include "platform/console/console_sink.h"
+#include "platform/console/windows_console_painter.h"
 
 class WindowsConsoleSink : public ConsoleSink {
 public:
@@ -19,4 +21,5 @@ private:
 
     void* handle;
     bool console;
+    WindowsConsolePainter painter;
 };
