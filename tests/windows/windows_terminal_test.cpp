@@ -1,0 +1,221 @@
+// bell_client.exe in tmux under wine beside the Linux bell_client, both on a
+// window large enough for the table in place: the same screen after the same
+// game (one table redrawn in place, "▶" and "(나)", messages scrolling, a
+// half-typed line kept on the bottom row), the same bytes sent, a character
+// outside CP949 sent as one "?", and a window change laid out again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/sample_table.h"
+#include "tests/e2e/scripted_server.h"
+#include "tests/e2e/tmux_terminal.h"
+#include "tests/windows/wine_session.h"
+
+namespace {
+
+constexpr int PATIENCE = 30000;  // milliseconds; only against hangs
+constexpr int NAME_ROW = 0;
+constexpr int TOP_BORDER_ROW = 1;
+constexpr int FIRST_SCORE_ROW = 16;
+constexpr int STATUS_ROW = 18;
+
+struct WindowSize {
+    int columns;
+    int rows;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowSize& size) { return out << size.columns << "x" << size.rows; }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+GameMessage Notice(const char* text) {
+    GameMessage notice = MakeMessage(MSG_NOTICE);
+    std::strcpy(notice.text, text);
+    return notice;
+}
+
+GameMessage Chat(const char* name, const char* text) {
+    GameMessage chat = MakeMessage(MSG_CHAT);
+    std::strcpy(chat.name, name);
+    std::strcpy(chat.text, text);
+    return chat;
+}
+
+std::string ScoreOf(const char* name, int wins, int losses, int hand) {
+    return ToUtf8(std::string("[") + name + " : " + std::to_string(wins) + "승" + std::to_string(losses) + "패] " +
+                  std::to_string(hand) + "장");
+}
+
+// One client, Linux or Windows, in tmux at a scripted server, seated as 철수.
+class SeatedClient {
+public:
+    SeatedClient(bool windows, WindowSize size) : windows(windows) {
+        listening = server.Listen();
+        std::string command = windows ? WindowsCommand("bell_client") : ProgramPath("bell_client");
+        terminal = std::make_unique<TmuxTerminal>(windows ? "bell-windows-table" : "bell-linux-table", size.columns,
+                                                  command + "; sleep 60", size.rows);
+    }
+
+    void Join() {
+        ASSERT_TRUE(listening && terminal->Started());
+        ASSERT_TRUE(server.Accept(PATIENCE));
+        ASSERT_TRUE(terminal->WaitFor(ToUtf8("이름을 입력하여 주세요 :"), PATIENCE));
+        ASSERT_TRUE(terminal->Type(ToUtf8("철수")));
+        GameMessage join;
+        ASSERT_TRUE(server.Receive(join, PATIENCE));
+        ASSERT_EQ(join.type, MSG_JOIN);
+        GameMessage entered = MakeMessage(MSG_ENTERED);
+        std::strcpy(entered.name, "철수");
+        entered.playerCount = 4;
+        ASSERT_TRUE(server.Send(entered));
+    }
+
+    std::vector<std::string> Screen(bool colours = false) { return Lines(terminal->Visible(colours)); }
+
+    // Waits until row `row` (negative: from the bottom) shows `utf8`, or is
+    // exactly it with `whole`.
+    bool WaitForRow(int row, const std::string& utf8, bool whole = false) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::vector<std::string> lines = Screen();
+            int at = row < 0 ? static_cast<int>(lines.size()) + row : row;
+            if (at >= 0 && at < static_cast<int>(lines.size()) &&
+                (whole ? lines[at] == utf8 : lines[at].find(utf8) != std::string::npos))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // The window changes size: tmux's, and the console's as Windows would
+    // report a dragged window (wine's console does not follow its terminal).
+    bool Resize(WindowSize size) {
+        if (!terminal->Resize(size.columns, size.rows)) return false;
+        if (!windows) return true;
+        ChildProcess resize;
+        std::vector<std::string> argv = WindowsProgram(
+            "console_resize", {std::to_string(size.columns), std::to_string(size.rows), "bell_client.exe"});
+        return resize.Start(argv) && resize.Wait(PATIENCE) == 0;
+    }
+
+    bool windows;
+    ScriptedServer server;
+    bool listening = false;
+    std::unique_ptr<TmuxTerminal> terminal;
+};
+
+// A few rounds of a game with the turn announced, then a chat line typed
+// half-way while messages and a snapshot arrive, finished and sent.
+void PlayAndChat(SeatedClient& client) {
+    for (int round = 1; round <= 4; ++round) {
+        ASSERT_TRUE(client.server.Send(SampleTable(round)));
+        ASSERT_TRUE(client.server.Send(Notice("영희 님의 차례입니다")));
+        ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", round, 1, 14))) << "round " << round;
+    }
+    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("▶ 영희")));
+
+    ASSERT_TRUE(client.terminal->TypeKeys(ToUtf8("반갑습니다 여러")));
+    ASSERT_TRUE(client.WaitForRow(-1, ToUtf8("> 반갑습니다 여러"), true));
+    ASSERT_TRUE(client.server.SendTogether({Notice("게임을 시작합니다"), SampleTable(5), Chat("영희", "안녕")}));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 안녕")));
+    EXPECT_EQ(client.Screen().back(), ToUtf8("> 반갑습니다 여러")) << "kept on the bottom row";
+    ASSERT_TRUE(client.terminal->Type(ToUtf8("분")));
+    GameMessage sent;
+    ASSERT_TRUE(client.server.Receive(sent, PATIENCE));
+    EXPECT_EQ(sent.type, MSG_CHAT);
+    EXPECT_STREQ(sent.text, "반갑습니다 여러분") << "exactly as typed";
+    ASSERT_TRUE(client.WaitForRow(-1, ">", true));
+}
+
+// The echo among the messages differs: the Linux terminal shows what was
+// typed, the Windows console what is sent, since its keys come as CP949.
+void SendsOneQuestionMarkForACharacterOutsideCp949(SeatedClient& client) {
+    ASSERT_TRUE(client.terminal->Type("a\xF0\x9F\x98\x80" "b"));
+    GameMessage sent;
+    ASSERT_TRUE(client.server.Receive(sent, PATIENCE));
+    EXPECT_STREQ(sent.text, "a?b");
+}
+
+class TableInPlace : public WineTest, public testing::WithParamInterface<WindowSize> {};
+
+TEST_P(TableInPlace, TheWindowsClientShowsTheLinuxClientsScreen) {
+    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
+    std::vector<std::string> screens[2];
+    for (bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "Windows" : "Linux");
+        SeatedClient client(windows, GetParam());
+        client.Join();
+        if (HasFatalFailure()) return;
+        PlayAndChat(client);
+        if (HasFatalFailure()) return;
+        screens[windows] = client.Screen();
+        SendsOneQuestionMarkForACharacterOutsideCp949(client);
+        if (windows) {
+            EXPECT_NE(client.terminal->Visible(true).find("\033[96m"), std::string::npos) << "the own seat in bright cyan";
+        }
+    }
+    const std::vector<std::string>& shown = screens[true];
+    ASSERT_EQ(shown.size(), static_cast<size_t>(GetParam().rows));
+    int tables = 0;
+    for (const std::string& line : shown) tables += StartsWith(line, ToUtf8("┌"));
+    EXPECT_EQ(tables, 1) << "exactly one table, in place";
+    EXPECT_TRUE(StartsWith(shown[TOP_BORDER_ROW], ToUtf8("┌")));
+    EXPECT_NE(shown[NAME_ROW].find(ToUtf8("철수(나)")), std::string::npos) << shown[NAME_ROW];
+    EXPECT_NE(shown[STATUS_ROW].find("Ctrl-D"), std::string::npos) << shown[STATUS_ROW];
+    EXPECT_EQ(shown, screens[false]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TableInPlace, testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
+
+class WindowChange : public WineTest {};
+
+TEST_F(WindowChange, LaysTheTableOutAgainAndFallsBackToScrollingWhenTooSmall) {
+    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
+    SeatedClient client(true, WindowSize{120, 40});
+    client.Join();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(client.server.Send(SampleTable(2)));
+    ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 2, 1, 14)));
+    ASSERT_TRUE(client.WaitForRow(-1, ">", true));
+
+    ASSERT_TRUE(client.Resize(WindowSize{80, 24}));
+    ASSERT_TRUE(client.WaitForRow(-1, ">", true)) << "the typed line on the new bottom row";
+    ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 2, 1, 14))) << "drawn again";
+    std::vector<std::string> lines = client.Screen();
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_TRUE(StartsWith(lines[TOP_BORDER_ROW], ToUtf8("┌"))) << lines[TOP_BORDER_ROW];
+    EXPECT_NE(lines[STATUS_ROW].find("Ctrl-D"), std::string::npos) << lines[STATUS_ROW];
+
+    // Too few rows: the picture scrolls with everything else, the console echoes the line.
+    ASSERT_TRUE(client.Resize(WindowSize{80, 20}));
+    ASSERT_TRUE(client.terminal->WaitFor(std::string(79, '='), PATIENCE));
+    ASSERT_TRUE(client.terminal->Type("/?"));
+    ASSERT_TRUE(client.terminal->WaitFor(ToUtf8("도움말 : /턴 - 카드내기"), PATIENCE));
+    lines = client.Screen();
+    size_t help = 0;
+    while (help < lines.size() && !StartsWith(lines[help], ToUtf8("도움말 : "))) ++help;
+    ASSERT_LT(help, lines.size());
+    EXPECT_EQ(lines[help - 1], "/?") << "the console's own echo";
+
+    ASSERT_TRUE(client.Resize(WindowSize{100, 30}));
+    ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
+    ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 2, 1, 14)));
+    EXPECT_TRUE(StartsWith(client.Screen()[TOP_BORDER_ROW], ToUtf8("┌")));
+}
+
+}  // namespace
