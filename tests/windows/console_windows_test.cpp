@@ -7,12 +7,15 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/console/console.h"
+#include "platform/console/program_arguments.h"
 #include "platform/console/terminal_charset.h"
 #include "platform/console/terminal_device.h"
 #include "platform/console/terminal_glyph.h"
+#include "platform/console/windows_text.h"
 
 namespace {
 
@@ -105,6 +108,33 @@ TEST(WindowsConsole, PlainArgumentsAreCp949AsTheyStand) {
     std::string cp949;
     ASSERT_TRUE(ArgumentToCp949("Bot-7", cp949));
     EXPECT_EQ(cp949, "Bot-7");
+}
+
+struct WideCase {
+    const wchar_t* wide;
+    const char* cp949;
+};
+
+// One "?" per character CP949 lacks, however many UTF-16 units it takes.
+TEST(WindowsText, EveryCharacterCp949CannotHoldBecomesOneQuestionMark) {
+    for (const WideCase& test : {WideCase{L"a\U0001F600b", "a?b"}, WideCase{L"\uAC00\uC628", "가온"},
+                                 WideCase{L"\U0001F600\U0001F600", "??"}, WideCase{L"x\xD83Dy", "x?y"},
+                                 WideCase{L"\u2500\u2661", "─♡"}, WideCase{L"", ""}}) {
+        std::wstring wide(test.wide);
+        EXPECT_EQ(WideToCp949(wide.data(), wide.size()), test.cp949);
+        if (std::string(test.cp949).find('?') == std::string::npos) {
+            EXPECT_EQ(Cp949ToWide(test.cp949, std::strlen(test.cp949)), wide) << "and back";
+        }
+    }
+}
+
+TEST(WindowsArguments, TheWideCommandLineGivesEveryArgumentAndAClosingNull) {
+    int argc = 0;
+    char** argv = nullptr;
+    ProgramArguments(argc, argv);
+    ASSERT_GE(argc, 1);
+    EXPECT_NE(std::string(argv[0]).find("platform_tests"), std::string::npos) << argv[0];
+    EXPECT_EQ(argv[argc], nullptr);
 }
 
 }  // namespace

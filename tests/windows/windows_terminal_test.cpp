@@ -211,6 +211,7 @@ TEST_F(WindowChange, LaysTheTableOutAgainAndFallsBackToScrollingWhenTooSmall) {
     while (help < lines.size() && !StartsWith(lines[help], ToUtf8("도움말 : "))) ++help;
     ASSERT_LT(help, lines.size());
     EXPECT_EQ(lines[help - 1], "/?") << "the console's own echo";
+    SendsOneQuestionMarkForACharacterOutsideCp949(client);
 
     ASSERT_TRUE(client.Resize(WindowSize{100, 30}));
     ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
