@@ -181,10 +181,13 @@ void WindowsConsolePainter::ScrollRegion() {
         for (int row = regionTop; row < regionBottom; ++row) {
             rows[row] = rows[row + 1];
             changed[row] = changed[row + 1];
+            blank[row] = blank[row + 1];
         }
     }
     rows[regionBottom].clear();
-    changed[regionBottom] = true;
+    changed[regionBottom] = false;
+    blank[regionBottom] = regionBottom > regionTop;
+    Blank(regionBottom);
 }
 
 void WindowsConsolePainter::MoveTo(int row, int column) {
@@ -215,11 +218,22 @@ void WindowsConsolePainter::EraseScreen() {
     width = info.srWindow.Right - info.srWindow.Left + 1;
     int height = info.srWindow.Bottom - info.srWindow.Top + 1;
     rows.assign(static_cast<size_t>(height), Row());
-    changed.assign(static_cast<size_t>(height), true);
+    changed.assign(static_cast<size_t>(height), false);
+    blank.assign(static_cast<size_t>(height), false);
+    for (int row = 0; row < height; ++row) Blank(row);
     cursor = Place{};
     saved = Place{};
     regionTop = 0;
     regionBottom = height - 1;
+}
+
+void WindowsConsolePainter::Blank(int row) {
+    if (blank[row]) return;
+    COORD start = {left, static_cast<SHORT>(top + row)};
+    DWORD filled = 0;
+    FillConsoleOutputCharacterW(handle, L' ', static_cast<DWORD>(width), start, &filled);
+    FillConsoleOutputAttribute(handle, NORMAL, static_cast<DWORD>(width), start, &filled);
+    blank[row] = true;
 }
 
 // The cursor's row goes out last, so that the console's cursor ends where
@@ -234,12 +248,11 @@ void WindowsConsolePainter::PaintChanged() {
 // A row is blanked and written out whole from its first column.
 void WindowsConsolePainter::PaintRow(int row, bool withCursor) {
     changed[row] = false;
+    Blank(row);
     COORD start = {left, static_cast<SHORT>(top + row)};
-    DWORD filled = 0;
-    FillConsoleOutputCharacterW(handle, L' ', static_cast<DWORD>(width), start, &filled);
-    FillConsoleOutputAttribute(handle, NORMAL, static_cast<DWORD>(width), start, &filled);
     SetConsoleCursorPosition(handle, start);
     const Row& cells = rows[row];
+    blank[row] = cells.empty();
     COORD cursorPlace = start;
     std::wstring run;
     for (size_t i = 0; i <= cells.size(); ++i) {

@@ -40,6 +40,7 @@ private:
     void ScrollRegion();
     void MoveTo(int row, int column);
     void EraseScreen();
+    void Blank(int row);
     void PaintChanged();
     void PaintRow(int row, bool withCursor);
     void Plain(const std::wstring& text);
@@ -51,7 +52,8 @@ private:
     short top = 0;
     int width = 0;
     std::vector<Row> rows;
-    std::vector<bool> changed;
+    std::vector<bool> changed;  // to be written out
+    std::vector<bool> blank;    // nothing but spaces in the console
     Place cursor;
     Place saved;
     int regionTop = 0;

@@ -23,6 +23,7 @@ namespace {
 constexpr int PATIENCE = 30000;  // milliseconds; only against hangs
 constexpr int NAME_ROW = 0;
 constexpr int TOP_BORDER_ROW = 1;
+constexpr int BOTTOM_BORDER_ROW = 15;
 constexpr int FIRST_SCORE_ROW = 16;
 constexpr int STATUS_ROW = 18;
 
@@ -42,6 +43,20 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+size_t Count(const std::string& text, const std::string& piece) {
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+    return count;
+}
+
+// The four cards' frames whole, top and bottom rule.
+void ExpectFourFrames(const std::vector<std::string>& lines) {
+    ASSERT_GT(lines.size(), static_cast<size_t>(BOTTOM_BORDER_ROW));
+    EXPECT_TRUE(StartsWith(lines[TOP_BORDER_ROW], ToUtf8("┌"))) << lines[TOP_BORDER_ROW];
+    EXPECT_EQ(Count(lines[TOP_BORDER_ROW], ToUtf8("┐")), 4u) << lines[TOP_BORDER_ROW];
+    EXPECT_EQ(Count(lines[BOTTOM_BORDER_ROW], ToUtf8("┘")), 4u) << lines[BOTTOM_BORDER_ROW];
+}
 
 GameMessage Notice(const char* text) {
     GameMessage notice = MakeMessage(MSG_NOTICE);
@@ -174,7 +189,7 @@ TEST_P(TableInPlace, TheWindowsClientShowsTheLinuxClientsScreen) {
     int tables = 0;
     for (const std::string& line : shown) tables += StartsWith(line, ToUtf8("┌"));
     EXPECT_EQ(tables, 1) << "exactly one table, in place";
-    EXPECT_TRUE(StartsWith(shown[TOP_BORDER_ROW], ToUtf8("┌")));
+    ExpectFourFrames(shown);
     EXPECT_NE(shown[NAME_ROW].find(ToUtf8("철수(나)")), std::string::npos) << shown[NAME_ROW];
     EXPECT_NE(shown[STATUS_ROW].find("Ctrl-D"), std::string::npos) << shown[STATUS_ROW];
     EXPECT_EQ(shown, screens[false]);
@@ -198,7 +213,7 @@ TEST_F(WindowChange, LaysTheTableOutAgainAndFallsBackToScrollingWhenTooSmall) {
     ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 2, 1, 14))) << "drawn again";
     std::vector<std::string> lines = client.Screen();
     ASSERT_EQ(lines.size(), 24u);
-    EXPECT_TRUE(StartsWith(lines[TOP_BORDER_ROW], ToUtf8("┌"))) << lines[TOP_BORDER_ROW];
+    ExpectFourFrames(lines);
     EXPECT_NE(lines[STATUS_ROW].find("Ctrl-D"), std::string::npos) << lines[STATUS_ROW];
 
     // Too few rows: the picture scrolls with everything else, the console echoes the line.
@@ -216,7 +231,7 @@ TEST_F(WindowChange, LaysTheTableOutAgainAndFallsBackToScrollingWhenTooSmall) {
     ASSERT_TRUE(client.Resize(WindowSize{100, 30}));
     ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
     ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 2, 1, 14)));
-    EXPECT_TRUE(StartsWith(client.Screen()[TOP_BORDER_ROW], ToUtf8("┌")));
+    ExpectFourFrames(client.Screen());
 }
 
 }  // namespace
