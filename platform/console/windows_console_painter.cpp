@@ -155,7 +155,7 @@ void WindowsConsolePainter::Put(wchar_t character) {
     Row& target = rows[cursor.row];
     target.resize(std::min(cursor.index, target.size()));
     target.push_back(Cell{character, attribute});
-    ++cursor.index;
+    cursor.index = target.size();
     changed[cursor.row] = true;
 }
 
