@@ -97,10 +97,10 @@ void WindowsConsolePainter::Control(char final, const std::string& parameters) {
             MoveTo(numbers.size() >= 1 ? numbers[0] : 1, numbers.size() >= 2 ? numbers[1] : 1);
             break;
         case 'J':
-            EraseScreen();
+            if (parameters == "2") EraseScreen();
             break;
         case 'K':
-            if (painting) {
+            if (painting && (parameters.empty() || parameters == "0")) {
                 rows[cursor.row].resize(std::min(cursor.index, rows[cursor.row].size()));
                 changed[cursor.row] = true;
             }
