@@ -19,6 +19,8 @@ constexpr size_t CP949_BYTES_PER_UNIT = 2;
 // What a console line typed as Ctrl+Z and Enter begins with: the end of input.
 constexpr wchar_t END_OF_INPUT = 0x1A;
 constexpr DWORD RECORDS_AT_ONCE = 64;
+// More than a keyboard line keeps: a line the console edited comes whole.
+constexpr size_t LINE_BYTES = 4 * 1024;
 // The console reports a new buffer size, but not every change of the
 // window's (its height, where the buffer is taller): the window is looked
 // at this often while keys are awaited.
@@ -91,25 +93,27 @@ bool WindowChanged(HANDLE output) {
     return WindowSize(output, now) && (now.rows != lastSize.rows || now.columns != lastSize.columns);
 }
 
-// Events until a key or a window change: key events and size events are
-// taken, others passed over. While the console edits lines itself, a key
-// starts a whole line, read through the console's own line editing.
-TerminalDevice::Wake TakeEvents(HANDLE input, bool rawKeys, std::string& keys) {
+// While the console edits lines itself, a key starts a whole line, read
+// through the console's own line editing. False when no key waits.
+bool TakeWholeLine(HANDLE input, std::string& keys, long long& got) {
     INPUT_RECORD records[RECORDS_AT_ONCE];
     DWORD count = 0;
-    if (!rawKeys) {
-        if (!PeekConsoleInputW(input, records, RECORDS_AT_ONCE, &count)) return TerminalDevice::Wake::ENDED;
-        bool keyWaits = std::any_of(records, records + count, [](const INPUT_RECORD& record) {
-            return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown;
-        });
-        if (keyWaits) {
-            char line[2048];
-            long long got = ReadConsoleAsCp949(input, line, sizeof(line));
-            if (got <= 0) return TerminalDevice::Wake::ENDED;
-            keys.append(line, static_cast<size_t>(got));
-            return TerminalDevice::Wake::KEYS;
-        }
-    }
+    got = -1;
+    if (!PeekConsoleInputW(input, records, RECORDS_AT_ONCE, &count)) return true;
+    bool keyWaits = std::any_of(records, records + count, [](const INPUT_RECORD& record) {
+        return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown;
+    });
+    if (!keyWaits) return false;
+    char line[LINE_BYTES];
+    got = ReadConsoleAsCp949(input, line, sizeof(line));
+    if (got > 0) keys.append(line, static_cast<size_t>(got));
+    return true;
+}
+
+// Key events and size events are taken, others passed over.
+TerminalDevice::Wake TakeEvents(HANDLE input, std::string& keys) {
+    INPUT_RECORD records[RECORDS_AT_ONCE];
+    DWORD count = 0;
     if (!ReadConsoleInputW(input, records, RECORDS_AT_ONCE, &count)) return TerminalDevice::Wake::ENDED;
     bool window = false;
     size_t before = keys.size();
@@ -185,7 +189,9 @@ TerminalDevice::Wake TerminalDevice::Wait(int milliseconds, std::string& keys) {
         DWORD waited = WaitForSingleObject(input, static_cast<DWORD>(slice));
         if (waited == WAIT_FAILED) return Wake::ENDED;
         if (waited == WAIT_OBJECT_0) {
-            Wake wake = TakeEvents(input, takingKeys, keys);
+            long long got = 0;
+            if (!takingKeys && TakeWholeLine(input, keys, got)) return got > 0 ? Wake::KEYS : Wake::ENDED;
+            Wake wake = TakeEvents(input, keys);
             if (wake != Wake::QUIET) return wake;
         }
         if (WindowChanged(output)) return Wake::WINDOW;
