@@ -26,6 +26,9 @@ constexpr int TOP_BORDER_ROW = 1;
 constexpr int BOTTOM_BORDER_ROW = 15;
 constexpr int FIRST_SCORE_ROW = 16;
 constexpr int STATUS_ROW = 18;
+const char* const LONG_CHAT =
+    "가나다라마바사아자차카타파하 abcdefghijklmnopqrstuvwxyz 가나다라마바사아자차카타파하 0123456789 "
+    "가나다라마바사아자차카타파하 ABCDEFGHIJKLMNOPQRSTUVWXYZ 가나다라마바사아자차카타파하 끝";
 
 struct WindowSize {
     int columns;
@@ -143,6 +146,9 @@ void PlayAndChat(SeatedClient& client) {
         ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", round, 1, 14))) << "round " << round;
     }
     ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("▶ 영희")));
+    // Longer than the widest window: it wraps among the messages as a terminal wraps it.
+    ASSERT_TRUE(client.server.Send(Chat("영희", LONG_CHAT)));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("끝")));
 
     ASSERT_TRUE(client.terminal->TypeKeys(ToUtf8("반갑습니다 여러")));
     ASSERT_TRUE(client.WaitForRow(-1, ToUtf8("> 반갑습니다 여러"), true));
