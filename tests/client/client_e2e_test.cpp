@@ -75,19 +75,26 @@ TEST_F(ClientProgram, HelpAndAnAddressThatIsNoneAreAnsweredWithoutConnecting) {
     }
 }
 
-TEST_F(ClientProgram, ServerThatClosesAtOnceEndsItWithCodeZeroAfterTheBanner) {
+// A server that closes before the client has a seat (a game runs, the table
+// is full) turns it away: the design's error line, then why in words, and an
+// exit code that says it failed.
+TEST_F(ClientProgram, ServerThatClosesAtOnceEndsItWithCodeOneAndWordsAfterTheBanner) {
+    const std::string notSeated =
+        "에러 : 0\n알림 : 자리에 앉기 전에 서버가 연결을 끊었습니다. 게임이 진행 중이거나 자리가 모두 찼을 수 "
+        "있으니 잠시 후 다시 접속하여 주세요\n";
     ASSERT_TRUE(server.Listen());
     StartClient();
     ASSERT_TRUE(server.Accept(PATIENCE));
     server.CloseConnection();
-    EXPECT_EQ(client.Wait(PATIENCE), 0);
+    EXPECT_EQ(client.Wait(PATIENCE), 1);
     std::string output = Output();
     size_t banner = 22 * 79;  // 22 lines of 78 bytes and their line feeds
     ASSERT_GE(output.size(), banner + CONNECTED_LINE.size());
     EXPECT_EQ(output.substr(banner, CONNECTED_LINE.size()), CONNECTED_LINE);
     std::string rest = output.substr(banner + CONNECTED_LINE.size());
     // The prompt may or may not have come before the receive failed.
-    EXPECT_TRUE(rest == "에러 : 0\n" || rest == NAME_PROMPT + "에러 : 0\n" || rest == "에러 : 0\n" + NAME_PROMPT)
+    EXPECT_TRUE(rest == notSeated || rest == NAME_PROMPT + notSeated || rest == "에러 : 0\n" + NAME_PROMPT +
+                                                                             notSeated.substr(std::strlen("에러 : 0\n")))
         << ToUtf8(rest);
 }
 
@@ -137,6 +144,9 @@ TEST_F(ClientProgram, MessagesArrivingDuringTheBellWaitForIt) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     Type("철수\n");
     ExpectReceived(MSG_JOIN, "철수");
+    GameMessage entered = MakeMessage(MSG_ENTERED);
+    std::strcpy(entered.name, "철수");
+    ASSERT_TRUE(server.Send(entered));
     GameMessage bell = MakeMessage(MSG_BELL);
     std::strcpy(bell.name, "영희");
     GameMessage notice = MakeMessage(MSG_NOTICE);
