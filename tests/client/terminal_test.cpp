@@ -197,6 +197,8 @@ constexpr int NAME_ROW = 0;
 constexpr int TOP_BORDER_ROW = 1;
 constexpr int FIRST_SCORE_ROW = 16;
 constexpr int STATUS_ROW = 18;
+constexpr int NEWS_ROW = 19;
+constexpr int WORDS_ROW = 14;
 
 class FixedLayout : public ::testing::TestWithParam<WindowSize> {};
 
@@ -259,7 +261,99 @@ TEST_P(FixedLayout, HalfTypedLineStaysOnTheBottomRowAndGoesOutExactlyAsTyped) {
     EXPECT_TRUE(client.WaitForLastRow(">")) << "the typed line is empty again";
 }
 
+// Space and Enter act at once on an empty typed line, and only there.
+TEST_P(FixedLayout, SpaceRingsAndEnterFlipsOnAnEmptyLineAndTypeAnywhereElse) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.server.Send(SampleTable(1)));
+    ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Space"));
+    struct {
+        const char* keys;  // tmux key names, one after the other
+        int type;
+        const char* text;
+    } const cases[] = {
+        {"Space", MSG_BELL, ""},
+        {"Enter", MSG_TURN, ""},
+        {"a Space b Enter", MSG_CHAT, "a b"},
+        {"Space Space", MSG_BELL, ""},  // the second: see below
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.keys);
+        ASSERT_TRUE(client.terminal->Press(test.keys));
+        GameMessage sent;
+        ASSERT_TRUE(client.server.Receive(sent, PATIENCE));
+        EXPECT_EQ(sent.type, test.type);
+        EXPECT_STREQ(sent.name, "철수");
+        EXPECT_STREQ(sent.text, test.text);
+    }
+    GameMessage second;
+    ASSERT_TRUE(client.server.Receive(second, PATIENCE));
+    EXPECT_EQ(second.type, MSG_BELL) << "each press of Space is one ring";
+    // Nothing else went out: the next record is the chat typed after them.
+    ASSERT_TRUE(client.terminal->Type("x"));
+    GameMessage chat;
+    ASSERT_TRUE(client.server.Receive(chat, PATIENCE));
+    EXPECT_EQ(chat.type, MSG_CHAT);
+    EXPECT_STREQ(chat.text, "x");
+    EXPECT_TRUE(client.WaitForLastRow(">"));
+}
+
+// Each top card in words under its picture, the ringer at once on the row
+// below the status row, the design's bell in the messages.
+TEST_P(FixedLayout, FlipWordsAndTheRingerStandInTheTable) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.server.Send(SampleTable(0)));
+    ASSERT_TRUE(client.WaitForRow(WORDS_ROW, ToUtf8("자두 5개")));
+    std::string words = client.Screen()[WORDS_ROW];
+    for (const char* word : {"바나나 2개", "딸기 4개", "라임 3개"}) EXPECT_NE(words.find(ToUtf8(word)), std::string::npos) << words;
+
+    GameMessage bell = MakeMessage(MSG_BELL);
+    std::strcpy(bell.name, "영희");
+    ASSERT_TRUE(client.server.Send(bell));
+    ASSERT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8("땡! 영희님이 종을 쳤습니다")));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("알림 : 영희님이 종을 쳤습니다")));
+    EXPECT_NE(client.Screen()[client.Screen().size() - 3].find(ToUtf8("땡! 땡! 땡! 땡! 땡!")), std::string::npos);
+    ASSERT_TRUE(client.server.Send(Notice("영희님이 이겼습니다. 3장의 카드를 가져갑니다")));
+    EXPECT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8("카드 3장을 가져갑니다")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, FixedLayout, ::testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
+
+// The messages stay through a new layout, and PgUp and PgDn look back.
+TEST(MessageHistory, SurvivesAResizeAndScrollsBack) {
+    TerminalClient client;
+    START_OR_SKIP(client, (WindowSize{120, 40}));
+    ASSERT_TRUE(client.server.Send(SampleTable(1)));
+    for (int i = 1; i <= 30; ++i) {
+        GameMessage chat = MakeMessage(MSG_CHAT);
+        std::strcpy(chat.name, "영희");
+        std::strcpy(chat.text, ("말 " + std::to_string(i)).c_str());
+        ASSERT_TRUE(client.server.Send(chat));
+    }
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 말 30")));
+
+    ASSERT_TRUE(client.terminal->Resize(80, 24));
+    ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 말 30")));
+    EXPECT_NE(client.Screen()[client.Screen().size() - 3].find(ToUtf8("[영희] 말 29")), std::string::npos);
+
+    ASSERT_TRUE(client.terminal->Press("PPage"));
+    ASSERT_TRUE(client.WaitForLastRow("[PgDn] >"));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(client.terminal->Press("PPage"));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 말 18")));
+    ASSERT_TRUE(client.terminal->Press("S-Down"));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 말 19")));
+    // What arrives meanwhile waits for the way back.
+    GameMessage late = MakeMessage(MSG_CHAT);
+    std::strcpy(late.name, "영희");
+    std::strcpy(late.text, "늦은 말");
+    ASSERT_TRUE(client.server.Send(late));
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(client.terminal->Press("NPage"));
+    ASSERT_TRUE(client.WaitForLastRow(">"));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 늦은 말")));
+    EXPECT_NE(client.Screen()[client.Screen().size() - 3].find(ToUtf8("[영희] 말 30")), std::string::npos);
+}
 
 TEST(WindowChange, LaysTheScreenOutAgainAndFallsBackToScrollingWhenTooSmall) {
     TerminalClient client;
