@@ -366,8 +366,8 @@ void Console::State::ProbeAmbiguousWidth() {
         answered = ansi::TakeCursorPosition(keyboard.Keys(), row, column);
     output += std::string("\r") + ansi::ERASE_TO_LINE_END;
     WriteOut();
-    if (!answered || column != WIDE_PROBE_COLUMN) return;
-    charset.ShowAmbiguousWide(true);
+    if (!answered) return;  // the charset's own assumption stands
+    charset.ShowAmbiguousWide(column == WIDE_PROBE_COLUMN);
     glyphs.Forget();
 }
 

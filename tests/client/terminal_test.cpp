@@ -467,4 +467,69 @@ TEST(AmbiguousWidth, FillColumnsOnlyWhereTheTerminalShowsTwoByteCharactersNarrow
     }
 }
 
+// A locale of a two-byte charset, made for the test where the system has
+// none: its folder for LOCPATH, or empty when it cannot be made.
+std::string KoreanLocales() {
+    static const std::string folder = [] {
+        std::string path = std::string(BELL_BUILD_DIR) + "/test-locales";
+        for (const char* charset : {"CP949", "EUC-KR"}) {
+            std::string command = "mkdir -p " + path + " && localedef -i ko_KR -f " + charset + " " + path +
+                                  "/ko_KR." + charset + " >/dev/null 2>&1";
+            if (std::system(command.c_str()) != 0) return std::string();
+        }
+        return path;
+    }();
+    return folder;
+}
+
+// A terminal of a two-byte charset is asked too: the frames line up in a
+// narrow one with fill columns, in a wide one (and in one that never
+// answers, as before) without.
+TEST(AmbiguousWidth, TwoByteCharsetTerminalsAreProbedToo) {
+    std::string why;
+    ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    std::string locales = KoreanLocales();
+    if (locales.empty()) {
+        if (std::getenv("CI") == nullptr) GTEST_SKIP() << "no localedef";
+        FAIL() << "localedef could not make a ko_KR locale";
+    }
+    std::string frames;  // as the charset writes them: CP949 and EUC-KR agree here
+    for (int card = 0; card < 4; ++card) frames += "┌────────┐";
+    struct {
+        const char* charset;
+        PtyProgram::Answer answer;
+        bool wide;
+    } const cases[] = {
+        {"CP949", PtyProgram::Answer::NARROW, false},
+        {"CP949", PtyProgram::Answer::WIDE, true},
+        {"CP949", PtyProgram::Answer::SILENT, true},
+        {"EUC-KR", PtyProgram::Answer::NARROW, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.charset) + (test.wide ? " wide" : " narrow"));
+        ScriptedServer server;
+        ASSERT_TRUE(server.Listen());
+        PtyProgram client({ProgramPath("bell_client")}, 80, 24, test.answer,
+                          {"LOCPATH=" + locales, std::string("LC_ALL=ko_KR.") + test.charset});
+        ASSERT_TRUE(client.Started());
+        ASSERT_TRUE(server.Accept(PATIENCE));
+        ASSERT_TRUE(client.WaitFor("이름을 입력하여 주세요 :", PATIENCE));
+        ASSERT_TRUE(client.Type(std::string("관전") + "\r"));
+        GameMessage join;
+        ASSERT_TRUE(server.Receive(join, PATIENCE));
+        EXPECT_STREQ(join.name, "관전");
+        size_t before = client.Output().size();
+        ASSERT_TRUE(server.Send(SampleTable()));
+        ASSERT_TRUE(client.WaitFor("[지영 : 3승4패] 11장", PATIENCE, before));
+
+        EXPECT_EQ(client.Output().find(frames, before) != std::string::npos, test.wide) << "fill columns";
+        TerminalScreen screen(80, test.wide);
+        screen.Feed(ToUtf8(client.Output().substr(before)));
+        std::vector<std::string> lines = screen.Rows();
+        std::vector<std::vector<std::string>> rows;
+        for (size_t row = 0; row < lines.size(); ++row) rows.push_back(screen.RowCells(row));
+        ExpectFramesLineUp(rows, FirstLineStartingWith(lines, ToUtf8("┌")));
+    }
+}
+
 }  // namespace
