@@ -36,8 +36,10 @@ bool SameSpelling(const char* line, const char* spelling) {
 }  // namespace
 
 const char* const HELP_LINE = "도움말 : /턴 - 카드내기, /종 - 종치기, /카드 - 카드보기, /? - 도움말";
-const char* const SPELLINGS_LINE =
-    "도움말 : /턴 = /xjs /t /turn /f, /종 = /whd /b /bell /r, /카드 = /zkem /c /cards, /h /help - 모두 보기";
+const char* const SPELLINGS_LINES[SPELLINGS_LINE_COUNT] = {
+    "도움말 : 같은 명령 /턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring",
+    "도움말 : 같은 명령 /카드 = /zkem /c /card /cards,  /h /help = 모두 보기",
+};
 const char* const KEYS_LINE = "도움말 : 빈 줄에서 Space - 종치기, Enter - 카드내기. PgUp/PgDn - 지난 메시지";
 
 Command CommandOfLine(const char* line) {

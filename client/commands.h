@@ -9,6 +9,7 @@ Command CommandOfLine(const char* line);
 
 // The design's help line, and the lines that list every spelling.
 extern const char* const HELP_LINE;
-extern const char* const SPELLINGS_LINE;
+constexpr int SPELLINGS_LINE_COUNT = 2;
+extern const char* const SPELLINGS_LINES[SPELLINGS_LINE_COUNT];
 // The keys of the laid-out table.
 extern const char* const KEYS_LINE;

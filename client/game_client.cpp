@@ -23,15 +23,11 @@ const char* const WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다";
 const char* const NO_RECEIVER_LINE = "에러 : 수신 스레드를 시작하지 못했습니다.";
 
 // What the end of the connection means, after the design's error line.
-const char* const NOT_SEATED_WORDS =
-    "알림 : 자리에 앉기 전에 서버가 연결을 끊었습니다. 게임이 진행 중이거나 자리가 모두 찼을 수 있으니 잠시 후 "
-    "다시 접속하여 주세요";
-const char* const TURNED_AWAY_WORDS = "알림 : 서버가 접속을 받지 않았습니다. ";
-const char* const HOST_CLOSED_WORDS =
-    "알림 : 서버가 연결을 닫았습니다. 호스트가 테이블을 닫았거나 서버가 멈췄습니다. 서버가 다시 열리면 다시 "
-    "접속하여 주세요";
-const char* const CONNECTION_LOST_WORDS =
-    "알림 : 서버와의 연결이 끊어졌습니다. 네트워크와 서버를 확인하고 다시 접속하여 주세요";
+// Each fits an 80-column line.
+const char* const NOT_SEATED_WORDS = "알림 : 게임 중이거나 자리가 차서 앉지 못했습니다. 잠시 후 다시 접속하세요";
+const char* const TURNED_AWAY_WORDS = "알림 : 접속 거절 - ";
+const char* const HOST_CLOSED_WORDS = "알림 : 서버가 연결을 닫았습니다. 호스트가 게임을 끝냈거나 서버가 멈췄습니다";
+const char* const CONNECTION_LOST_WORDS = "알림 : 연결이 끊어졌습니다. 네트워크와 서버를 확인하고 다시 접속하여 주세요";
 
 bool IsAcceptableName(const char* line) {
     size_t length = FieldLength(line, TEXT_SIZE);
@@ -183,7 +179,8 @@ void GameClient::ShowHelp(bool everySpelling) {
     Console& console = StandardConsole();
     bool laidOut = console.HasFixedArea();
     console.WriteLine(HELP_LINE);
-    if (everySpelling || laidOut) console.WriteLine(SPELLINGS_LINE);
+    if (everySpelling || laidOut)
+        for (const char* line : SPELLINGS_LINES) console.WriteLine(line);
     if (laidOut) console.WriteLine(KEYS_LINE);
 }
 

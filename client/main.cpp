@@ -20,8 +20,7 @@ const char* const USAGE_LINES[] = {
     "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기",
 };
 const char* const NOT_AN_ADDRESS_LINE = "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다";
-const char* const NO_SERVER_WORDS =
-    "알림 : 그 주소에서 게임 서버가 응답하지 않습니다. 주소가 맞는지, 서버가 켜져 있는지 확인하여 주세요";
+const char* const NO_SERVER_WORDS = "알림 : 서버가 응답하지 않습니다. 주소를 확인하거나 서버를 먼저 켜 주세요";
 
 bool AsksForHelp(int argc, char** argv) {
     return argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);

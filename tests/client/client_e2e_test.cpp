@@ -80,9 +80,7 @@ TEST_F(ClientProgram, HelpAndAnAddressThatIsNoneAreAnsweredWithoutConnecting) {
 // is full) turns it away: the design's error line, then why in words, and an
 // exit code that says it failed.
 TEST_F(ClientProgram, ServerThatClosesAtOnceEndsItWithCodeOneAndWordsAfterTheBanner) {
-    const std::string notSeated =
-        "에러 : 0\n알림 : 자리에 앉기 전에 서버가 연결을 끊었습니다. 게임이 진행 중이거나 자리가 모두 찼을 수 "
-        "있으니 잠시 후 다시 접속하여 주세요\n";
+    const std::string notSeated = "에러 : 0\n알림 : 게임 중이거나 자리가 차서 앉지 못했습니다. 잠시 후 다시 접속하세요\n";
     ASSERT_TRUE(server.Listen());
     StartClient();
     ASSERT_TRUE(server.Accept(PATIENCE));
@@ -206,7 +204,7 @@ TEST_F(ClientProgram, TurnedAwayItSaysWhyAndEndsWithCodeOne) {
     ASSERT_TRUE(server.Send(NoticeOf(JOIN_WAITING_LIST_FULL)));
     server.CloseConnection();
     EXPECT_EQ(client.Wait(PATIENCE), 1);
-    std::string ending = "\r알림 : " + std::string(JOIN_WAITING_LIST_FULL) + "\n에러 : 0\n알림 : 서버가 접속을 받지 않았습니다. " +
+    std::string ending = "\r알림 : " + std::string(JOIN_WAITING_LIST_FULL) + "\n에러 : 0\n알림 : 접속 거절 - " +
                          JOIN_WAITING_LIST_FULL + "\n";
     std::string output = Output();
     ASSERT_GE(output.size(), ending.size());

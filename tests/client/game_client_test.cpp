@@ -19,7 +19,8 @@ const std::string NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
 const std::string HELP_LINE = "도움말 : /턴 - 카드내기, /종 - 종치기, /카드 - 카드보기, /? - 도움말\n";
 const std::string WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다\n";
 const std::string SPELLINGS_LINE =
-    "도움말 : /턴 = /xjs /t /turn /f, /종 = /whd /b /bell /r, /카드 = /zkem /c /cards, /h /help - 모두 보기\n";
+    "도움말 : 같은 명령 /턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring\n"
+    "도움말 : 같은 명령 /카드 = /zkem /c /card /cards,  /h /help = 모두 보기\n";
 constexpr int NOTHING_SENT = -1;
 
 std::string DrawingOf(const GameMessage& snapshot) {
@@ -209,9 +210,7 @@ TEST_F(ClientTest, ServerClosingWithinAMessageEndsWithCodeZeroAndErrorZeroOnceSe
 
 // Turned away before any seat: in words, and an exit code that says it failed.
 TEST_F(ClientTest, ServerClosingBeforeTheOwnEntrySaysWhyAndEndsWithCodeOne) {
-    const std::string notSeated =
-        "알림 : 자리에 앉기 전에 서버가 연결을 끊었습니다. 게임이 진행 중이거나 자리가 모두 찼을 수 있으니 잠시 후 "
-        "다시 접속하여 주세요\n";
+    const std::string notSeated = "알림 : 게임 중이거나 자리가 차서 앉지 못했습니다. 잠시 후 다시 접속하세요\n";
     Join("철수");
     CloseServerEnd();
     GameMessage received;
@@ -222,7 +221,7 @@ TEST_F(ClientTest, ServerClosingBeforeTheOwnEntrySaysWhyAndEndsWithCodeOne) {
     std::strcpy(full.text, JOIN_WAITING_LIST_FULL);
     client.TakeArrival(full);
     EXPECT_EXIT(client.EndConnection(0), ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(console.TakeOutput(), "에러 : 0\n알림 : 서버가 접속을 받지 않았습니다. " + std::string(JOIN_WAITING_LIST_FULL) + "\n");
+    EXPECT_EQ(console.TakeOutput(), "에러 : 0\n알림 : 접속 거절 - " + std::string(JOIN_WAITING_LIST_FULL) + "\n");
 }
 
 TEST_F(ClientTest, ReceiveFromCollectsAWholeMessageSentInPieces) {

@@ -298,6 +298,26 @@ TEST_P(FixedLayout, SpaceRingsAndEnterFlipsOnAnEmptyLineAndTypeAnywhereElse) {
     EXPECT_TRUE(client.WaitForLastRow(">"));
 }
 
+// The own chat line shows once: as typed, not again when the server relays it.
+TEST_P(FixedLayout, OwnChatShowsOnce) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.terminal->Type(ToUtf8("잘 부탁해")));
+    GameMessage sent;
+    ASSERT_TRUE(client.server.Receive(sent, PATIENCE));
+    ASSERT_EQ(sent.type, MSG_CHAT);
+    GameMessage other = MakeMessage(MSG_CHAT);
+    std::strcpy(other.name, "영희");
+    std::strcpy(other.text, "반가워");
+    ASSERT_TRUE(client.server.SendTogether({sent, other}));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 반가워")));
+    std::string screen = client.terminal->Capture();
+    size_t shown = 0;
+    for (size_t at = screen.find(ToUtf8("잘 부탁해")); at != std::string::npos; at = screen.find(ToUtf8("잘 부탁해"), at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 1u) << screen;
+}
+
 // Each top card in words under its picture, the ringer at once on the row
 // below the status row, the design's bell in the messages.
 TEST_P(FixedLayout, FlipWordsAndTheRingerStandInTheTable) {
@@ -319,6 +339,25 @@ TEST_P(FixedLayout, FlipWordsAndTheRingerStandInTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FixedLayout, ::testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
+
+// No server at the address: the design's two lines, then what to do.
+TEST(ErrorWords, NoServerIsExplainedOnATerminal) {
+    std::string why;
+    ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    if (!TmuxTerminal::Available()) {
+        if (std::getenv("CI") == nullptr) GTEST_SKIP() << "tmux is not installed";
+        FAIL() << "tmux is not installed";
+    }
+    TmuxTerminal terminal("bell-client-test", 80, ProgramPath("bell_client") + "; sleep 60", 24);
+    ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.WaitFor(ToUtf8("서버를 먼저 켜 주세요"), PATIENCE));
+    std::vector<std::string> lines = Lines(terminal.Capture());
+    size_t words = FirstLineStartingWith(lines, ToUtf8("알림 : 서버가 응답하지"));
+    ASSERT_LT(words, lines.size());
+    ASSERT_GE(words, 2u);
+    EXPECT_EQ(lines[words - 1], ToUtf8("에러 : 서버에 접속하지 못했습니다."));
+    EXPECT_TRUE(StartsWith(lines[words - 2], ToUtf8("에러 : ")));
+}
 
 // The messages stay through a new layout, and PgUp and PgDn look back.
 TEST(MessageHistory, SurvivesAResizeAndScrollsBack) {
