@@ -17,6 +17,9 @@ namespace {
 
 constexpr size_t NAME_LIMIT = NAME_SIZE - 1;
 constexpr int TURNED_AWAY_EXIT_CODE = 1;
+// Own chat lines the server has not relayed back yet; beyond this many it
+// has dropped some, and the oldest are forgotten.
+constexpr size_t MOST_OWN_CHATS_WAITING = 64;
 
 const char* const NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
 const char* const WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다";
@@ -192,6 +195,7 @@ void GameClient::SendPlayerMessage(SocketHandle socket, MessageType type, const 
         CopyField(message.name, NAME_SIZE, myName, NAME_SIZE);
         if (text != nullptr) CopyField(message.text, TEXT_SIZE, text, TEXT_SIZE);
         if (type == MSG_CHAT && StandardConsole().HasFixedArea()) ownChatsShown.emplace_back(message.text);
+        if (ownChatsShown.size() > MOST_OWN_CHATS_WAITING) ownChatsShown.pop_front();
     }
     SendTo(socket, &message, MESSAGE_SIZE);
 }
@@ -236,7 +240,7 @@ bool GameClient::TakeArrival(const GameMessage& message) {
         if (message.type == MSG_NOTICE && !seated) NoteJoinNotice(message.text);
         if (message.type == MSG_CHAT) shown = !IsOwnEcho(message);
     }
-    RedrawFixedTable();
+    if (message.type != MSG_CHAT) RedrawFixedTable();  // chat changes nothing at the table
     return shown;
 }
 
