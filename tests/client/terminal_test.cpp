@@ -296,6 +296,10 @@ TEST_P(FixedLayout, SpaceRingsAndEnterFlipsOnAnEmptyLineAndTypeAnywhereElse) {
     EXPECT_EQ(chat.type, MSG_CHAT);
     EXPECT_STREQ(chat.text, "x");
     EXPECT_TRUE(client.WaitForLastRow(">"));
+
+    // Help on the laid-out table names the keys too.
+    ASSERT_TRUE(client.terminal->Type("/?"));
+    EXPECT_TRUE(client.WaitForRow(-2, "PgUp/PgDn"));
 }
 
 // The own chat line shows once: as typed, not again when the server relays it.
