@@ -97,7 +97,7 @@ struct Console::State {
     Input ReadScreenLine(std::mutex& outputLock, bool quickKeys, std::string& raw);
     LineEditor::Outcome TakeEditedLine(bool quickKeys, std::string& raw);
     void Scroll(LineEditor::Outcome key);
-    static Input QuickKey(LineEditor::Outcome outcome);
+    bool TakeScreenInput(bool quickKeys, std::string& raw, Input& input);
 };
 
 unsigned char Console::State::TakePendingLead() {
@@ -464,8 +464,35 @@ void Console::State::Scroll(LineEditor::Outcome key) {
     WriteOut();
 }
 
-Console::Input Console::State::QuickKey(LineEditor::Outcome outcome) {
-    return outcome == LineEditor::Outcome::SPACE_ON_EMPTY ? Input::SPACE_ON_EMPTY_LINE : Input::ENTER_ON_EMPTY_LINE;
+// What the keys so far make: true, with `input`, once they make a line, a
+// quick key or the end of the input. Scroll keys are acted on here.
+bool Console::State::TakeScreenInput(bool quickKeys, std::string& raw, Input& input) {
+    if (!LaidOut()) {
+        ScreenKeyboard::Result result = keyboard.TakeWhole(raw);
+        input = result == ScreenKeyboard::Result::LINE ? Input::LINE : Input::ENDED;
+        return result != ScreenKeyboard::Result::WAITING;
+    }
+    for (;;) {
+        LineEditor::Outcome outcome = TakeEditedLine(quickKeys, raw);
+        switch (outcome) {
+            case LineEditor::Outcome::EDITING:
+                return false;
+            case LineEditor::Outcome::LINE:
+                input = Input::LINE;
+                return true;
+            case LineEditor::Outcome::ENDED:
+                input = Input::ENDED;
+                return true;
+            case LineEditor::Outcome::SPACE_ON_EMPTY:
+                input = Input::SPACE_ON_EMPTY_LINE;
+                return true;
+            case LineEditor::Outcome::ENTER_ON_EMPTY:
+                input = Input::ENTER_ON_EMPTY_LINE;
+                return true;
+            default:
+                Scroll(outcome);  // further keys may have come with it
+        }
+    }
 }
 
 // The keyboard of a terminal that has a laid-out screen: keys one at a time
@@ -475,27 +502,8 @@ Console::Input Console::State::ReadScreenLine(std::mutex& outputLock, bool quick
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(outputLock);
-            if (!LaidOut()) {
-                ScreenKeyboard::Result result = keyboard.TakeWhole(raw);
-                if (result != ScreenKeyboard::Result::WAITING)
-                    return result == ScreenKeyboard::Result::LINE ? Input::LINE : Input::ENDED;
-            } else {
-                LineEditor::Outcome outcome = TakeEditedLine(quickKeys, raw);
-                switch (outcome) {
-                    case LineEditor::Outcome::EDITING:
-                        break;
-                    case LineEditor::Outcome::LINE:
-                        return Input::LINE;
-                    case LineEditor::Outcome::ENDED:
-                        return Input::ENDED;
-                    case LineEditor::Outcome::SPACE_ON_EMPTY:
-                    case LineEditor::Outcome::ENTER_ON_EMPTY:
-                        return QuickKey(outcome);
-                    default:
-                        Scroll(outcome);
-                        continue;  // further keys may have come with it
-                }
-            }
+            Input input = Input::ENDED;
+            if (TakeScreenInput(quickKeys, raw, input)) return input;
         }
         TerminalDevice::Wake wake = device.Wait(-1, keyboard.Keys());
         if (wake == TerminalDevice::Wake::ENDED) keyboard.InputEnded();
