@@ -444,10 +444,12 @@ LineEditor::Outcome Console::State::TakeEditedLine(bool quickKeys, std::string& 
 }
 
 // The typed line also joins the messages, as a terminal's own echo would
-// leave it there; a view further back comes forward for it.
+// leave it there, though on a line of its own; a view further back comes
+// forward for it.
 void Console::State::EchoTypedLine(const std::string& typed) {
     screen->ScrollBack(-screen->ScrolledBack(), output);
     screen->EnterMessages(output);
+    screen->MessageLineStarts();
     screen->MessageCharacterShown(output);
     screen->MessageText(AnsiColourSequence(NORMAL_ATTRIBUTE) + typed + AnsiColourSequence(attribute), output);
     screen->MessageLineEnded();

@@ -107,6 +107,10 @@ void ConsoleScreen::MessageCharacterShown(std::string& out) {
     lineFeedDone = false;
 }
 
+void ConsoleScreen::MessageLineStarts() {
+    if (lineOpen) BreakLine();
+}
+
 void ConsoleScreen::MessageLineEnded() {
     BreakLine();
     lineOpen = false;

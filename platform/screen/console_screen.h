@@ -43,7 +43,10 @@ public:
     void MessageByte(unsigned char byte, std::string& out);
     // Text is about to go out at the messages' cursor.
     void MessageCharacterShown(std::string& out);
-    // A whole line has gone out (the typed line, echoed among the messages).
+    // A whole line is about to go out (the typed line, echoed among the
+    // messages): it never joins a line that holds text, such as the bell's
+    // strokes. Then it has gone out.
+    void MessageLineStarts();
     void MessageLineEnded();
     // Message text as the terminal takes it, kept for drawing it again.
     void MessageText(const std::string& bytes, std::string& out);

@@ -174,6 +174,22 @@ TEST(ConsoleScreen, KeepsTheMessagesForANewLayoutAndForLookingBack) {
     EXPECT_NE(forward.find("line 5\r\nline 6\r\nline 7"), std::string::npos) << forward;
 }
 
+// The echo of a typed line never joins text such as the bell's strokes.
+TEST(ConsoleScreen, EchoedLineStandsOnALineOfItsOwn) {
+    ConsoleScreen screen(2, 10);
+    ASSERT_TRUE(screen.Fit(TerminalSize{7, 10}));
+    std::string out;
+    for (char byte : std::string("ab ")) screen.MessageByte(static_cast<unsigned char>(byte), out);
+    for (int line = 0; line < 2; ++line) {
+        screen.MessageLineStarts();
+        screen.MessageCharacterShown(out);
+        screen.MessageText("/t", out);
+        screen.MessageLineEnded();
+    }
+    for (char byte : std::string("cd")) screen.MessageByte(static_cast<unsigned char>(byte), out);
+    EXPECT_EQ(out, "ab \r\n/t\r\n/t\r\ncd");
+}
+
 TEST(ConsoleScreen, FitsOnlyWithRoomForMessagesAndTheTypedLine) {
     struct {
         TerminalSize size;
