@@ -21,6 +21,16 @@ const char GLYPH_TABLE[FRUIT_GREEN][GLYPH_LINES][GLYPH_WIDTH + 1] = {
     {"  ∨    ", "  /￣＼ ", " │   │", "  ＼ _/ "},
 };
 
+// Line 3 of fruits 2 to 4 with the first syllable of the fruit's name in it,
+// the same width and shape otherwise; fruit 1 has an outline of its own.
+constexpr int LETTERED_LINE = 2;
+const char LETTERED_GLYPH_LINES[FRUIT_GREEN][GLYPH_WIDTH + 1] = {
+    "   ) │ ",
+    " │ 딸／",
+    " │ 자│",
+    " │ 라│",
+};
+
 struct GlyphPosition {
     int topRow;
     int byteColumn;
@@ -58,12 +68,13 @@ void CardPicture::DrawFrame() {
     std::memcpy(rows[CARD_ROWS - 1], CARD_BOTTOM, CARD_WIDTH + 1);
 }
 
-const CardPicture& CardPicture::Draw(int32_t fruit, int32_t count) {
+const CardPicture& CardPicture::Draw(int32_t fruit, int32_t count, bool lettered) {
     DrawFrame();
     if (!IsFruit(fruit) || count < 1 || count > MOST_FRUITS) return *this;
     for (int line = 0; line < GLYPH_LINES; ++line) {
         std::memcpy(glyph[line], GLYPH_TABLE[fruit - 1][line], GLYPH_WIDTH + 1);
     }
+    if (lettered) std::memcpy(glyph[LETTERED_LINE], LETTERED_GLYPH_LINES[fruit - 1], GLYPH_WIDTH + 1);
     for (int position : COUNT_POSITIONS[count - 1]) {
         if (position != NO_POSITION) PlaceGlyph(position);
     }

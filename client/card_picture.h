@@ -16,8 +16,9 @@ class CardPicture {
 public:
     void DrawFrame();
     // The whole card; a fruit outside 1 to 4 or a count outside 1 to 5 leaves
-    // an empty frame.
-    const CardPicture& Draw(int32_t fruit, int32_t count);
+    // an empty frame. `lettered` marks the three round fruits, which differ
+    // almost only by colour, each with a syllable of its own.
+    const CardPicture& Draw(int32_t fruit, int32_t count, bool lettered = false);
     void PlaceGlyph(int position);
 
     char rows[CARD_ROWS][CARD_WIDTH + 1] = {};

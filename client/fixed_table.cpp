@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/score_entry.h"
+#include "client/table_news.h"
 #include "client/table_picture.h"
 #include "platform/screen/fixed_area_text.h"
 
@@ -12,6 +13,13 @@ namespace {
 constexpr int OWN_ATTRIBUTE = 11;          // bright cyan: the own name, card frame and score
 constexpr int TURN_ATTRIBUTE = 14;         // yellow: the arrow at the turn player
 constexpr int STATUS_ATTRIBUTE = 0x70;     // black on grey
+constexpr int RING_ATTRIBUTE = 14;         // yellow: who rang
+constexpr int WINNER_ATTRIBUTE = 10;       // bright green: who won
+constexpr int OUT_ATTRIBUTE = 8;           // grey: a seat out of the game
+constexpr size_t WINNER_COLUMN = 52;
+constexpr size_t NEWS_NAME_LIMIT = 16;
+// The card row that no count of fruits reaches: the top card in words.
+constexpr int WORDS_ROW = CARD_ROWS - 2;
 constexpr size_t SCORE_SECOND_ENTRY = 41;  // where the design's block puts it
 constexpr size_t SCORE_NAME_LIMIT = 20;    // two entries always fit a row
 constexpr size_t STATUS_NAME_LIMIT = 16;
@@ -41,18 +49,37 @@ private:
     size_t nameLimit;
 };
 
+const char* const FRUIT_WORDS[FRUIT_GREEN] = {"바나나", "딸기", "자두", "라임"};
+const char* const EMPTY_SEAT = "(빈 자리)";
+
 struct Seat {
     bool own;
     bool onTurn;
+    bool out;
 };
+
+// The top card in words, readable without its colour, centred in the inner area.
+std::string CardWords(const PlayerSnapshot& player, const Seat& seat) {
+    std::string words;
+    if (seat.out)
+        words = "탈락";
+    else if (player.topFruit >= FRUIT_YELLOW && player.topFruit <= FRUIT_GREEN && player.topCount >= 1 &&
+             player.topCount <= 5)
+        words = std::string(FRUIT_WORDS[player.topFruit - 1]) + " " + std::to_string(player.topCount) + "개";
+    size_t left = (CARD_INNER_WIDTH - words.size()) / 2;
+    return std::string(left, ' ') + words + std::string(CARD_INNER_WIDTH - left - words.size(), ' ');
+}
 
 void AddNameRow(const PlayerSnapshot (&players)[SNAPSHOT_SLOTS], const Seat (&seats)[SNAPSHOT_SLOTS],
                 FixedAreaText& text) {
     for (int i = 0; i < SNAPSHOT_SLOTS; ++i) {
         text.Add(seats[i].onTurn ? TURN_ARROW : NO_ARROW, TURN_ATTRIBUTE);
-        int attribute = seats[i].own ? OWN_ATTRIBUTE : ATTRIBUTE_NORMAL;
+        int attribute = seats[i].own ? OWN_ATTRIBUTE : seats[i].out ? OUT_ATTRIBUTE : ATTRIBUTE_NORMAL;
         size_t room = CARD_WIDTH - ARROW_COLUMNS - 1 - (seats[i].own ? OWN_MARK_COLUMNS : 0);
-        text.AddPeer(players[i].name, NAME_SIZE, room, attribute);
+        if (players[i].name[0] == '\0')
+            text.Add(EMPTY_SEAT, OUT_ATTRIBUTE);
+        else
+            text.AddPeer(players[i].name, NAME_SIZE, room, attribute);
         if (seats[i].own) text.Add(OWN_MARK, attribute);
         text.PadTo(static_cast<size_t>(CARD_WIDTH * (i + 1)), ATTRIBUTE_NORMAL);
     }
@@ -66,7 +93,11 @@ void AddCardRows(const GameMessage& snapshot, const Seat (&seats)[SNAPSHOT_SLOTS
         fruits[i] = snapshot.players[i].topFruit;
         counts[i] = snapshot.players[i].topCount;
     }
-    TablePicture picture(fruits, counts);
+    TablePicture picture(fruits, counts, true);
+    for (int i = 0; i < TABLE_CARDS; ++i) {
+        std::string words = CardWords(snapshot.players[i], seats[i]);
+        std::memcpy(picture.cards[i].rows[WORDS_ROW] + CARD_INNER_START, words.data(), CARD_INNER_WIDTH);
+    }
     for (int row = 0; row < CARD_ROWS; ++row) {
         picture.SetRowColours(fruits, counts, row);
         for (int i = 0; i < TABLE_CARDS; ++i) {
@@ -90,8 +121,9 @@ void AddScoreRows(const PlayerSnapshot (&players)[SNAPSHOT_SLOTS], const Seat (&
                   FixedAreaText& text) {
     for (int i = 0; i < SNAPSHOT_SLOTS; ++i) {
         if (i % 2 == 1) text.PadTo(SCORE_SECOND_ENTRY, ATTRIBUTE_NORMAL);
-        AreaPen pen(text, seats[i].own ? OWN_ATTRIBUTE : ATTRIBUTE_NORMAL, SCORE_NAME_LIMIT);
-        WriteScoreEntry(pen, players[i]);
+        AreaPen pen(text, seats[i].own ? OWN_ATTRIBUTE : seats[i].out ? OUT_ATTRIBUTE : ATTRIBUTE_NORMAL,
+                    SCORE_NAME_LIMIT);
+        if (players[i].name[0] != '\0') WriteScoreEntry(pen, players[i]);
         if (i % 2 == 1) text.EndRow();
     }
 }
@@ -99,21 +131,55 @@ void AddScoreRows(const PlayerSnapshot (&players)[SNAPSHOT_SLOTS], const Seat (&
 void AddStatusRow(const char* myName, FixedAreaText& text) {
     text.Add(" 나: ", STATUS_ATTRIBUTE);
     text.AddPeer(myName, NAME_SIZE, STATUS_NAME_LIMIT, STATUS_ATTRIBUTE);
-    text.Add("  /턴 카드내기  /종 종치기  /? 도움말  Ctrl-D 나가기", STATUS_ATTRIBUTE);
+    text.Add("  Space 종치기  Enter 카드내기  /? 도움말  Ctrl-D 나가기", STATUS_ATTRIBUTE);
     text.PadTo(FIXED_TABLE_COLUMNS, STATUS_ATTRIBUTE);
     text.EndRow();
 }
 
+// Who rang last and what came of it, or while nobody has been dealt how many
+// are at the table; on the right, who won the last game.
+void AddNewsRow(const TableNews& news, FixedAreaText& text) {
+    if (!news.Dealt()) {
+        text.Add(" 네 명이 모이면 게임을 시작합니다. 지금 ", ATTRIBUTE_NORMAL);
+        text.Add(std::to_string(news.PlayerCount()).c_str(), ATTRIBUTE_NORMAL);
+        text.Add("명", ATTRIBUTE_NORMAL);
+    } else if (!news.Ringer().empty()) {
+        text.Add(" 땡! ", RING_ATTRIBUTE);
+        text.AddPeer(news.Ringer().c_str(), NAME_SIZE, NEWS_NAME_LIMIT, RING_ATTRIBUTE);
+        text.Add("님이 종을 쳤습니다", RING_ATTRIBUTE);
+        if (!news.Verdict().empty()) text.Add((": " + news.Verdict()).c_str(), RING_ATTRIBUTE);
+    }
+    if (!news.Winner().empty()) {
+        text.PadTo(WINNER_COLUMN, ATTRIBUTE_NORMAL);
+        text.Add("지난 게임 승자: ", WINNER_ATTRIBUTE);
+        text.AddPeer(news.Winner().c_str(), NAME_SIZE, FIXED_TABLE_COLUMNS - text.RowLength(), WINNER_ATTRIBUTE);
+    }
+    text.EndRow();
+}
+
+// Before the first snapshot the seats are those seen entering.
+GameMessage SeatsToShow(const GameMessage& snapshot, const TableNews& news) {
+    if (news.Dealt()) return snapshot;
+    GameMessage seated = snapshot;
+    const std::vector<std::string>& roster = news.Roster();
+    for (size_t i = 0; i < roster.size() && i < static_cast<size_t>(SNAPSHOT_SLOTS); ++i)
+        CopyField(seated.players[i].name, NAME_SIZE, roster[i].c_str(), NAME_SIZE);
+    return seated;
+}
+
 }  // namespace
 
-void ComposeFixedTable(const GameMessage& snapshot, const char* myName, const char* turnName, FixedAreaText& text) {
+void ComposeFixedTable(const GameMessage& snapshot, const char* myName, const TableNews& news, FixedAreaText& text) {
+    GameMessage shown = SeatsToShow(snapshot, news);
     Seat seats[SNAPSHOT_SLOTS];
     for (int i = 0; i < SNAPSHOT_SLOTS; ++i) {
-        seats[i].own = SameName(snapshot.players[i].name, myName);
-        seats[i].onTurn = SameName(snapshot.players[i].name, turnName);
+        seats[i].own = SameName(shown.players[i].name, myName);
+        seats[i].onTurn = SameName(shown.players[i].name, news.TurnName().c_str());
+        seats[i].out = shown.players[i].name[0] != '\0' && news.IsOut(shown.players[i].name);
     }
-    AddNameRow(snapshot.players, seats, text);
-    AddCardRows(snapshot, seats, text);
-    AddScoreRows(snapshot.players, seats, text);
+    AddNameRow(shown.players, seats, text);
+    AddCardRows(shown, seats, text);
+    AddScoreRows(shown.players, seats, text);
     AddStatusRow(myName, text);
+    AddNewsRow(news, text);
 }

@@ -1,16 +1,19 @@
 // The table as it stands in the console's fixed area on a terminal large
 // enough: every player's name over the card, the own seat in its own colour,
-// an arrow at whoever's turn it is, the four cards, the score block and a
-// status row that says how to play and how to leave.
+// an arrow at whoever's turn it is, the four cards with each top card in
+// words under its picture, the score block, a status row that says how to
+// play and how to leave, and a row that says who rang and who won.
 #pragma once
 
 #include "shared/game_message.h"
 
-constexpr int FIXED_TABLE_ROWS = 19;
+constexpr int FIXED_TABLE_ROWS = 20;
 constexpr int FIXED_TABLE_COLUMNS = 80;
+// With the table's rows, 80 x 24 still lays out.
+constexpr int FIXED_TABLE_FEWEST_MESSAGE_ROWS = 3;
 
 class FixedAreaText;
+class TableNews;
 
-// `myName` and `turnName` are the own name and the name of the player whose
-// turn was announced last, either of them empty while unknown.
-void ComposeFixedTable(const GameMessage& snapshot, const char* myName, const char* turnName, FixedAreaText& text);
+// `myName` is the own name, empty while unknown.
+void ComposeFixedTable(const GameMessage& snapshot, const char* myName, const TableNews& news, FixedAreaText& text);

@@ -19,8 +19,11 @@ const char* const USAGE_LINES[] = {
     "사용법 : bell_client [주소]",
     "  주소     게임 서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)",
     "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기",
+    "  같은 명령 /t /turn, /b /bell /ring, /c /cards, /h /help, 한글 자판 그대로 /xjs /whd /zkem",
+    "  80x24 이상의 터미널에서는 빈 줄에서 Space 종치기, Enter 카드내기, PgUp/PgDn 지난 메시지",
 };
 const char* const NOT_AN_ADDRESS_LINE = "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다";
+const char* const NO_SERVER_WORDS = "알림 : 서버가 응답하지 않습니다. 주소를 확인하거나 서버를 먼저 켜 주세요";
 
 bool AsksForHelp(int argc, char** argv) {
     return argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
@@ -44,15 +47,19 @@ int main(int argc, char** argv) {
     gameClient.SetServiceType(SERVICE_CLIENT);
     const char* serverAddress = argc >= 2 ? argv[1] : DEFAULT_SERVER_ADDRESS;
     SocketHandle socket = INVALID_SOCKET_HANDLE;
-    if (IsDottedAddress(serverAddress))
+    bool isAddress = IsDottedAddress(serverAddress);
+    if (isAddress)
         socket = gameClient.Connect(serverAddress, SERVER_PORT);
     else
         StandardConsole().WriteLine(NOT_AN_ADDRESS_LINE);
     if (socket == INVALID_SOCKET_HANDLE) {
         StandardConsole().WriteLine("에러 : 서버에 접속하지 못했습니다.");
+        if (isAddress && StandardConsole().OnTerminal()) StandardConsole().WriteLine(NO_SERVER_WORDS);
         return 1;
     }
-    if (StandardConsole().LayOutScreen(FIXED_TABLE_ROWS, FIXED_TABLE_COLUMNS, RedrawTable)) gameClient.ShowLastState();
+    if (StandardConsole().LayOutScreen(FIXED_TABLE_ROWS, FIXED_TABLE_COLUMNS, FIXED_TABLE_FEWEST_MESSAGE_ROWS,
+                                       RedrawTable))
+        gameClient.ShowLastState();
     PrintBanner();
     StandardConsole().WriteLine("알림 : 토파룬 서버에 접속하였습니다.");
     // Without its receiver the client would show nothing of the game.

@@ -4,7 +4,10 @@
 #include <thread>
 
 #include "client/game_client.h"
+#include "client/message_pacer.h"
+#include "client/table_renderer.h"
 #include "platform/console/console.h"
+#include "platform/net/thread.h"
 
 namespace {
 
@@ -48,7 +51,12 @@ void ShowChat(const GameMessage& message) {
     console.WriteLine("");
 }
 
-void RingBell(const GameMessage& message) {
+// A bell that came during another's strokes joins that ring: its notice alone.
+void RingBell(const GameMessage& message, bool paced) {
+    if (!paced) {
+        WritePeerLine(NOTICE_START, message.name, NAME_SIZE, "님이 종을 쳤습니다");
+        return;
+    }
     Console& console = StandardConsole();
     for (int stroke = 0; stroke < BELL_STROKES; ++stroke) {
         console.Write("땡! ");
@@ -60,14 +68,32 @@ void RingBell(const GameMessage& message) {
     Pause(BELL_AFTER_PAUSE);
 }
 
-void CountDown() {
+// A new game during another's countdown: its first line alone.
+void CountDown(bool paced) {
     Console& console = StandardConsole();
     console.WriteLine("\r\n알림 : 새로운 게임을 시작하겠습니다");
+    if (!paced) return;
     for (int second = COUNTDOWN_FROM; second >= 1; --second) {
         console.Write(NOTICE_START);
         console.WriteDecimal(second);
         console.WriteLine("초 후 게임을 시작합니다");
         Pause(COUNTDOWN_STEP_PAUSE);
+    }
+}
+
+MessagePacer pacer;
+
+void HandEndToShower(int error) {
+    pacer.End(error);
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));  // the shower ends the program
+}
+
+void ShowerThread() {
+    for (;;) {
+        MessagePacer::Entry entry = pacer.Take();
+        if (entry.last) gameClient.EndConnection(entry.endError);
+        ShowServerMessage(entry.message, entry.paced);
+        if (entry.paced) pacer.PacedShown(entry.message.type);
     }
 }
 
@@ -79,15 +105,28 @@ PauseProcedure ReplacePause(PauseProcedure pause) {
     return previous;
 }
 
+// Without a thread to show them, messages are shown as they are read.
 void ReceiverThread(SocketHandle socket) {
+    bool shower = StartDetachedThread(ShowerThread);
+    if (shower) gameClient.HandEndTo(HandEndToShower);
     GameMessage message;
     for (;;) {
         gameClient.ReceiveFrom(socket, &message, MESSAGE_SIZE);
-        HandleServerMessage(message);
+        if (!shower) {
+            HandleServerMessage(message);
+        } else if (gameClient.TakeArrival(message)) {
+            pacer.Push(message);
+        }
     }
 }
 
 void HandleServerMessage(const GameMessage& message) {
+    if (gameClient.TakeArrival(message)) ShowServerMessage(message, true);
+}
+
+// The laid-out table has shown a snapshot on its arrival already; elsewhere
+// it is drawn where it comes among the messages, as it came.
+void ShowServerMessage(const GameMessage& message, bool paced) {
     switch (message.type) {
         case MSG_CHAT:
             ShowChat(message);
@@ -99,22 +138,19 @@ void HandleServerMessage(const GameMessage& message) {
         case MSG_LEFT:
             WritePeerLine(NOTICE_START, message.name, NAME_SIZE, "님이 퇴장하였습니다");
             WritePlayerCount(message.playerCount);
-            gameClient.ForgetTurn();  // a departure stops the game
             break;
         case MSG_NOTICE:
             WritePeerLine(NOTICE_START, message.text, TEXT_SIZE, "");
-            gameClient.NoteNotice(message.text);
+            gameClient.AfterNoticeShown(message);
             break;
         case MSG_BELL:
-            RingBell(message);
+            RingBell(message, paced);
             break;
         case MSG_STATE:
-            gameClient.StoreState(message);
-            gameClient.ShowLastState();
+            if (!StandardConsole().HasFixedArea()) ShowTable(message);
             break;
         case MSG_NEW_GAME:
-            gameClient.ForgetTurn();
-            CountDown();
+            CountDown(paced);
             break;
         default:
             break;  // types the server never sends, or unknown ones

@@ -1,13 +1,18 @@
-// The client's second thread: every message from the server, in arrival
-// order, printed with the bell's and the countdown's pauses.
+// The client's second thread reads every message from the server as it
+// comes; a third shows them in arrival order, with the bell's and the
+// countdown's pauses, so that the reading never waits for the showing.
 #pragma once
 
 #include "platform/net/net.h"
 #include "shared/game_message.h"
 
-// Receives and handles messages until a receive fails, which ends the program.
+// Receives messages until a receive fails, which ends the program once
+// everything read before has been shown.
 void ReceiverThread(SocketHandle socket);
+// One message taken and shown at once, with its pauses.
 void HandleServerMessage(const GameMessage& message);
+// Shows one message; `paced`: with the bell's or the countdown's pauses.
+void ShowServerMessage(const GameMessage& message, bool paced);
 
 // Waiting is the one thing tests replace, so that a bell need not take 3.5 s.
 using PauseProcedure = void (*)(int milliseconds);

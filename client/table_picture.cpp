@@ -27,8 +27,8 @@ void WriteRowOfEveryCard(Console& console, const CardPicture (&cards)[TABLE_CARD
 
 }  // namespace
 
-TablePicture::TablePicture(const int32_t fruits[TABLE_CARDS], const int32_t counts[TABLE_CARDS]) {
-    for (int i = 0; i < TABLE_CARDS; ++i) cards[i] = CardPicture().Draw(fruits[i], counts[i]);
+TablePicture::TablePicture(const int32_t fruits[TABLE_CARDS], const int32_t counts[TABLE_CARDS], bool lettered) {
+    for (int i = 0; i < TABLE_CARDS; ++i) cards[i] = CardPicture().Draw(fruits[i], counts[i], lettered);
 }
 
 void TablePicture::SetRowColours(const int32_t fruits[TABLE_CARDS], const int32_t counts[TABLE_CARDS], int row) {

@@ -13,8 +13,8 @@ constexpr int ATTRIBUTE_STEM = 2;  // dark green, also the colour of an empty ca
 
 class TablePicture {
 public:
-    // Compose: card i drawn from fruits[i] and counts[i].
-    TablePicture(const int32_t fruits[TABLE_CARDS], const int32_t counts[TABLE_CARDS]);
+    // Compose: card i drawn from fruits[i] and counts[i] (lettered: see CardPicture).
+    TablePicture(const int32_t fruits[TABLE_CARDS], const int32_t counts[TABLE_CARDS], bool lettered = false);
 
     void Print(const int32_t fruits[TABLE_CARDS], const int32_t counts[TABLE_CARDS]);
     // The attribute of each card's inner area on one of the rows 1 to 13.

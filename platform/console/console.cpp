@@ -1,5 +1,6 @@
 #include "platform/console/console.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -31,7 +32,7 @@ constexpr int PROBE_PATIENCE_MILLISECONDS = 300;
 // cursor started at column 1.
 constexpr int WIDE_PROBE_COLUMN = 3;
 const char* const TYPED_LINE_PROMPT = "> ";
-constexpr int TYPED_LINE_PROMPT_COLUMNS = 2;
+const char* const SCROLLED_BACK_PROMPT = "[PgDn] > ";
 
 bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
@@ -79,6 +80,7 @@ struct Console::State {
     void EmitAscii(unsigned char byte);
     void EmitGlyph(const TerminalGlyph& glyph);
     void EmitReplacement();
+    void Show(const char* bytes, size_t length);
     void TakeColumns(int columns);
     void WriteOut();
     void WriteOutIfLarge();
@@ -92,8 +94,10 @@ struct Console::State {
     void DrawRun(const FixedAreaText::Run& run, int& shownAttribute);
     void DrawTypedLine();
     void EchoTypedLine(const std::string& typed);
-    bool ReadScreenLine(std::mutex& outputLock, std::string& raw);
-    ScreenKeyboard::Result TakeEditedLine(std::string& raw);
+    Input ReadScreenLine(std::mutex& outputLock, bool quickKeys, std::string& raw);
+    LineEditor::Outcome TakeEditedLine(bool quickKeys, std::string& raw);
+    void Scroll(LineEditor::Outcome key);
+    bool TakeScreenInput(bool quickKeys, std::string& raw, Input& input);
 };
 
 unsigned char Console::State::TakePendingLead() {
@@ -156,21 +160,29 @@ void Console::State::EmitAscii(unsigned char byte) {
 
 void Console::State::EmitGlyph(const TerminalGlyph& glyph) {
     if (options.terminal) TakeColumns(2);
-    output.append(glyph.bytes, glyph.length);
+    Show(glyph.bytes, glyph.length);
     if (!options.terminal) return;
     for (int fill = glyph.shownColumns; fill < 2; ++fill) {
         if (glyph.continuesLine) {
             const TerminalGlyph& line = glyphs.LineFill();
-            output.append(line.bytes, line.length);
+            Show(line.bytes, line.length);
         } else {
-            output.push_back(' ');
+            Show(" ", 1);
         }
     }
 }
 
 void Console::State::EmitReplacement() {
     if (options.terminal) TakeColumns(1);
-    output.push_back('?');
+    Show("?", 1);
+}
+
+// Text among the messages of a laid-out screen is kept for drawing it again.
+void Console::State::Show(const char* bytes, size_t length) {
+    if (LaidOut() && !drawingArea)
+        screen->MessageText(std::string(bytes, length), output);
+    else
+        output.append(bytes, length);
 }
 
 void Console::State::TakeColumns(int columns) {
@@ -269,34 +281,44 @@ void Console::SetAttribute(int attribute) {
     if (attribute == state->attribute) return;
     state->attribute = attribute;
     state->StartOwnText();
-    state->sink->ChangeAttribute(state->output, attribute);
+    if (state->LaidOut())
+        state->screen->MessageText(AnsiColourSequence(attribute), state->output);
+    else
+        state->sink->ChangeAttribute(state->output, attribute);
 }
 
-bool Console::ReadLine(char* buffer, size_t size) {
+bool Console::ReadLine(char* buffer, size_t size) { return ReadKeys(buffer, size, false) == Input::LINE; }
+
+Console::Input Console::ReadInput(char* buffer, size_t size) { return ReadKeys(buffer, size, true); }
+
+bool Console::OnTerminal() const { return state->options.terminal; }
+
+Console::Input Console::ReadKeys(char* buffer, size_t size, bool quickKeys) {
     std::lock_guard<std::mutex> inputGuard(state->inputLock);
     std::string raw;
     if (state->screen) {
-        if (!state->ReadScreenLine(lock, raw)) return false;
+        Input input = state->ReadScreenLine(lock, quickKeys, raw);
+        if (input != Input::LINE) return input;
     } else if (!state->reader.TakeLine(raw, RAW_BYTES_PER_KEPT_BYTE * size)) {
-        return false;
+        return Input::ENDED;
     }
     if (state->inputEchoes) {
         std::lock_guard<std::mutex> guard(lock);
         state->wrap.StartLine();
     }
-    if (size == 0) return true;
+    if (size == 0) return Input::LINE;
     std::string line = state->charset.ToCp949(raw);
     size_t kept = cp949::WholeCharactersWithin(line.data(), line.size(), size - 1);
     std::memcpy(buffer, line.data(), kept);
     buffer[kept] = '\0';
-    return true;
+    return Input::LINE;
 }
 
-bool Console::LayOutScreen(int areaRows, int areaColumns, void (*redraw)()) {
+bool Console::LayOutScreen(int areaRows, int areaColumns, int fewestMessageRows, void (*redraw)()) {
     {
         std::lock_guard<std::mutex> guard(lock);
         if (state->screen || !state->options.terminal || !state->device.Usable()) return false;
-        state->screen = std::make_unique<ConsoleScreen>(areaRows, areaColumns);
+        state->screen = std::make_unique<ConsoleScreen>(areaRows, areaColumns, fewestMessageRows);
         state->redraw = redraw;
         state->ProbeAmbiguousWidth();
         state->FitScreen();
@@ -344,8 +366,8 @@ void Console::State::ProbeAmbiguousWidth() {
         answered = ansi::TakeCursorPosition(keyboard.Keys(), row, column);
     output += std::string("\r") + ansi::ERASE_TO_LINE_END;
     WriteOut();
-    if (!answered || column != WIDE_PROBE_COLUMN) return;
-    charset.ShowAmbiguousWide(true);
+    if (!answered) return;  // the charset's own assumption stands
+    charset.ShowAmbiguousWide(column == WIDE_PROBE_COLUMN);
     glyphs.Forget();
 }
 
@@ -402,41 +424,88 @@ void Console::State::DrawRun(const FixedAreaText::Run& run, int& shownAttribute)
     EndCharacter(lead);
 }
 
+// While the messages look back, the prompt says how to come forward again.
 void Console::State::DrawTypedLine() {
-    std::string tail = keyboard.ShownTail(screen->Columns() - TYPED_LINE_PROMPT_COLUMNS - 1);
-    output += ansi::MoveTo(screen->InputRow(), 1) + AnsiColourSequence(NORMAL_ATTRIBUTE) + TYPED_LINE_PROMPT + tail +
+    const char* prompt = screen->ScrolledBack() > 0 ? SCROLLED_BACK_PROMPT : TYPED_LINE_PROMPT;
+    int promptColumns = static_cast<int>(std::strlen(prompt));
+    std::string tail = keyboard.ShownTail(screen->Columns() - promptColumns - 1);
+    output += ansi::MoveTo(screen->InputRow(), 1) + AnsiColourSequence(NORMAL_ATTRIBUTE) + prompt + tail +
               ansi::ERASE_TO_LINE_END;
 }
 
-ScreenKeyboard::Result Console::State::TakeEditedLine(std::string& raw) {
+LineEditor::Outcome Console::State::TakeEditedLine(bool quickKeys, std::string& raw) {
     std::string shown;
-    ScreenKeyboard::Result result = keyboard.TakeEdited(charset, raw, shown);
-    if (result == ScreenKeyboard::Result::LINE)
+    LineEditor::Outcome outcome = keyboard.TakeEdited(charset, quickKeys, raw, shown);
+    if (outcome == LineEditor::Outcome::LINE)
         EchoTypedLine(shown);
     else
         WriteOut();  // the typed line as it stands now
-    return result;
+    return outcome;
 }
 
 // The typed line also joins the messages, as a terminal's own echo would
-// leave it there.
+// leave it there, though on a line of its own; a view further back comes
+// forward for it.
 void Console::State::EchoTypedLine(const std::string& typed) {
+    screen->ScrollBack(-screen->ScrolledBack(), output);
     screen->EnterMessages(output);
+    screen->MessageLineStarts();
     screen->MessageCharacterShown(output);
-    output += AnsiColourSequence(NORMAL_ATTRIBUTE) + typed + AnsiColourSequence(attribute);
+    screen->MessageText(AnsiColourSequence(NORMAL_ATTRIBUTE) + typed + AnsiColourSequence(attribute), output);
     screen->MessageLineEnded();
     WriteOut();
+}
+
+void Console::State::Scroll(LineEditor::Outcome key) {
+    int page = std::max(1, screen->MessageRows() - 1);
+    int lines = key == LineEditor::Outcome::PAGE_UP     ? page
+                : key == LineEditor::Outcome::PAGE_DOWN ? -page
+                : key == LineEditor::Outcome::LINE_UP   ? 1
+                                                        : -1;
+    screen->ScrollBack(lines, output);
+    WriteOut();
+}
+
+// What the keys so far make: true, with `input`, once they make a line, a
+// quick key or the end of the input. Scroll keys are acted on here.
+bool Console::State::TakeScreenInput(bool quickKeys, std::string& raw, Input& input) {
+    if (!LaidOut()) {
+        ScreenKeyboard::Result result = keyboard.TakeWhole(raw);
+        input = result == ScreenKeyboard::Result::LINE ? Input::LINE : Input::ENDED;
+        return result != ScreenKeyboard::Result::WAITING;
+    }
+    for (;;) {
+        LineEditor::Outcome outcome = TakeEditedLine(quickKeys, raw);
+        switch (outcome) {
+            case LineEditor::Outcome::EDITING:
+                return false;
+            case LineEditor::Outcome::LINE:
+                input = Input::LINE;
+                return true;
+            case LineEditor::Outcome::ENDED:
+                input = Input::ENDED;
+                return true;
+            case LineEditor::Outcome::SPACE_ON_EMPTY:
+                input = Input::SPACE_ON_EMPTY_LINE;
+                return true;
+            case LineEditor::Outcome::ENTER_ON_EMPTY:
+                input = Input::ENTER_ON_EMPTY_LINE;
+                return true;
+            default:
+                Scroll(outcome);  // further keys may have come with it
+        }
+    }
 }
 
 // The keyboard of a terminal that has a laid-out screen: keys one at a time
 // while the fixed layout stands, whole lines from the terminal while the
 // window is too small for it, and a new layout whenever the window changes.
-bool Console::State::ReadScreenLine(std::mutex& outputLock, std::string& raw) {
+Console::Input Console::State::ReadScreenLine(std::mutex& outputLock, bool quickKeys, std::string& raw) {
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(outputLock);
-            ScreenKeyboard::Result result = LaidOut() ? TakeEditedLine(raw) : keyboard.TakeWhole(raw);
-            if (result != ScreenKeyboard::Result::WAITING) return result == ScreenKeyboard::Result::LINE;
+            Input input = Input::ENDED;
+            if (TakeScreenInput(quickKeys, raw, input)) return input;
         }
         TerminalDevice::Wake wake = device.Wait(-1, keyboard.Keys());
         if (wake == TerminalDevice::Wake::ENDED) keyboard.InputEnded();

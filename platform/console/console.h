@@ -54,15 +54,23 @@ public:
     // longer line is dropped, never cut inside a character). False at end of
     // input, when no further line can be read.
     bool ReadLine(char* buffer, size_t size);
+    enum class Input { LINE, SPACE_ON_EMPTY_LINE, ENTER_ON_EMPTY_LINE, ENDED };
+    // As ReadLine, but on a laid-out screen Space and Enter pressed while
+    // nothing is typed come back as keys of their own, not as text.
+    Input ReadInput(char* buffer, size_t size);
+    // Whether the output goes to a terminal, which can take more words than
+    // a pipe's fixed lines.
+    bool OnTerminal() const;
 
     // Where output and input are one terminal in this process's foreground:
     // learns how wide it shows characters of ambiguous width, and where it
     // is large enough, lays it out with a fixed area of `areaRows` rows and
     // `areaColumns` columns at the top, the other output scrolling below it
-    // and the typed line on the bottom row. Anywhere else nothing changes.
-    // `redraw` is called, from the thread that reads the keyboard, after
-    // every new layout. True when the fixed area is there.
-    bool LayOutScreen(int areaRows, int areaColumns, void (*redraw)());
+    // (in at least `fewestMessageRows` rows) and the typed line on the bottom
+    // row. Anywhere else nothing changes. `redraw` is called, from the thread
+    // that reads the keyboard, after every new layout. True when the fixed
+    // area is there.
+    bool LayOutScreen(int areaRows, int areaColumns, int fewestMessageRows, void (*redraw)());
     bool HasFixedArea();
     // Draws the fixed area anew, in place; nothing without one.
     void ShowFixedArea(const FixedAreaText& text);
@@ -71,6 +79,7 @@ public:
 
 private:
     Console(int outputFd, std::unique_ptr<ConsoleSink> sink, int inputFd, const ConsoleOptions& options);
+    Input ReadKeys(char* buffer, size_t size, bool quickKeys);
 
     struct State;
     std::unique_ptr<State> state;

@@ -31,11 +31,15 @@ public:
     std::string ToCp949(const std::string& text);
 
     // Whether the columns of a character depend on the terminal's font (a
-    // UTF-8 terminal); then `Probe` is a character of ambiguous width in it.
+    // UTF-8 terminal, or one of a charset that has the probe, such as CP949
+    // or EUC-KR); then `Probe` is a character of ambiguous width in it.
     bool WidthsVary() const;
     std::string Probe();
-    // The terminal shows characters of ambiguous width two columns wide: every
-    // two-byte CP949 character then takes its two columns on its own.
+    // How the terminal shows characters of ambiguous width, as its answer to
+    // the probe said. Wide: every two-byte CP949 character takes its two
+    // columns on its own (what a two-byte charset's terminal is taken to do
+    // until it answers). Narrow: such characters take one column and get a
+    // fill column (what a UTF-8 terminal is taken to do).
     void ShowAmbiguousWide(bool wide);
 
     enum class Piece { WHOLE, PARTIAL, BROKEN };

@@ -38,6 +38,18 @@ bool ConvertCharacter(iconv_t converter, const char* code, size_t length, Termin
     return glyph.length > 0;
 }
 
+int ColumnsIn(locale_t widthLocale, wchar_t character) {
+    locale_t previous = uselocale(widthLocale);
+    int shown = wcwidth(character);
+    uselocale(previous);
+    return shown;
+}
+
+void SetShape(TerminalGlyph& glyph, wchar_t character, int shown) {
+    glyph.shownColumns = static_cast<unsigned char>(shown < 0 ? 1 : std::min(shown, 2));
+    glyph.continuesLine = ContinuesLineToTheRight(character);
+}
+
 // Width and shape of a UTF-8 glyph as the terminal's wcwidth() sees it.
 void MeasureUtf8(locale_t widthLocale, TerminalGlyph& glyph) {
     if (widthLocale == static_cast<locale_t>(0)) return;  // unknown: trust the two columns
@@ -45,10 +57,23 @@ void MeasureUtf8(locale_t widthLocale, TerminalGlyph& glyph) {
     mbstate_t shift{};
     wchar_t character = 0;
     size_t used = mbrtowc(&character, glyph.bytes, glyph.length, &shift);
-    int shown = used <= glyph.length ? wcwidth(character) : 2;
     uselocale(previous);
-    glyph.shownColumns = static_cast<unsigned char>(shown < 0 ? 1 : std::min(shown, 2));
-    glyph.continuesLine = ContinuesLineToTheRight(character);
+    SetShape(glyph, character, used <= glyph.length ? ColumnsIn(widthLocale, character) : 2);
+}
+
+// A glyph of a two-byte charset on a terminal that shows characters of
+// ambiguous width narrow: what a UTF-8 terminal of that kind gives the same
+// character.
+void MeasureThroughWide(iconv_t toWide, locale_t widthLocale, TerminalGlyph& glyph) {
+    if (widthLocale == static_cast<locale_t>(0)) return;
+    wchar_t character = 0;
+    iconv(toWide, nullptr, nullptr, nullptr, nullptr);
+    char* in = glyph.bytes;
+    size_t inLeft = glyph.length;
+    char* out = reinterpret_cast<char*>(&character);
+    size_t outLeft = sizeof(character);
+    if (iconv(toWide, &in, &inLeft, &out, &outLeft) == ICONV_FAILED || outLeft != 0) return;
+    SetShape(glyph, character, ColumnsIn(widthLocale, character));
 }
 
 // The locale whose wcwidth() tells the widths: the user's own when it is UTF-8,
@@ -87,7 +112,11 @@ struct TerminalCharset::Converters {
     iconv_t terminalToWide;
     iconv_t wideToCp949;
     locale_t widthLocale;
-    bool ambiguousWide = false;
+    bool utf8;
+    // A terminal of a two-byte charset gives every byte a column until its
+    // answer to the probe says otherwise.
+    bool ambiguousWide;
+    bool probeable;
 };
 
 TerminalCharset::TerminalCharset(const std::string& name) : converters(new Converters) {
@@ -99,7 +128,13 @@ TerminalCharset::TerminalCharset(const std::string& name) : converters(new Conve
     }
     converters->terminalToWide = iconv_open("WCHAR_T", charset.c_str());
     converters->wideToCp949 = iconv_open("CP949", "WCHAR_T");
-    converters->widthLocale = NamesUtf8(charset.c_str()) ? OpenWidthLocale() : static_cast<locale_t>(0);
+    converters->utf8 = NamesUtf8(charset.c_str());
+    converters->widthLocale = converters->utf8 ? OpenWidthLocale()
+                                               : newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    converters->ambiguousWide = !converters->utf8;
+    TerminalGlyph heart;
+    converters->probeable = converters->utf8 ? converters->widthLocale != static_cast<locale_t>(0)
+                                             : ConvertCharacter(converters->toTerminal, AMBIGUOUS_PROBE, 2, heart);
 }
 
 TerminalCharset::~TerminalCharset() {
@@ -142,12 +177,15 @@ bool TerminalCharset::LocaleTextToCp949(const char* text, std::string& cp949) {
 
 bool TerminalCharset::Encode(const char* code, size_t length, TerminalGlyph& glyph) {
     if (!ConvertCharacter(converters->toTerminal, code, length, glyph)) return false;
-    MeasureUtf8(converters->widthLocale, glyph);
+    if (converters->utf8)
+        MeasureUtf8(converters->widthLocale, glyph);
+    else if (!converters->ambiguousWide)
+        MeasureThroughWide(converters->terminalToWide, converters->widthLocale, glyph);
     if (converters->ambiguousWide && length == 2) glyph.shownColumns = 2;
     return true;
 }
 
-bool TerminalCharset::WidthsVary() const { return converters->widthLocale != static_cast<locale_t>(0); }
+bool TerminalCharset::WidthsVary() const { return converters->probeable; }
 
 std::string TerminalCharset::Probe() {
     TerminalGlyph heart;
@@ -176,14 +214,14 @@ TerminalCharset::Piece TerminalCharset::NextCharacter(const std::string& text, s
     return Piece::WHOLE;
 }
 
-// What a UTF-8 terminal's font gives a character, where a terminal of a
-// two-byte charset gives every byte a column.
+// What the terminal's font gives a character, where a terminal of a
+// two-byte charset that shows ambiguous characters wide gives every byte a
+// column.
 int TerminalCharset::ShownColumns(wchar_t character, size_t length) {
-    if (!WidthsVary()) return static_cast<int>(length);
-    locale_t previous = uselocale(converters->widthLocale);
-    int shown = wcwidth(character);
-    uselocale(previous);
-    if (shown == 1 && converters->ambiguousWide && IsTwoByteInCp949(character)) return 2;
+    bool everyByteAColumn = !converters->utf8 && converters->ambiguousWide;
+    if (everyByteAColumn || converters->widthLocale == static_cast<locale_t>(0)) return static_cast<int>(length);
+    int shown = ColumnsIn(converters->widthLocale, character);
+    if (shown == 1 && converters->utf8 && converters->ambiguousWide && IsTwoByteInCp949(character)) return 2;
     return shown < 0 ? 0 : shown;
 }
 

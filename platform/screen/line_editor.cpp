@@ -29,9 +29,28 @@ size_t EscapeLength(const std::string& keys, size_t at) {
     return 0;
 }
 
+struct ScrollKey {
+    const char* sequence;
+    LineEditor::Outcome outcome;
+};
+
+// As xterm and its kin send them; other terminals' spellings do nothing.
+const ScrollKey SCROLL_KEYS[] = {
+    {"\033[5~", LineEditor::Outcome::PAGE_UP},
+    {"\033[6~", LineEditor::Outcome::PAGE_DOWN},
+    {"\033[1;2A", LineEditor::Outcome::LINE_UP},
+    {"\033[1;2B", LineEditor::Outcome::LINE_DOWN},
+};
+
+LineEditor::Outcome ScrollOutcome(const std::string& keys, size_t at, size_t length) {
+    for (const ScrollKey& key : SCROLL_KEYS)
+        if (keys.compare(at, length, key.sequence) == 0) return key.outcome;
+    return LineEditor::Outcome::EDITING;
+}
+
 }  // namespace
 
-LineEditor::Outcome LineEditor::Feed(std::string& keys, TerminalCharset& charset) {
+LineEditor::Outcome LineEditor::Feed(std::string& keys, TerminalCharset& charset, bool quickKeys) {
     std::string all = pending + keys;
     keys.clear();
     pending.clear();
@@ -40,7 +59,11 @@ LineEditor::Outcome LineEditor::Feed(std::string& keys, TerminalCharset& charset
         size_t length = 1;
         if (key == ENTER || key == LINE_FEED) {
             keys = all.substr(at + 1);
-            return Outcome::LINE;
+            return quickKeys && characters.empty() ? Outcome::ENTER_ON_EMPTY : Outcome::LINE;
+        }
+        if (key == ' ' && quickKeys && characters.empty()) {
+            keys = all.substr(at + 1);
+            return Outcome::SPACE_ON_EMPTY;
         }
         if (key == END_OF_INPUT && characters.empty()) return Outcome::ENDED;
         if (key == ERASE || key == BACKSPACE) {
@@ -49,6 +72,11 @@ LineEditor::Outcome LineEditor::Feed(std::string& keys, TerminalCharset& charset
             characters.clear();
         } else if (key == ESCAPE) {
             length = EscapeLength(all, at);
+            Outcome scroll = length == 0 ? Outcome::EDITING : ScrollOutcome(all, at, length);
+            if (scroll != Outcome::EDITING) {
+                keys = all.substr(at + length);
+                return scroll;
+            }
         } else if (!IsControl(static_cast<unsigned char>(key)) && !TakeText(all, at, charset, length)) {
             length = 0;
         }

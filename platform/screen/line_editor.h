@@ -10,11 +10,24 @@ class TerminalCharset;
 
 class LineEditor {
 public:
-    enum class Outcome { EDITING, LINE, ENDED };
+    // SPACE_ON_EMPTY and ENTER_ON_EMPTY come only where quick keys are asked
+    // for: the key was pressed while nothing is typed. The scroll keys are
+    // PgUp and PgDn (a page) and Shift+Up and Shift+Down (a line).
+    enum class Outcome {
+        EDITING,
+        LINE,
+        ENDED,
+        SPACE_ON_EMPTY,
+        ENTER_ON_EMPTY,
+        PAGE_UP,
+        PAGE_DOWN,
+        LINE_UP,
+        LINE_DOWN
+    };
 
-    // Takes the keys out of `keys` until a line is complete (Enter) or the
-    // input ends (Ctrl-D on an empty line).
-    Outcome Feed(std::string& keys, TerminalCharset& charset);
+    // Takes the keys out of `keys` until a line is complete (Enter), the
+    // input ends (Ctrl-D on an empty line), a quick key or a scroll key.
+    Outcome Feed(std::string& keys, TerminalCharset& charset, bool quickKeys = false);
     // The bytes typed for the line; the editor is empty again.
     std::string TakeLine();
     // The end of the line that fits in `columns`, and the columns it takes.
@@ -27,9 +40,6 @@ private:
         std::string shown;
         int columns;
     };
-    // How many bytes at `at` make one key or an escape sequence; 0 while it
-    // is not complete yet.
-    size_t KeyLength(const std::string& keys, size_t at) const;
     bool TakeText(const std::string& keys, size_t at, TerminalCharset& charset, size_t& length);
     size_t TypedBytes() const;
 

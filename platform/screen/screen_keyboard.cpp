@@ -4,16 +4,17 @@
 
 #include "platform/screen/ansi_screen.h"
 
-ScreenKeyboard::Result ScreenKeyboard::TakeEdited(TerminalCharset& charset, std::string& typed, std::string& shown) {
-    LineEditor::Outcome outcome = editor.Feed(keys, charset);
-    if (outcome == LineEditor::Outcome::ENDED) return Result::ENDED;
+LineEditor::Outcome ScreenKeyboard::TakeEdited(TerminalCharset& charset, bool quickKeys, std::string& typed,
+                                               std::string& shown) {
+    LineEditor::Outcome outcome = editor.Feed(keys, charset, quickKeys);
+    if (outcome != LineEditor::Outcome::EDITING && outcome != LineEditor::Outcome::LINE) return outcome;
     // Input that ends inside a line still delivers that line, as a terminal's own would.
     if (outcome == LineEditor::Outcome::LINE || (ended && !editor.Empty())) {
         shown = ShownTail(std::numeric_limits<int>::max());
         typed = editor.TakeLine();
-        return Result::LINE;
+        return LineEditor::Outcome::LINE;
     }
-    return ended ? Result::ENDED : Result::WAITING;
+    return ended ? LineEditor::Outcome::ENDED : LineEditor::Outcome::EDITING;
 }
 
 // An answer to the cursor position query that came too late is no part of

@@ -19,8 +19,9 @@ public:
     void InputEnded() { ended = true; }
 
     // A line typed through the editor: `typed` as the keys came, `shown` as
-    // the screen shows it.
-    Result TakeEdited(TerminalCharset& charset, std::string& typed, std::string& shown);
+    // the screen shows it; or the key that came first of those the editor
+    // does not type (EDITING while none has come).
+    LineEditor::Outcome TakeEdited(TerminalCharset& charset, bool quickKeys, std::string& typed, std::string& shown);
     // A line the terminal has edited itself.
     Result TakeWhole(std::string& raw);
     // The end of the line being edited that fits in `columns`.

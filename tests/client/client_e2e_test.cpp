@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "shared/join_notices.h"
 #include "tests/e2e/scripted_server.h"
 #include "tests/e2e/e2e_support.h"
 
@@ -61,7 +62,9 @@ const ArgumentCase ARGUMENT_CASES[] = {
     {"--help", 0,
      "사용법 : bell_client [주소]\n"
      "  주소     게임 서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)\n"
-     "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기\n"},
+     "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기\n"
+     "  같은 명령 /t /turn, /b /bell /ring, /c /cards, /h /help, 한글 자판 그대로 /xjs /whd /zkem\n"
+     "  80x24 이상의 터미널에서는 빈 줄에서 Space 종치기, Enter 카드내기, PgUp/PgDn 지난 메시지\n"},
     {"localhost", 1, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다\n에러 : 서버에 접속하지 못했습니다.\n"},
     {"10.0.0.256", 1, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다\n에러 : 서버에 접속하지 못했습니다.\n"},
 };
@@ -75,19 +78,24 @@ TEST_F(ClientProgram, HelpAndAnAddressThatIsNoneAreAnsweredWithoutConnecting) {
     }
 }
 
-TEST_F(ClientProgram, ServerThatClosesAtOnceEndsItWithCodeZeroAfterTheBanner) {
+// A server that closes before the client has a seat (a game runs, the table
+// is full) turns it away: the design's error line, then why in words, and an
+// exit code that says it failed.
+TEST_F(ClientProgram, ServerThatClosesAtOnceEndsItWithCodeOneAndWordsAfterTheBanner) {
+    const std::string notSeated = "에러 : 0\n알림 : 게임 중이거나 자리가 차서 앉지 못했습니다. 잠시 후 다시 접속하세요\n";
     ASSERT_TRUE(server.Listen());
     StartClient();
     ASSERT_TRUE(server.Accept(PATIENCE));
     server.CloseConnection();
-    EXPECT_EQ(client.Wait(PATIENCE), 0);
+    EXPECT_EQ(client.Wait(PATIENCE), 1);
     std::string output = Output();
     size_t banner = 22 * 79;  // 22 lines of 78 bytes and their line feeds
     ASSERT_GE(output.size(), banner + CONNECTED_LINE.size());
     EXPECT_EQ(output.substr(banner, CONNECTED_LINE.size()), CONNECTED_LINE);
     std::string rest = output.substr(banner + CONNECTED_LINE.size());
     // The prompt may or may not have come before the receive failed.
-    EXPECT_TRUE(rest == "에러 : 0\n" || rest == NAME_PROMPT + "에러 : 0\n" || rest == "에러 : 0\n" + NAME_PROMPT)
+    EXPECT_TRUE(rest == notSeated || rest == NAME_PROMPT + notSeated || rest == "에러 : 0\n" + NAME_PROMPT +
+                                                                             notSeated.substr(std::strlen("에러 : 0\n")))
         << ToUtf8(rest);
 }
 
@@ -137,6 +145,9 @@ TEST_F(ClientProgram, MessagesArrivingDuringTheBellWaitForIt) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     Type("철수\n");
     ExpectReceived(MSG_JOIN, "철수");
+    GameMessage entered = MakeMessage(MSG_ENTERED);
+    std::strcpy(entered.name, "철수");
+    ASSERT_TRUE(server.Send(entered));
     GameMessage bell = MakeMessage(MSG_BELL);
     std::strcpy(bell.name, "영희");
     GameMessage notice = MakeMessage(MSG_NOTICE);
@@ -149,6 +160,85 @@ TEST_F(ClientProgram, MessagesArrivingDuringTheBellWaitForIt) {
     EXPECT_EQ(client.Wait(PATIENCE), 0);
     std::string output = Output();
     EXPECT_EQ(output.substr(output.size() - std::string("에러 : 0\n").size()), "에러 : 0\n");
+}
+
+}  // namespace
+
+namespace {
+
+GameMessage NoticeOf(const char* text) {
+    GameMessage notice = MakeMessage(MSG_NOTICE);
+    std::strcpy(notice.text, text);
+    return notice;
+}
+
+// A name the server refuses is asked for again; the next one joins.
+TEST_F(ClientProgram, RefusedNameIsAskedForAgain) {
+    ASSERT_TRUE(server.Listen());
+    StartClient();
+    ASSERT_TRUE(server.Accept(PATIENCE));
+    ASSERT_TRUE(Shows(NAME_PROMPT));
+    for (const char* refusal : {JOIN_NAME_TAKEN, JOIN_NAME_BLANK, JOIN_NAME_AWAY_ELSEWHERE}) {
+        SCOPED_TRACE(ToUtf8(refusal));
+        Type("철수\n");
+        ExpectReceived(MSG_JOIN, "철수");
+        ASSERT_TRUE(server.Send(NoticeOf(refusal)));
+        ASSERT_TRUE(Shows("\r알림 : " + std::string(refusal) + "\n" + NAME_PROMPT));
+    }
+    Type("\n영희\n");
+    ExpectReceived(MSG_JOIN, "영희");
+    GameMessage entered = MakeMessage(MSG_ENTERED);
+    std::strcpy(entered.name, "영희");
+    entered.playerCount = 1;
+    ASSERT_TRUE(server.Send(entered));
+    Type("/t\n");
+    ExpectReceived(MSG_TURN, "영희");
+}
+
+// Turned away in words: the server's notice, why after the error line, a
+// failing exit code.
+TEST_F(ClientProgram, TurnedAwayItSaysWhyAndEndsWithCodeOne) {
+    ASSERT_TRUE(server.Listen());
+    StartClient();
+    ASSERT_TRUE(server.Accept(PATIENCE));
+    Type("철수\n");
+    ExpectReceived(MSG_JOIN, "철수");
+    ASSERT_TRUE(server.Send(NoticeOf(JOIN_WAITING_LIST_FULL)));
+    server.CloseConnection();
+    EXPECT_EQ(client.Wait(PATIENCE), 1);
+    std::string ending = "\r알림 : " + std::string(JOIN_WAITING_LIST_FULL) + "\n에러 : 0\n알림 : 접속 거절 - " +
+                         JOIN_WAITING_LIST_FULL + "\n";
+    std::string output = Output();
+    ASSERT_GE(output.size(), ending.size());
+    EXPECT_EQ(output.substr(output.size() - ending.size()), ending) << ToUtf8(output);
+}
+
+// A flood of bells is read as it comes: the chat behind it shows while the
+// first bell's strokes are hardly over, and every ringer is named once.
+TEST_F(ClientProgram, FloodOfBellsDoesNotStallTheReading) {
+    constexpr int BELLS = 200;
+    ASSERT_TRUE(server.Listen());
+    StartClient();
+    ASSERT_TRUE(server.Accept(PATIENCE));
+    Type("철수\n");
+    ExpectReceived(MSG_JOIN, "철수");
+    GameMessage bell = MakeMessage(MSG_BELL);
+    std::strcpy(bell.name, "영희");
+    for (int i = 0; i < BELLS; ++i) ASSERT_TRUE(server.Send(bell));
+    GameMessage chat = MakeMessage(MSG_CHAT);
+    std::strcpy(chat.name, "민수");
+    std::strcpy(chat.text, "아직 있니");
+    ASSERT_TRUE(server.Send(chat));
+    ASSERT_TRUE(Shows("\r[민수] 아직 있니\n"));
+    std::string output = Output();
+    size_t rings = 0;
+    for (size_t at = output.find("영희님이 종을 쳤습니다"); at != std::string::npos;
+         at = output.find("영희님이 종을 쳤습니다", at + 1))
+        ++rings;
+    EXPECT_EQ(rings, static_cast<size_t>(BELLS));
+    EXPECT_EQ(output.find("땡! 땡! 땡! 땡! 땡! \r\n알림 : 영희님이 종을 쳤습니다\n"),
+              output.rfind("땡! 땡! 땡! 땡! 땡! \r\n알림 : 영희님이 종을 쳤습니다\n"))
+        << "one sequence of strokes";
 }
 
 }  // namespace

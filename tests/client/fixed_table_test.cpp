@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/table_news.h"
 #include "platform/screen/fixed_area_text.h"
 
 namespace {
@@ -27,6 +28,20 @@ GameMessage Snapshot() {
     return state;
 }
 
+GameMessage Notice(const char* text) {
+    GameMessage notice = MakeMessage(MSG_NOTICE);
+    std::strcpy(notice.text, text);
+    return notice;
+}
+
+// News of a dealt table whose turn was announced for `turnName` (none when empty).
+TableNews DealtNews(const char* turnName) {
+    TableNews news;
+    news.Note(Snapshot());
+    if (turnName[0] != '\0') news.Note(Notice((std::string(turnName) + " 님의 차례입니다").c_str()));
+    return news;
+}
+
 std::string RowText(const FixedAreaText::Row& row) {
     std::string text;
     for (const FixedAreaText::Run& run : row) text += run.bytes;
@@ -42,7 +57,7 @@ int AttributeOf(const FixedAreaText::Row& row, const std::string& part) {
 
 TEST(FixedTable, NamesStandOverTheirCardsWithTheOwnSeatAndTheTurnMarked) {
     FixedAreaText text;
-    ComposeFixedTable(Snapshot(), "영희", "민수", text);
+    ComposeFixedTable(Snapshot(), "영희", DealtNews("민수"), text);
     std::vector<FixedAreaText::Row> rows = text.Rows();
     ASSERT_EQ(rows.size(), static_cast<size_t>(FIXED_TABLE_ROWS));
     for (const FixedAreaText::Row& row : rows) EXPECT_LE(RowText(row).size(), 80u) << RowText(row);
@@ -77,7 +92,12 @@ TEST(FixedTable, LongNamesAreCutAfterAWholeCharacter) {
     longName += "z";
     for (PlayerSnapshot& player : state.players) std::strcpy(player.name, longName.c_str());
     FixedAreaText text;
-    ComposeFixedTable(state, longName.c_str(), "", text);
+    TableNews news = DealtNews("");
+    GameMessage bell = MakeMessage(MSG_BELL);
+    std::strcpy(bell.name, longName.c_str());
+    news.Note(bell);
+    news.Note(Notice((longName + "님이 이 게임에서 승리하였습니다").c_str()));
+    ComposeFixedTable(state, longName.c_str(), news, text);
     for (const FixedAreaText::Row& row : text.Rows()) {
         std::string shown = RowText(row);
         EXPECT_LE(shown.size(), 80u) << shown;
@@ -89,14 +109,69 @@ TEST(FixedTable, LongNamesAreCutAfterAWholeCharacter) {
     }
 }
 
-TEST(FixedTable, EmptySeatsBeforeAnySnapshot) {
-    GameMessage empty = MakeMessage(MSG_STATE);
+// Before the first deal the seats are the names seen entering; the rest are
+// empty seats without a score entry.
+TEST(FixedTable, SeatsBeforeTheFirstDealAreThoseSeenEntering) {
+    TableNews news;
+    for (const char* name : {"철수", "영희", "민수"}) {
+        GameMessage entered = MakeMessage(MSG_ENTERED);
+        std::strcpy(entered.name, name);
+        entered.playerCount = 3;
+        news.Note(entered);
+    }
+    GameMessage left = MakeMessage(MSG_LEFT);
+    std::strcpy(left.name, "영희");
+    left.playerCount = 2;
+    news.Note(left);
     FixedAreaText text;
-    ComposeFixedTable(empty, "", "", text);
+    ComposeFixedTable(MakeMessage(MSG_STATE), "철수", news, text);
     std::vector<FixedAreaText::Row> rows = text.Rows();
     ASSERT_EQ(rows.size(), static_cast<size_t>(FIXED_TABLE_ROWS));
-    EXPECT_EQ(RowText(rows[0]), std::string(80, ' '));
-    EXPECT_EQ(RowText(rows[16]), "[ : 0승0패] 0장" + std::string(26, ' ') + "[ : 0승0패] 0장");
+    std::string names = RowText(rows[0]);
+    EXPECT_EQ(names.find("철수(나)"), 2u);
+    EXPECT_EQ(names.find("민수"), 22u);
+    EXPECT_EQ(names.find("(빈 자리)"), 42u);
+    EXPECT_EQ(RowText(rows[16]), "[철수 : 0승0패] 0장" + std::string(22, ' ') + "[민수 : 0승0패] 0장");
+    EXPECT_EQ(RowText(rows[17]), std::string(41, ' '));
+    EXPECT_NE(RowText(rows[19]).find("지금 2명"), std::string::npos) << RowText(rows[19]);
+}
+
+// Each top card in words under its picture, an eliminated seat marked, the
+// ringer at once and the verdict when it comes, the winner kept.
+TEST(FixedTable, SaysWhatHappened) {
+    TableNews news = DealtNews("철수");
+    news.Note(Notice("지영님이 모든 카드를 소모하여 패배하였습니다"));
+    GameMessage bell = MakeMessage(MSG_BELL);
+    std::strcpy(bell.name, "민수");
+    news.Note(bell);
+    FixedAreaText text;
+    ComposeFixedTable(Snapshot(), "철수", news, text);
+    std::vector<FixedAreaText::Row> rows = text.Rows();
+    std::string words = RowText(rows[14]);
+    EXPECT_NE(words.find("바나나 1개"), std::string::npos) << words;
+    EXPECT_NE(words.find("딸기 2개"), std::string::npos) << words;
+    EXPECT_NE(words.find("자두 3개"), std::string::npos) << words;
+    EXPECT_NE(words.find("탈락"), std::string::npos) << words;
+    EXPECT_EQ(words.find("라임"), std::string::npos) << "the seat that is out";
+    EXPECT_EQ(RowText(rows[19]).find(" 땡! 민수님이 종을 쳤습니다"), 0u) << RowText(rows[19]);
+
+    news.Note(Notice("민수님이 이겼습니다. 7장의 카드를 가져갑니다"));
+    news.Note(Notice("철수님이 이 게임에서 승리하였습니다"));
+    news.Note(MakeMessage(MSG_NEW_GAME));
+    FixedAreaText after;
+    ComposeFixedTable(Snapshot(), "철수", news, after);
+    std::string newsRow = RowText(after.Rows()[19]);
+    EXPECT_NE(newsRow.find("지난 게임 승자: 철수"), std::string::npos) << newsRow;
+    EXPECT_EQ(newsRow.find("땡!"), std::string::npos) << "a new game forgets the last ring";
+    EXPECT_EQ(RowText(after.Rows()[14]).find("탈락"), std::string::npos) << "and who was out";
+
+    TableNews ringing = DealtNews("");
+    ringing.Note(bell);
+    ringing.Note(Notice("민수님이 이겼습니다. 7장의 카드를 가져갑니다"));
+    FixedAreaText verdict;
+    ComposeFixedTable(Snapshot(), "철수", ringing, verdict);
+    EXPECT_NE(RowText(verdict.Rows()[19]).find("민수님이 종을 쳤습니다: 카드 7장을 가져갑니다"), std::string::npos)
+        << RowText(verdict.Rows()[19]);
 }
 
 }  // namespace

@@ -11,12 +11,16 @@
 
 #include "tests/support/captured_console.h"
 #include "client/table_renderer.h"
+#include "shared/join_notices.h"
 
 namespace {
 
 const std::string NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
 const std::string HELP_LINE = "도움말 : /턴 - 카드내기, /종 - 종치기, /카드 - 카드보기, /? - 도움말\n";
 const std::string WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다\n";
+const std::string SPELLINGS_LINE =
+    "도움말 : 같은 명령 /턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring\n"
+    "도움말 : 같은 명령 /카드 = /zkem /c /card /cards,  /h /help = 모두 보기\n";
 constexpr int NOTHING_SENT = -1;
 
 std::string DrawingOf(const GameMessage& snapshot) {
@@ -118,7 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"slash alone", "/", NOTHING_SENT, "", WRONG_COMMAND_LINE},
                       CommandCase{"bell twice", "/종종", NOTHING_SENT, "", WRONG_COMMAND_LINE},
                       CommandCase{"table with an argument", "/카드 1", NOTHING_SENT, "", WRONG_COMMAND_LINE},
-                      CommandCase{"unknown command", "/help", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"unknown command", "/hello", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      // What a Korean keyboard types with its input method off, and Latin guesses.
+                      CommandCase{"turn, input method off", "/xjs", MSG_TURN, "", ""},
+                      CommandCase{"turn, short", "/t", MSG_TURN, "", ""},
+                      CommandCase{"turn, caps lock", "/TURN", MSG_TURN, "", ""},
+                      CommandCase{"flip", "/flip", MSG_TURN, "", ""},
+                      CommandCase{"bell, input method off", "/whd", MSG_BELL, "", ""},
+                      CommandCase{"bell, short", "/b", MSG_BELL, "", ""},
+                      CommandCase{"ring", "/ring", MSG_BELL, "", ""},
+                      CommandCase{"bell, word", "/Bell", MSG_BELL, "", ""},
+                      CommandCase{"table, input method off", "/zkem", NOTHING_SENT, "", "", true},
+                      CommandCase{"cards", "/cards", NOTHING_SENT, "", "", true},
+                      CommandCase{"help, short", "/h", NOTHING_SENT, "", HELP_LINE + SPELLINGS_LINE},
+                      CommandCase{"help, word", "/help", NOTHING_SENT, "", HELP_LINE + SPELLINGS_LINE},
+                      CommandCase{"short turn and a space", "/t ", NOTHING_SENT, "", WRONG_COMMAND_LINE},
+                      CommandCase{"two letters", "/tb", NOTHING_SENT, "", WRONG_COMMAND_LINE},
                       CommandCase{"space before slash", " /턴", MSG_CHAT, " /턴", ""},
                       CommandCase{"empty line", "", MSG_CHAT, "", ""},
                       CommandCase{"korean chat", "안녕하세요 여러분", MSG_CHAT, "안녕하세요 여러분", ""},
@@ -176,13 +195,33 @@ TEST_F(ClientTest, FailedSendPrintsTheErrorNumberAndEndsWithCodeZero) {
     EXPECT_EQ(console.TakeOutput(), "에러 : " + std::to_string(EPIPE) + "\n");
 }
 
-TEST_F(ClientTest, ServerClosingWithinAMessageEndsWithCodeZeroAndErrorZero) {
+TEST_F(ClientTest, ServerClosingWithinAMessageEndsWithCodeZeroAndErrorZeroOnceSeated) {
+    Join("철수");
+    GameMessage entered = MakeMessage(MSG_ENTERED);
+    std::strcpy(entered.name, "철수");
+    client.TakeArrival(entered);
     char half[100] = {};
     ASSERT_EQ(send(ends[1], half, sizeof(half), 0), 100);
     CloseServerEnd();
     GameMessage received;
     EXPECT_EXIT(client.ReceiveFrom(ClientEnd(), &received, MESSAGE_SIZE), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(console.TakeOutput(), "에러 : 0\n");
+}
+
+// Turned away before any seat: in words, and an exit code that says it failed.
+TEST_F(ClientTest, ServerClosingBeforeTheOwnEntrySaysWhyAndEndsWithCodeOne) {
+    const std::string notSeated = "알림 : 게임 중이거나 자리가 차서 앉지 못했습니다. 잠시 후 다시 접속하세요\n";
+    Join("철수");
+    CloseServerEnd();
+    GameMessage received;
+    EXPECT_EXIT(client.ReceiveFrom(ClientEnd(), &received, MESSAGE_SIZE), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(console.TakeOutput(), "에러 : 0\n" + notSeated);
+
+    GameMessage full = MakeMessage(MSG_NOTICE);
+    std::strcpy(full.text, JOIN_WAITING_LIST_FULL);
+    client.TakeArrival(full);
+    EXPECT_EXIT(client.EndConnection(0), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(console.TakeOutput(), "에러 : 0\n알림 : 접속 거절 - " + std::string(JOIN_WAITING_LIST_FULL) + "\n");
 }
 
 TEST_F(ClientTest, ReceiveFromCollectsAWholeMessageSentInPieces) {

@@ -17,7 +17,9 @@ const char* const NARROW_ANSWER = "\033[1;2R";
 
 }  // namespace
 
-PtyProgram::PtyProgram(const std::vector<std::string>& argv, int columns, int rows, Answer answer) : answer(answer) {
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, int columns, int rows, Answer answer,
+                       const std::vector<std::string>& environment)
+    : answer(answer) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
@@ -28,6 +30,7 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, int columns, int ro
     arguments.push_back(nullptr);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("TERM", "xterm", 1);
+    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
     execv(arguments[0], arguments.data());
     _exit(127);
 }

@@ -11,7 +11,10 @@ class PtyProgram {
 public:
     enum class Answer { WIDE, NARROW, SILENT };
 
-    PtyProgram(const std::vector<std::string>& argv, int columns, int rows, Answer answer);
+    // The program runs under C.UTF-8 unless `environment` ("NAME=value")
+    // says otherwise.
+    PtyProgram(const std::vector<std::string>& argv, int columns, int rows, Answer answer,
+               const std::vector<std::string>& environment = {});
     ~PtyProgram();  // kills the program if it still runs
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;

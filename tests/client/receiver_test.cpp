@@ -8,6 +8,7 @@
 
 #include "tests/support/captured_console.h"
 #include "client/game_client.h"
+#include "client/message_pacer.h"
 #include "client/table_renderer.h"
 
 namespace {
@@ -111,6 +112,44 @@ TEST_F(ReceiverTest, TypesTheServerNeverSendsPrintAndChangeNothing) {
         EXPECT_EQ(Handle(message), "") << "type " << type;
     }
     EXPECT_EQ(StoredDrawing(), stored);
+}
+
+}  // namespace
+
+namespace {
+
+// Reading never waits for showing: a bell or a new game that comes while
+// another's pauses are still to come is shown without pauses of its own.
+TEST(MessagePacer, OnlyTheFirstOfBellsOrCountdownsThatComeTogetherKeepsItsPauses) {
+    MessagePacer pacer;
+    const int arrivals[] = {MSG_BELL, MSG_NOTICE, MSG_BELL, MSG_BELL, MSG_NEW_GAME, MSG_NEW_GAME, MSG_CHAT};
+    const bool paced[] = {true, false, false, false, true, false, false};
+    for (int type : arrivals) pacer.Push(MakeMessage(static_cast<MessageType>(type)));
+    for (size_t i = 0; i < sizeof(arrivals) / sizeof(arrivals[0]); ++i) {
+        MessagePacer::Entry entry = pacer.Take();
+        EXPECT_EQ(entry.message.type, arrivals[i]) << i;
+        EXPECT_EQ(entry.paced, paced[i]) << i;
+    }
+    pacer.PacedShown(MSG_BELL);
+    pacer.Push(MakeMessage(MSG_BELL));
+    pacer.Push(MakeMessage(MSG_NEW_GAME));
+    EXPECT_TRUE(pacer.Take().paced) << "a bell after the strokes were shown rings in full";
+    EXPECT_FALSE(pacer.Take().paced) << "the countdown before was never shown through";
+
+    pacer.PacedShown(MSG_NEW_GAME);
+    pacer.Push(MakeMessage(MSG_NEW_GAME));
+    pacer.End(104);
+    MessagePacer::Entry countdown = pacer.Take();
+    EXPECT_FALSE(countdown.paced) << "after the end, what is left comes at once";
+    MessagePacer::Entry last = pacer.Take();
+    EXPECT_TRUE(last.last);
+    EXPECT_EQ(last.endError, 104);
+}
+
+TEST_F(ReceiverTest, BellAndNewGameWithoutTheirPausesKeepTheirNoticeLines) {
+    ShowServerMessage(Message(MSG_BELL, "철수", ""), false);
+    ShowServerMessage(Message(MSG_NEW_GAME, "", ""), false);
+    EXPECT_EQ(console.TakeOutput(), "\r알림 : 철수님이 종을 쳤습니다\n\r\n알림 : 새로운 게임을 시작하겠습니다\n");
 }
 
 }  // namespace

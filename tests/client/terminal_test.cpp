@@ -197,6 +197,8 @@ constexpr int NAME_ROW = 0;
 constexpr int TOP_BORDER_ROW = 1;
 constexpr int FIRST_SCORE_ROW = 16;
 constexpr int STATUS_ROW = 18;
+constexpr int NEWS_ROW = 19;
+constexpr int WORDS_ROW = 14;
 
 class FixedLayout : public ::testing::TestWithParam<WindowSize> {};
 
@@ -259,7 +261,142 @@ TEST_P(FixedLayout, HalfTypedLineStaysOnTheBottomRowAndGoesOutExactlyAsTyped) {
     EXPECT_TRUE(client.WaitForLastRow(">")) << "the typed line is empty again";
 }
 
+// Space and Enter act at once on an empty typed line, and only there.
+TEST_P(FixedLayout, SpaceRingsAndEnterFlipsOnAnEmptyLineAndTypeAnywhereElse) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.server.Send(SampleTable(1)));
+    ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Space"));
+    struct {
+        const char* keys;  // tmux key names, one after the other
+        int type;
+        const char* text;
+    } const cases[] = {
+        {"Space", MSG_BELL, ""},
+        {"Enter", MSG_TURN, ""},
+        {"a Space b Enter", MSG_CHAT, "a b"},
+        {"Space Space", MSG_BELL, ""},  // the second: see below
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.keys);
+        ASSERT_TRUE(client.terminal->Press(test.keys));
+        GameMessage sent;
+        ASSERT_TRUE(client.server.Receive(sent, PATIENCE));
+        EXPECT_EQ(sent.type, test.type);
+        EXPECT_STREQ(sent.name, "철수");
+        EXPECT_STREQ(sent.text, test.text);
+    }
+    GameMessage second;
+    ASSERT_TRUE(client.server.Receive(second, PATIENCE));
+    EXPECT_EQ(second.type, MSG_BELL) << "each press of Space is one ring";
+    // Nothing else went out: the next record is the chat typed after them.
+    ASSERT_TRUE(client.terminal->Type("x"));
+    GameMessage chat;
+    ASSERT_TRUE(client.server.Receive(chat, PATIENCE));
+    EXPECT_EQ(chat.type, MSG_CHAT);
+    EXPECT_STREQ(chat.text, "x");
+    EXPECT_TRUE(client.WaitForLastRow(">"));
+
+    // Help on the laid-out table names the keys too.
+    ASSERT_TRUE(client.terminal->Type("/?"));
+    EXPECT_TRUE(client.WaitForRow(-2, "PgUp/PgDn"));
+}
+
+// The own chat line shows once: as typed, not again when the server relays it.
+TEST_P(FixedLayout, OwnChatShowsOnce) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.terminal->Type(ToUtf8("잘 부탁해")));
+    GameMessage sent;
+    ASSERT_TRUE(client.server.Receive(sent, PATIENCE));
+    ASSERT_EQ(sent.type, MSG_CHAT);
+    GameMessage other = MakeMessage(MSG_CHAT);
+    std::strcpy(other.name, "영희");
+    std::strcpy(other.text, "반가워");
+    ASSERT_TRUE(client.server.SendTogether({sent, other}));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 반가워")));
+    std::string screen = client.terminal->Capture();
+    size_t shown = 0;
+    for (size_t at = screen.find(ToUtf8("잘 부탁해")); at != std::string::npos; at = screen.find(ToUtf8("잘 부탁해"), at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 1u) << screen;
+}
+
+// Each top card in words under its picture, the ringer at once on the row
+// below the status row, the design's bell in the messages.
+TEST_P(FixedLayout, FlipWordsAndTheRingerStandInTheTable) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.server.Send(SampleTable(0)));
+    ASSERT_TRUE(client.WaitForRow(WORDS_ROW, ToUtf8("자두 5개")));
+    std::string words = client.Screen()[WORDS_ROW];
+    for (const char* word : {"바나나 2개", "딸기 4개", "라임 3개"}) EXPECT_NE(words.find(ToUtf8(word)), std::string::npos) << words;
+
+    GameMessage bell = MakeMessage(MSG_BELL);
+    std::strcpy(bell.name, "영희");
+    ASSERT_TRUE(client.server.Send(bell));
+    ASSERT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8("땡! 영희님이 종을 쳤습니다")));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("알림 : 영희님이 종을 쳤습니다")));
+    EXPECT_NE(client.Screen()[client.Screen().size() - 3].find(ToUtf8("땡! 땡! 땡! 땡! 땡!")), std::string::npos);
+    ASSERT_TRUE(client.server.Send(Notice("영희님이 이겼습니다. 3장의 카드를 가져갑니다")));
+    EXPECT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8("카드 3장을 가져갑니다")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, FixedLayout, ::testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
+
+// No server at the address: the design's two lines, then what to do.
+TEST(ErrorWords, NoServerIsExplainedOnATerminal) {
+    std::string why;
+    ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    if (!TmuxTerminal::Available()) {
+        if (std::getenv("CI") == nullptr) GTEST_SKIP() << "tmux is not installed";
+        FAIL() << "tmux is not installed";
+    }
+    TmuxTerminal terminal("bell-client-test", 80, ProgramPath("bell_client") + "; sleep 60", 24);
+    ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.WaitFor(ToUtf8("서버를 먼저 켜 주세요"), PATIENCE));
+    std::vector<std::string> lines = Lines(terminal.Capture());
+    size_t words = FirstLineStartingWith(lines, ToUtf8("알림 : 서버가 응답하지"));
+    ASSERT_LT(words, lines.size());
+    ASSERT_GE(words, 2u);
+    EXPECT_EQ(lines[words - 1], ToUtf8("에러 : 서버에 접속하지 못했습니다."));
+    EXPECT_TRUE(StartsWith(lines[words - 2], ToUtf8("에러 : ")));
+}
+
+// The messages stay through a new layout, and PgUp and PgDn look back.
+TEST(MessageHistory, SurvivesAResizeAndScrollsBack) {
+    TerminalClient client;
+    START_OR_SKIP(client, (WindowSize{120, 40}));
+    ASSERT_TRUE(client.server.Send(SampleTable(1)));
+    for (int i = 1; i <= 30; ++i) {
+        GameMessage chat = MakeMessage(MSG_CHAT);
+        std::strcpy(chat.name, "영희");
+        std::strcpy(chat.text, ("말 " + std::to_string(i)).c_str());
+        ASSERT_TRUE(client.server.Send(chat));
+    }
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 말 30")));
+
+    ASSERT_TRUE(client.terminal->Resize(80, 24));
+    ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 말 30")));
+    EXPECT_NE(client.Screen()[client.Screen().size() - 3].find(ToUtf8("[영희] 말 29")), std::string::npos);
+
+    ASSERT_TRUE(client.terminal->Press("PPage"));
+    ASSERT_TRUE(client.WaitForLastRow("[PgDn] >"));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(client.terminal->Press("PPage"));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 말 18")));
+    ASSERT_TRUE(client.terminal->Press("S-Down"));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 말 19")));
+    // What arrives meanwhile waits for the way back.
+    GameMessage late = MakeMessage(MSG_CHAT);
+    std::strcpy(late.name, "영희");
+    std::strcpy(late.text, "늦은 말");
+    ASSERT_TRUE(client.server.Send(late));
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(client.terminal->Press("NPage"));
+    ASSERT_TRUE(client.WaitForLastRow(">"));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 늦은 말")));
+    EXPECT_NE(client.Screen()[client.Screen().size() - 3].find(ToUtf8("[영희] 말 30")), std::string::npos);
+}
 
 TEST(WindowChange, LaysTheScreenOutAgainAndFallsBackToScrollingWhenTooSmall) {
     TerminalClient client;
@@ -366,6 +503,71 @@ TEST(AmbiguousWidth, FillColumnsOnlyWhereTheTerminalShowsTwoByteCharactersNarrow
         EXPECT_EQ(client.Output().find(frames, before) != std::string::npos, test.wide) << "fill columns";
         TerminalScreen screen(80, test.wide);
         screen.Feed(client.Output().substr(before));
+        std::vector<std::string> lines = screen.Rows();
+        std::vector<std::vector<std::string>> rows;
+        for (size_t row = 0; row < lines.size(); ++row) rows.push_back(screen.RowCells(row));
+        ExpectFramesLineUp(rows, FirstLineStartingWith(lines, ToUtf8("┌")));
+    }
+}
+
+// A locale of a two-byte charset, made for the test where the system has
+// none: its folder for LOCPATH, or empty when it cannot be made.
+std::string KoreanLocales() {
+    static const std::string folder = [] {
+        std::string path = std::string(BELL_BUILD_DIR) + "/test-locales";
+        for (const char* charset : {"CP949", "EUC-KR"}) {
+            std::string command = "mkdir -p " + path + " && localedef -i ko_KR -f " + charset + " " + path +
+                                  "/ko_KR." + charset + " >/dev/null 2>&1";
+            if (std::system(command.c_str()) != 0) return std::string();
+        }
+        return path;
+    }();
+    return folder;
+}
+
+// A terminal of a two-byte charset is asked too: the frames line up in a
+// narrow one with fill columns, in a wide one (and in one that never
+// answers, as before) without.
+TEST(AmbiguousWidth, TwoByteCharsetTerminalsAreProbedToo) {
+    std::string why;
+    ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    std::string locales = KoreanLocales();
+    if (locales.empty()) {
+        if (std::getenv("CI") == nullptr) GTEST_SKIP() << "no localedef";
+        FAIL() << "localedef could not make a ko_KR locale";
+    }
+    std::string frames;  // as the charset writes them: CP949 and EUC-KR agree here
+    for (int card = 0; card < 4; ++card) frames += "┌────────┐";
+    struct {
+        const char* charset;
+        PtyProgram::Answer answer;
+        bool wide;
+    } const cases[] = {
+        {"CP949", PtyProgram::Answer::NARROW, false},
+        {"CP949", PtyProgram::Answer::WIDE, true},
+        {"CP949", PtyProgram::Answer::SILENT, true},
+        {"EUC-KR", PtyProgram::Answer::NARROW, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.charset) + (test.wide ? " wide" : " narrow"));
+        ScriptedServer server;
+        ASSERT_TRUE(server.Listen());
+        PtyProgram client({ProgramPath("bell_client")}, 80, 24, test.answer,
+                          {"LOCPATH=" + locales, std::string("LC_ALL=ko_KR.") + test.charset});
+        ASSERT_TRUE(client.Started());
+        ASSERT_TRUE(server.Accept(PATIENCE));
+        ASSERT_TRUE(client.WaitFor("이름을 입력하여 주세요 :", PATIENCE));
+        ASSERT_TRUE(client.Type(std::string("관전") + "\r"));
+        GameMessage join;
+        ASSERT_TRUE(server.Receive(join, PATIENCE));
+        EXPECT_STREQ(join.name, "관전");
+        size_t before = client.Output().size();
+        ASSERT_TRUE(server.Send(SampleTable()));
+        ASSERT_TRUE(client.WaitFor("[지영 : 3승4패] 11장", PATIENCE, before));
+
+        EXPECT_EQ(client.Output().find(frames, before) != std::string::npos, test.wide) << "fill columns";
+        TerminalScreen screen(80, test.wide);
+        screen.Feed(ToUtf8(client.Output().substr(before)));
         std::vector<std::string> lines = screen.Rows();
         std::vector<std::vector<std::string>> rows;
         for (size_t row = 0; row < lines.size(); ++row) rows.push_back(screen.RowCells(row));

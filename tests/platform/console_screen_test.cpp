@@ -48,6 +48,41 @@ TEST(LineEditor, TurnsKeysIntoTheLineAsTyped) {
     }
 }
 
+// Space and Enter on an empty line are keys of their own where asked for;
+// PgUp, PgDn and Shift+Up/Down scroll wherever they come.
+TEST(LineEditor, QuickKeysOnAnEmptyLineAndScrollKeys) {
+    TerminalCharset charset("UTF-8");
+    struct {
+        std::string keys;
+        bool quickKeys;
+        LineEditor::Outcome outcome;
+        std::string left;  // keys not yet taken
+    } const cases[] = {
+        {" ", true, LineEditor::Outcome::SPACE_ON_EMPTY, ""},
+        {"\r", true, LineEditor::Outcome::ENTER_ON_EMPTY, ""},
+        {" \r", true, LineEditor::Outcome::SPACE_ON_EMPTY, "\r"},
+        {" ", false, LineEditor::Outcome::EDITING, ""},
+        {"\r", false, LineEditor::Outcome::LINE, ""},
+        {"a \r", true, LineEditor::Outcome::LINE, ""},
+        {"\033[5~x", true, LineEditor::Outcome::PAGE_UP, "x"},
+        {"\033[6~", false, LineEditor::Outcome::PAGE_DOWN, ""},
+        {"\033[1;2A", true, LineEditor::Outcome::LINE_UP, ""},
+        {"\033[1;2B", true, LineEditor::Outcome::LINE_DOWN, ""},
+        {"\033[1;5A\r", true, LineEditor::Outcome::ENTER_ON_EMPTY, ""},  // Ctrl+Up: nothing
+    };
+    for (const auto& test : cases) {
+        LineEditor editor;
+        std::string keys = test.keys;
+        EXPECT_EQ(editor.Feed(keys, charset, test.quickKeys), test.outcome) << test.keys;
+        EXPECT_EQ(keys, test.left) << test.keys;
+    }
+    LineEditor typed;
+    std::string keys = "a \033[5~b\r";
+    EXPECT_EQ(typed.Feed(keys, charset, true), LineEditor::Outcome::PAGE_UP);
+    EXPECT_EQ(typed.Feed(keys, charset, true), LineEditor::Outcome::LINE);
+    EXPECT_EQ(typed.TakeLine(), "a b") << "a scroll key leaves the typed line as it was";
+}
+
 TEST(LineEditor, TakesWholeCharactersOfATwoByteTerminalCharset) {
     TerminalCharset charset("CP949");
     LineEditor editor;
@@ -109,6 +144,50 @@ TEST(ConsoleScreen, MessagesKeepTheirLastLineOnTheBottomRow) {
         {{"\x1b[0;32mab"}, "\x1b[0;32mab"},
     };
     for (const auto& test : cases) EXPECT_EQ(Messages(test.writes), test.shown) << test.writes.back();
+}
+
+// The messages are kept: a new layout draws them again, and a look back
+// shows earlier lines while later ones wait.
+TEST(ConsoleScreen, KeepsTheMessagesForANewLayoutAndForLookingBack) {
+    ConsoleScreen screen(2, 10);
+    ASSERT_TRUE(screen.Fit(TerminalSize{7, 10}));  // 4 message rows
+    std::string out = screen.Start();
+    for (int line = 1; line <= 6; ++line)
+        for (char byte : "line " + std::to_string(line) + "\n") screen.MessageByte(static_cast<unsigned char>(byte), out);
+    out.clear();
+
+    ASSERT_TRUE(screen.Fit(TerminalSize{8, 10}));
+    std::string again = screen.Start();
+    EXPECT_NE(again.find("line 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6"), std::string::npos) << again;
+    EXPECT_EQ(again.find("line 1"), std::string::npos) << "only what the rows hold";
+
+    std::string back;
+    screen.ScrollBack(2, back);
+    EXPECT_EQ(screen.ScrolledBack(), 2);
+    EXPECT_NE(back.find("line 1\r\nline 2\r\nline 3\r\nline 4\033[0m"), std::string::npos) << back;
+    std::string waiting;
+    for (char byte : std::string("line 7")) screen.MessageByte(static_cast<unsigned char>(byte), waiting);
+    EXPECT_EQ(waiting.find("line 7"), std::string::npos) << "shown on the way back";
+    std::string forward;
+    screen.ScrollBack(-10, forward);
+    EXPECT_EQ(screen.ScrolledBack(), 0);
+    EXPECT_NE(forward.find("line 5\r\nline 6\r\nline 7"), std::string::npos) << forward;
+}
+
+// The echo of a typed line never joins text such as the bell's strokes.
+TEST(ConsoleScreen, EchoedLineStandsOnALineOfItsOwn) {
+    ConsoleScreen screen(2, 10);
+    ASSERT_TRUE(screen.Fit(TerminalSize{7, 10}));
+    std::string out;
+    for (char byte : std::string("ab ")) screen.MessageByte(static_cast<unsigned char>(byte), out);
+    for (int line = 0; line < 2; ++line) {
+        screen.MessageLineStarts();
+        screen.MessageCharacterShown(out);
+        screen.MessageText("/t", out);
+        screen.MessageLineEnded();
+    }
+    for (char byte : std::string("cd")) screen.MessageByte(static_cast<unsigned char>(byte), out);
+    EXPECT_EQ(out, "ab \r\n/t\r\n/t\r\ncd");
 }
 
 TEST(ConsoleScreen, FitsOnlyWithRoomForMessagesAndTheTypedLine) {
