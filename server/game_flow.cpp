@@ -13,7 +13,9 @@ void DealNewGame() {
     gameTable.AnnounceTurn();
 }
 
+// Whoever waits beyond the four is dealt in before a computer player.
 void AnnounceNewGame(GameMessage& buffer) {
+    computerSeats.GiveWay();
     buffer.type = MSG_NEW_GAME;
     gameServer.Broadcast(buffer);
 }
@@ -47,7 +49,6 @@ void DealNextGame(GameMessage& buffer) {
 void EndGame(GameMessage& buffer) {
     gameTable.ClearAll();
     RemoveAwaySeats();
-    computerSeats.GiveWay();
     if (gameTable.IsInGame()) DealNextGame(buffer);
 }
 
