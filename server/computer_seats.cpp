@@ -39,6 +39,7 @@ void ComputerSeats::Start() {
 }
 
 void ComputerSeats::Joined(const char* name, SocketHandle socket) {
+    if (playerRegistry.TableIsFull()) wasFull = true;
     for (const std::shared_ptr<Seat>& seat : seats) {
         if (seat->joined || seat->options.name != name) continue;
         seat->joined = true;
@@ -75,7 +76,6 @@ void ComputerSeats::Tick(Clock::time_point now) {
         }
     }
     int registered = playerRegistry.GetCount();
-    if (registered >= TABLE_SEATS) wasFull = true;
     bool personSeated = registered > CountJoinedSeats();
     bool short_ = wasFull && registered < TABLE_SEATS && personSeated && !HasPendingSeat();
     if (!short_) {

@@ -46,6 +46,7 @@ public:
 
     // All of the following under serverLock.
     // A join was registered: one of ours if the name is one we sent.
+    // Called for every registered join.
     void Joined(const char* name, SocketHandle socket);
     // A joined connection has ended.
     void Left(SocketHandle socket);
