@@ -25,9 +25,8 @@ void PrintBanner() {
 
 void PrintUsage() {
     Console& console = StandardConsole();
-    console.WriteLine(
-        "사용법 : bell_server [--chat-rate N] [--turn-seconds N] [--keep-seats] [--computer-players N] "
-        "[--level easy|normal|hard] [--shuffle-collected]");
+    console.WriteLine("사용법 : bell_server [--chat-rate N] [--turn-seconds N] [--keep-seats]");
+    console.WriteLine("                    [--computer-players N] [--level easy|normal|hard] [--shuffle-collected]");
     console.WriteLine("  포트 4040에서 네 명의 플레이어를 받아 게임을 진행합니다.");
     console.WriteLine("  --chat-rate N         한 플레이어가 1초에 보낼 수 있는 채팅과 종의 수 (기본 1000)");
     console.WriteLine("  --turn-seconds N      차례가 N초 지나면 서버가 대신 카드를 뒤집습니다 (기본 0, 시간 제한 없음)");
