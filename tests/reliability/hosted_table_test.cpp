@@ -162,15 +162,26 @@ TEST_F(HostedTableTest, ComputerPlayersGiveWayAndRefillByTheRules) {
     ASSERT_EQ(message.playerCount, 6);
 
     // A person leaves: the game stops, five are left, and the computer
-    // player that sat down last makes room before the next deal.
+    // player that sat down last makes room before the next deal. Whoever's
+    // handling notices the departure first may deal before its MSG_LEFT.
     first.Close();
-    ASSERT_TRUE(ReadToNamed(second, MSG_LEFT, "하나", message));
-    ASSERT_TRUE(second.Send(RawClient::Chat("두리", "다음 게임")));
-    ASSERT_TRUE(ReadToNamed(second, MSG_LEFT, "나래", message)) << ToUtf8(server.Console());
-    EXPECT_EQ(message.playerCount, 4);
-    ASSERT_TRUE(second.ReceiveType(MSG_NEW_GAME, message, WAIT_MS));
-    ASSERT_TRUE(second.ReceiveType(MSG_STATE, message, WAIT_MS));
-    for (const char* name : {"가온", "두리", "세찬", "네오"}) EXPECT_TRUE(Seated(message, name)) << ToUtf8(name);
+    bool firstLeft = false, computerLeft = false, announced = false, asked = false;
+    GameMessage dealt = MakeMessage(MSG_NOTICE);
+    while (!(firstLeft && dealt.type == MSG_STATE)) {
+        ASSERT_TRUE(second.Receive(message, WAIT_MS)) << ToUtf8(server.Console());
+        if (NoticeText(message) == GAME_STOPPED_NOTICE && !asked) {
+            asked = second.Send(RawClient::Chat("두리", "다음 게임"));
+        }
+        auto names = [&](const char* name) { return FieldsEqual(message.name, NAME_SIZE, name, NAME_SIZE); };
+        if (message.type == MSG_LEFT && names("하나")) firstLeft = true;
+        if (message.type == MSG_LEFT && names("나래")) {
+            computerLeft = true;
+            EXPECT_EQ(message.playerCount, 4);
+        }
+        if (message.type == MSG_NEW_GAME) announced = computerLeft;
+        if (message.type == MSG_STATE && announced && dealt.type != MSG_STATE) dealt = message;
+    }
+    for (const char* name : {"가온", "두리", "세찬", "네오"}) EXPECT_TRUE(Seated(dealt, name)) << ToUtf8(name);
 
     // Another leaves: three are left, and a computer player sits down.
     waiting[0].Close();
