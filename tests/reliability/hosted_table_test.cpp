@@ -82,9 +82,10 @@ TEST_F(HostedTableTest, KeptSeatTakesItsPlayerBackFromTheSameAddressOnly) {
     ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
     SeatViews views;
     ASSERT_TRUE(table.Exchange(0, RawClient::Turn(table.Name(0).c_str()), views));
+    size_t leaves = server.Count(LEAVE_LINE);
     table.Vacate(3);
     table.Client(3).Close();
-    ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, 1, WAIT_MS));
+    ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, leaves + 1, WAIT_MS));
     ASSERT_TRUE(table.Sync(views));
     for (int seat = 0; seat < 3; ++seat) {
         SCOPED_TRACE(DescribeRecords(views[seat]));
