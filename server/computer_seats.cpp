@@ -69,16 +69,8 @@ void ComputerSeats::GiveWay() {
 
 void ComputerSeats::Tick(Clock::time_point now) {
     if (count == 0) return;
-    for (const std::shared_ptr<Seat>& seat : seats) {
-        if (!seat->joined && !seat->stopped && now - seat->started > JOIN_PATIENCE) {
-            seat->stopped = true;
-            seat->player->Stop();
-        }
-    }
-    int registered = playerRegistry.GetCount();
-    bool personSeated = registered > CountJoinedSeats();
-    bool short_ = wasFull && registered < TABLE_SEATS && personSeated && !HasPendingSeat();
-    if (!short_) {
+    LetGoOfRefusedSeats(now);
+    if (!TableNeedsAPlayer()) {
         shortOfPlayers = false;
         return;
     }
@@ -89,6 +81,20 @@ void ComputerSeats::Tick(Clock::time_point now) {
     if (now - shortSince < REFILL_PAUSE) return;
     shortOfPlayers = false;
     SitDown(now);
+}
+
+void ComputerSeats::LetGoOfRefusedSeats(Clock::time_point now) {
+    for (const std::shared_ptr<Seat>& seat : seats) {
+        if (seat->joined || seat->stopped || now - seat->started <= JOIN_PATIENCE) continue;
+        seat->stopped = true;
+        seat->player->Stop();
+    }
+}
+
+bool ComputerSeats::TableNeedsAPlayer() const {
+    int registered = playerRegistry.GetCount();
+    bool personSeated = registered > CountJoinedSeats();
+    return wasFull && registered < TABLE_SEATS && personSeated && !HasPendingSeat();
 }
 
 void ComputerSeats::SitDown(Clock::time_point now) {

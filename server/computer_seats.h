@@ -59,6 +59,10 @@ private:
     struct Seat;
 
     void SitDown(Clock::time_point now);
+    // A computer player whose join was not taken in time is let go.
+    void LetGoOfRefusedSeats(Clock::time_point now);
+    // Short of a player, with a person seated, on a table that was full.
+    bool TableNeedsAPlayer() const;
     // The first of the names that is neither registered nor one of ours.
     bool FreeName(std::string& name) const;
     bool HasPendingSeat() const;
