@@ -20,16 +20,6 @@ void AnnounceNewGame(GameMessage& buffer) {
     gameServer.Broadcast(buffer);
 }
 
-// Seats nobody took back during the game end with it.
-void RemoveAwaySeats() {
-    while (PlayerRecord* seat = playerRegistry.FindAwaySeat()) {
-        char name[NAME_SIZE];
-        CopyField(name, NAME_SIZE, seat->name, NAME_SIZE);
-        playerRegistry.RemoveSeat(seat);
-        gameServer.AnnounceDeparture(name);
-    }
-}
-
 // A table of four is dealt at once; fewer wait for a fourth.
 void DealNextGame(GameMessage& buffer) {
     if (playerRegistry.TableIsFull()) {
@@ -48,7 +38,7 @@ void DealNextGame(GameMessage& buffer) {
 
 void EndGame(GameMessage& buffer) {
     gameTable.ClearAll();
-    RemoveAwaySeats();
+    gameServer.RemoveAwaySeats();
     if (gameTable.IsInGame()) DealNextGame(buffer);
 }
 

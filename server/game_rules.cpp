@@ -42,6 +42,14 @@ bool GameTable::AnnounceTurn() {
     return true;
 }
 
+bool GameTable::HasPlayerPresent() const {
+    PlayerRecord* player = turn;
+    for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = NextDealt(player)) {
+        if (!player->away) return true;
+    }
+    return false;
+}
+
 bool GameTable::TellTurn(SocketHandle socket) {
     if (turn == nullptr) return false;
     char notice[NOTICE_LIMIT + 1];

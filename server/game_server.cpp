@@ -153,6 +153,7 @@ void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
     } else if (keepSeats && seat->dealt) {
         KeepSeat(seat);
         departuresTold.insert(socket);
+        if (gameTable.IsInGame() && !gameTable.HasPlayerPresent()) StopAbandonedGame();
     } else if (keepSeats) {
         // Between the last game's end and the next deal: no cards to keep.
         playerRegistry.RemovePlayer(socket);
@@ -171,6 +172,24 @@ void GameServer::KeepSeat(PlayerRecord* seat) {
     char notice[NOTICE_LIMIT + 1];
     NoticeText(notice).AddField(seat->name, NAME_SIZE).Add(SEAT_KEPT_NOTICE_END);
     BroadcastNotice(notice);
+}
+
+// Nobody is left to play it: the server would only flip for the away seats
+// while players waiting for the next game wait on.
+void GameServer::StopAbandonedGame() {
+    gameTable.ToggleInGame();
+    gameTable.ClearAll();
+    BroadcastNotice("게임이 중지되었습니다");
+    RemoveAwaySeats();
+}
+
+void GameServer::RemoveAwaySeats() {
+    while (PlayerRecord* seat = playerRegistry.FindAwaySeat()) {
+        char name[NAME_SIZE];
+        CopyField(name, NAME_SIZE, seat->name, NAME_SIZE);
+        playerRegistry.RemoveSeat(seat);
+        AnnounceDeparture(name);
+    }
 }
 
 void GameServer::DismissPlayer(SocketHandle socket) {

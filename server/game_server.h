@@ -56,6 +56,8 @@ public:
     bool DepartureNeedsTelling(SocketHandle socket);
     // MSG_LEFT with this name and the count left, after the roster line.
     void AnnounceDeparture(const char* name);
+    // Seats nobody took back leave, each told as a departure.
+    void RemoveAwaySeats();
 
     // A successful ring has been handled and no other message since.
     bool bellClaimed;
@@ -74,6 +76,7 @@ private:
     void CleanUpConnection(SocketHandle socket, int errorNumber);
     // The seat plays on without its player; the others are told once.
     void KeepSeat(PlayerRecord* seat);
+    void StopAbandonedGame();
     // The queue of any socket the server writes to; under serverLock.
     Connection& ConnectionFor(SocketHandle socket);
     std::shared_ptr<Connection> NewConnection(SocketHandle socket);

@@ -63,6 +63,8 @@ public:
     bool CountWin(SocketHandle socket);
     bool CountLoss(SocketHandle socket);
     bool CheckGameOver();
+    // Some dealt player still has a connection.
+    bool HasPlayerPresent() const;
     // The turn notice, to one player only.
     bool TellTurn(SocketHandle socket);
     // Grows whenever the turn passes or the piles are taken, so that a

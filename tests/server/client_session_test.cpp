@@ -703,4 +703,27 @@ TEST_F(SessionTest, AwaySeatLeavingThreePlayersEndsTheRunOfGames) {
     EXPECT_EQ(playerRegistry.GetCount(), 3);
 }
 
+// Everybody at the table has gone: the game stops at once instead of being
+// played out for nobody, and whoever waits for the next one is not held up.
+TEST_F(SessionTest, GameThatEveryPlayerLeftStopsAndTheirSeatsGo) {
+    KeepSeats();
+    StartGame(5);
+    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "순이")));
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_ENTERED, "순이", nullptr, 5}, {MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
+    for (int seat = 0; seat < 4; ++seat) {
+        players[seat].connection->ClosePeer();
+        std::string kept = std::string(NAMES[seat]) + "님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다";
+        EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, kept.c_str()}}));
+    }
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"},
+                                          {MSG_LEFT, "철수", nullptr, 4}, {MSG_LEFT, "영희", nullptr, 3},
+                                          {MSG_LEFT, "민수", nullptr, 2}, {MSG_LEFT, "지영", nullptr, 1}}));
+    for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(console.WaitFor(LeaveLines(Number(seat))));
+    ASSERT_TRUE(Send(4, NamedMessage(MSG_CHAT, "순이", SYNC_TEXT)));
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_CHAT, "순이", SYNC_TEXT}})) << "each departure told once";
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_FALSE(gameTable.IsInGame());
+    EXPECT_EQ(playerRegistry.GetCount(), 1);
+}
+
 }  // namespace
