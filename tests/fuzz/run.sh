@@ -19,7 +19,7 @@ convert_sources() {
     mkdir -p "$(dirname "$converted")"
     iconv -c -f UTF-8 -t CP949 "$file" >"$converted.new"
     if cmp -s "$converted.new" "$converted"; then rm "$converted.new"; else mv "$converted.new" "$converted"; fi
-  done < <(find "$root/platform" "$root/shared" "$root/server" "$root/client" "$root/tests/fuzz" \
+  done < <(find "$root/platform" "$root/shared" "$root/server" "$root/client" "$root/bot" "$root/tests/fuzz" \
              \( -name '*.cpp' -o -name '*.h' \) -print0)
 }
 
