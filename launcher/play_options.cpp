@@ -1,7 +1,5 @@
 #include "launcher/play_options.h"
 
-#include <cstdint>
-
 #include "platform/console/console.h"
 #include "platform/net/net.h"
 
@@ -12,6 +10,7 @@ const char* const USAGE_LINES[] = {
     "  주소 없이        이 컴퓨터에 탁자를 열고 컴퓨터 플레이어(기본 3명)와 함께 앉습니다",
     "  주소             그 IPv4 주소의 탁자에 앉습니다 (포트 4040)",
     "  --host           탁자만 열고 앉지 않습니다; Ctrl-C 로 마칩니다",
+    "  --join           들어갈 탁자의 주소를 묻습니다",
     "  --computer-players N  컴퓨터 플레이어의 수",
     "  --level L        컴퓨터 플레이어의 수준 (기본 normal)",
     "  --help           이 안내를 보이고 끝냅니다",
@@ -36,6 +35,8 @@ bool PlayOptions::Parse(int argc, char** argv) {
             helpWanted = true;
         } else if (word == "--host") {
             host = true;
+        } else if (word == "--join") {
+            join = true;
         } else if (word.rfind("--", 0) == 0) {
             const char* value = index + 1 < argc ? argv[++index] : nullptr;
             if (!TakeOption(word, value)) return false;
@@ -43,7 +44,7 @@ bool PlayOptions::Parse(int argc, char** argv) {
             return false;
         }
     }
-    if (host && !address.empty()) return Refuse("에러 : 다른 곳의 탁자는 열 수 없습니다. --host 없이 들어가세요", address.c_str());
+    if (host && (join || !address.empty())) return Refuse("에러 : 다른 곳의 탁자는 열 수 없습니다. --host 없이 들어가세요", address.c_str());
     return true;
 }
 
@@ -73,9 +74,13 @@ bool PlayOptions::TakeLevel(const char* value) {
     return true;
 }
 
-bool PlayOptions::TakeAddress(const char* value) {
+bool IsTableAddress(const std::string& text) {
     uint32_t ipv4 = 0;
-    if (!address.empty() || !NetParseDottedAddress(value, ipv4))
+    return NetParseDottedAddress(text.c_str(), ipv4);
+}
+
+bool PlayOptions::TakeAddress(const char* value) {
+    if (!address.empty() || !IsTableAddress(value))
         return Refuse("에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다", value);
     address = value;
     return true;

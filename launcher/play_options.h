@@ -1,5 +1,5 @@
 // The command line of bell_play: --computer-players N, --level LEVEL, --host,
-// --help and the dotted address of a table to join.
+// --join, --help and the dotted address of a table to join.
 #pragma once
 
 #include <string>
@@ -21,6 +21,8 @@ public:
     std::string level = "normal";
     std::string address;  // empty: a table on this machine
     bool host = false;
+    // Join a table elsewhere whose address is asked for (a shortcut's way).
+    bool join = false;
     bool helpWanted = false;
 
 private:
@@ -29,3 +31,6 @@ private:
     bool TakeLevel(const char* value);
     bool TakeAddress(const char* value);
 };
+
+// True for a dotted IPv4 address such as 192.168.0.10.
+bool IsTableAddress(const std::string& text);

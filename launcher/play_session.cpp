@@ -63,7 +63,9 @@ PlaySession::PlaySession(const PlayOptions& options) : options(options) {}
 PlaySession::~PlaySession() { StopAll(); }
 
 int PlaySession::Run() {
-    if (!FindPrograms() || !OpenTable()) return 1;
+    if (!FindPrograms()) return 1;
+    if (options.join && options.address.empty() && !AskForAddress()) return 0;
+    if (!OpenTable()) return 1;
     return options.host ? Host() : Play();
 }
 
@@ -76,6 +78,17 @@ bool PlaySession::FindPrograms() {
             return false;
         }
     }
+    return true;
+}
+
+bool PlaySession::AskForAddress() {
+    char typed[64];
+    do {
+        StandardConsole().Write("친구의 탁자 주소를 입력하세요 (예 : 192.168.0.10) : ");
+        StandardConsole().Flush();
+        if (!StandardConsole().ReadLine(typed, sizeof(typed)) || Interrupted()) return false;
+    } while (!IsTableAddress(typed));
+    options.address = typed;
     return true;
 }
 

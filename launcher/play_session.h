@@ -23,6 +23,8 @@ public:
 
 private:
     bool FindPrograms();
+    // Until a dotted address is typed; false at the end of input.
+    bool AskForAddress();
     // True when a table is there to sit at: ours, started now, or one that
     // already listens on this machine or at the address.
     bool OpenTable();
