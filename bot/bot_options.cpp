@@ -49,6 +49,7 @@ BotOptions::BotOptions()
       speed(1),
       fast(false),
       verbose(false),
+      quiet(false),
       helpWanted(false),
       addressGiven(false),
       reactionGiven(false) {}

@@ -34,6 +34,8 @@ public:
     int speed;
     bool fast;
     bool verbose;
+    // Nothing on the console at all: a player the server seats itself.
+    bool quiet;
     bool helpWanted;
 
 private:

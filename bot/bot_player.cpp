@@ -32,16 +32,18 @@ bool BotPlayer::Join() {
     SetServiceType(SERVICE_CLIENT);
     Console& console = StandardConsole();
     if (Connect(options.address.c_str(), SERVER_PORT) == INVALID_SOCKET_HANDLE) {
-        console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
+        if (Speaks()) console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
         return false;
     }
     GameMessage join = MakeMessage(MSG_JOIN);
     CopyField(join.name, NAME_SIZE, options.name.c_str(), options.name.size() + 1);
     if (!SendMessage(socket, join)) {
+        if (!Speaks()) return false;
         PrintSocketError(LastSocketError());
         console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
         return false;
     }
+    if (!Speaks()) return true;
     console.Write("알림 : 서버에 접속하였습니다 - ");
     console.WritePeer(options.name.c_str(), options.name.size());
     console.Write("\n");
@@ -52,6 +54,7 @@ bool BotPlayer::Join() {
 void BotPlayer::Play() {
     while (ReceiveUntilDue() && SendDue()) {
     }
+    if (!Speaks()) return;
     int error = LastSocketError();
     if (error != 0) PrintSocketError(error);
     StandardConsole().WriteLine("알림 : 서버와의 연결이 끊어졌습니다. 봇을 마칩니다.");
@@ -77,7 +80,10 @@ void BotPlayer::Handle(const GameMessage& message) {
     Reschedule();
 }
 
+void BotPlayer::Stop() { NetShutdown(socket); }
+
 void BotPlayer::Report(const GameMessage& message, BotNotice notice) {
+    if (!Speaks()) return;
     Console& console = StandardConsole();
     if (message.type == MSG_NEW_GAME) console.WriteLine("알림 : 새 게임입니다");
     if (notice == BOT_NOTICE_GAME_STOPPED) console.WriteLine("알림 : 게임이 중지되었습니다");

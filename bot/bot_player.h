@@ -20,6 +20,8 @@ public:
     bool Join();
     // Plays game after game until the connection ends.
     void Play();
+    // From any thread: ends the connection, so that Join or Play returns.
+    void Stop();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -28,6 +30,8 @@ private:
     // False when the connection ended.
     bool ReceiveUntilDue();
     void Handle(const GameMessage& message);
+    // The console, or nothing for a quiet player.
+    bool Speaks() const { return !options.quiet; }
     void Report(const GameMessage& message, BotNotice notice);
     void ReportNotice(const GameMessage& message);
     void ReportLedger();

@@ -2,7 +2,9 @@
 // and the cleanup of that connection stops the game and clears the table
 // (`turn` becomes none) before it frees the player's record; so after each
 // notice a rule that walks the players first checks that `turn` is still set.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "server/game_server.h"
 #include "server/game_table.h"
@@ -13,6 +15,8 @@
 
 namespace {
 
+const char* const TURN_NOTICE_END = " 님의 차례입니다";
+
 void BroadcastNameNotice(const char* name, const char* after) {
     char notice[NOTICE_LIMIT + 1];
     NoticeText(notice).AddField(name, NAME_SIZE).Add(after);
@@ -22,7 +26,7 @@ void BroadcastNameNotice(const char* name, const char* after) {
 }  // namespace
 
 bool GameTable::AdvanceTurn() {
-    if (turn != nullptr) turn = NextDealt(turn);
+    if (turn != nullptr) TurnTo(NextDealt(turn));
     return true;
 }
 
@@ -32,10 +36,17 @@ bool GameTable::AnnounceTurn() {
     int32_t skipped = 0;
     while (turn->handCount < 1) {
         if (++skipped >= playerCount) return true;
-        turn = NextDealt(turn);
+        TurnTo(NextDealt(turn));
     }
-    BroadcastNameNotice(turn->name, " 님의 차례입니다");
+    BroadcastNameNotice(turn->name, TURN_NOTICE_END);
     return true;
+}
+
+bool GameTable::TellTurn(SocketHandle socket) {
+    if (turn == nullptr) return false;
+    char notice[NOTICE_LIMIT + 1];
+    NoticeText(notice).AddField(turn->name, NAME_SIZE).Add(TURN_NOTICE_END);
+    return gameServer.SendNotice(socket, notice);
 }
 
 bool GameTable::FlipCard(SocketHandle socket, int32_t seatedCount) {
@@ -70,18 +81,37 @@ int32_t GameTable::CountFaceUp() const {
 bool GameTable::CollectPiles(SocketHandle socket) {
     PlayerRecord* ringer = FindDealtPlayer(socket);
     if (ringer == nullptr) return false;
-    Card** bottom = &ringer->hand;
-    while (*bottom != nullptr) bottom = &(*bottom)->next;
+    Card* collected = nullptr;
+    Card** bottom = &collected;
+    int32_t taken = 0;
     PlayerRecord* player = turn;
     for (int32_t seat = 0; seat < playerCount; ++seat, player = NextDealt(player)) {
         *bottom = player->faceUp;
         player->faceUp = nullptr;
         while (*bottom != nullptr) {
             bottom = &(*bottom)->next;
-            ++ringer->handCount;
+            ++taken;
         }
     }
+    if (shuffleCollected) ShuffleList(collected, taken);
+    Card** handBottom = &ringer->hand;
+    while (*handBottom != nullptr) handBottom = &(*handBottom)->next;
+    *handBottom = collected;
+    ringer->handCount += taken;
     return true;
+}
+
+// Fisher-Yates over the list's links, drawn from the deck's own generator.
+void GameTable::ShuffleList(Card*& top, int32_t length) {
+    std::vector<Card*> cards;
+    cards.reserve(static_cast<size_t>(length));
+    for (Card* card = top; card != nullptr; card = card->next) cards.push_back(card);
+    std::shuffle(cards.begin(), cards.end(), shuffleSource);
+    top = nullptr;
+    for (auto card = cards.rbegin(); card != cards.rend(); ++card) {
+        (*card)->next = top;
+        top = *card;
+    }
 }
 
 bool GameTable::CountWin(SocketHandle socket) {

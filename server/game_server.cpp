@@ -7,12 +7,14 @@
 #include "platform/net/thread.h"
 #include "server/client_session.h"
 #include "server/globals.h"
+#include "server/notice_text.h"
 #include "server/send_flusher.h"
 #include "server/server_console.h"
 
 namespace {
 
 constexpr std::chrono::seconds ACCEPT_RETRY_PAUSE{1};
+const char* const SEAT_KEPT_NOTICE_END = "님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다";
 
 GameMessage MakeNotice(const char* text) {
     GameMessage notice = MakeMessage(MSG_NOTICE);
@@ -26,6 +28,7 @@ GameServer::GameServer()
     : bellClaimed(false),
       sendQueueLimit(Connection::QUEUE_LIMIT_BYTES),
       chatPerSecond(FloodAllowance::DEFAULT_PER_SECOND),
+      keepSeats(false),
       acceptStarved(false) {}
 
 GameServer::~GameServer() = default;
@@ -50,7 +53,7 @@ SocketHandle GameServer::AcceptOne() {
     }
     acceptStarved = false;
     std::lock_guard<std::mutex> guard(serverLock);
-    if (gameTable.IsInGame()) {
+    if (gameTable.IsInGame() && !keepSeats) {
         StandardConsole().WriteLine("알림 : 게임 진행중에 클라이언트 접속할수 없습니다");
         NetClose(accepted);
         return 0;
@@ -109,6 +112,8 @@ std::shared_ptr<Connection> GameServer::NewConnection(SocketHandle socket) {
 }
 
 bool GameServer::SendTo(SocketHandle socket, const GameMessage& message) {
+    // An away seat hears nothing and fails nothing.
+    if (socket == AWAY_SOCKET) return true;
     Connection& connection = ConnectionFor(socket);
     if (connection.Send(message)) return true;
     CleanUpConnection(socket, connection.FailureError());
@@ -142,7 +147,14 @@ void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
     PrintSocketError(errorNumber);
     // Only a player at the table stops its game: a connection that never
     // joined, or a player waiting for the next table, holds no cards in it.
+    PlayerRecord* seat = playerRegistry.FindPlayer(socket);
     if (!playerRegistry.HoldsTableSeat(socket) || !gameTable.IsInGame()) {
+        playerRegistry.RemovePlayer(socket);
+    } else if (keepSeats && seat->dealt) {
+        KeepSeat(seat);
+        departuresTold.insert(socket);
+    } else if (keepSeats) {
+        // Between the last game's end and the next deal: no cards to keep.
         playerRegistry.RemovePlayer(socket);
     } else {
         gameTable.ToggleInGame();
@@ -152,6 +164,34 @@ void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
     }
     // Its session wakes up from its receive and leaves.
     NetShutdown(socket);
+}
+
+void GameServer::KeepSeat(PlayerRecord* seat) {
+    playerRegistry.KeepAway(seat);
+    char notice[NOTICE_LIMIT + 1];
+    NoticeText(notice).AddField(seat->name, NAME_SIZE).Add(SEAT_KEPT_NOTICE_END);
+    BroadcastNotice(notice);
+}
+
+void GameServer::DismissPlayer(SocketHandle socket) {
+    if (!ConnectionFor(socket).MarkDeparted()) return;
+    departuresTold.insert(socket);
+    char name[NAME_SIZE];
+    PlayerRecord* player = playerRegistry.FindPlayer(socket);
+    if (player == nullptr) return;
+    CopyField(name, NAME_SIZE, player->name, NAME_SIZE);
+    playerRegistry.RemovePlayer(socket);
+    AnnounceDeparture(name);
+}
+
+bool GameServer::DepartureNeedsTelling(SocketHandle socket) { return departuresTold.erase(socket) == 0; }
+
+void GameServer::AnnounceDeparture(const char* name) {
+    GameMessage left = MakeMessage(MSG_LEFT);
+    left.playerCount = playerRegistry.GetCount();
+    CopyField(left.name, NAME_SIZE, name, NAME_SIZE);
+    PrintRoster();
+    Broadcast(left);
 }
 
 bool GameServer::Broadcast(const GameMessage& message) {
@@ -179,7 +219,11 @@ bool GameServer::SendNotice(SocketHandle socket, const char* text) {
     return false;
 }
 
-bool GameServer::BroadcastState() {
+bool GameServer::BroadcastState() { return Broadcast(MakeState()); }
+
+bool GameServer::SendState(SocketHandle socket) { return SendTo(socket, MakeState()); }
+
+GameMessage GameServer::MakeState() {
     GameMessage state = MakeMessage(MSG_STATE);
     PlayerRecord* player = playerRegistry.GetHead();
     for (int32_t slot = 0; slot < playerRegistry.GetCount() && slot < SNAPSHOT_SLOTS; ++slot, player = player->next) {
@@ -193,5 +237,5 @@ bool GameServer::BroadcastState() {
             snapshot.topCount = player->faceUp->count;
         }
     }
-    return Broadcast(state);
+    return state;
 }

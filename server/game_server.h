@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "platform/net/net.h"
 #include "server/connection.h"
 #include "server/flood_allowance.h"
+#include "server/player_registry.h"
 #include "server/unjoined_connections.h"
 #include "shared/game_message.h"
 #include "shared/socket_endpoint.h"
@@ -44,6 +46,16 @@ public:
     bool BroadcastNotice(const char* text);
     bool SendNotice(SocketHandle socket, const char* text);
     bool BroadcastState();
+    // The snapshot to one player only.
+    bool SendState(SocketHandle socket);
+    // Ends a player's connection from the server's side: the record goes
+    // now, and MSG_LEFT with it; the session only closes the connection.
+    void DismissPlayer(SocketHandle socket);
+    // True when the departure of this connection still has to be told with
+    // MSG_LEFT: its record went with it, and nobody has told it yet.
+    bool DepartureNeedsTelling(SocketHandle socket);
+    // MSG_LEFT with this name and the count left, after the roster line.
+    void AnnounceDeparture(const char* name);
 
     // A successful ring has been handled and no other message since.
     bool bellClaimed;
@@ -53,16 +65,24 @@ public:
     size_t sendQueueLimit;
     // Lines and rings a second each session opened from now on may send.
     double chatPerSecond;
+    // A seated player's departure during a game keeps the seat, away, and
+    // connections made during a game may join.
+    bool keepSeats;
 
 private:
     // The departure of a connection, run once whoever notices it first.
     void CleanUpConnection(SocketHandle socket, int errorNumber);
+    // The seat plays on without its player; the others are told once.
+    void KeepSeat(PlayerRecord* seat);
     // The queue of any socket the server writes to; under serverLock.
     Connection& ConnectionFor(SocketHandle socket);
     std::shared_ptr<Connection> NewConnection(SocketHandle socket);
+    GameMessage MakeState();
 
     std::map<SocketHandle, std::shared_ptr<Connection>> connections;
     UnjoinedConnections unjoined;
+    // Connections whose departure needs no MSG_LEFT from their session.
+    std::set<SocketHandle> departuresTold;
 
     // The last accept failed for want of descriptors; only the accept loop
     // touches it.

@@ -47,7 +47,14 @@ std::mt19937 SeededFromEntropy() {
 }  // namespace
 
 GameTable::GameTable()
-    : turn(nullptr), deck(nullptr), inGame(false), deckCount(0), playerCount(0), shuffleSource(SeededFromEntropy()) {}
+    : shuffleCollected(false),
+      turn(nullptr),
+      deck(nullptr),
+      inGame(false),
+      deckCount(0),
+      playerCount(0),
+      shuffleSource(SeededFromEntropy()),
+      turnSerial(0) {}
 
 GameTable::~GameTable() { ClearAll(); }
 
@@ -63,14 +70,19 @@ PlayerRecord* GameTable::GetTurnPlayer() const { return turn; }
 bool GameTable::SetTurn(SocketHandle socket) {
     PlayerRecord* player = FindDealtPlayer(socket);
     if (player == nullptr) return false;
-    turn = player;
+    TurnTo(player);
     return true;
 }
 
 void GameTable::PassTurnFrom(PlayerRecord* leaving) {
     if (turn != leaving) return;
     PlayerRecord* next = NextDealt(leaving);
-    turn = next == leaving ? nullptr : next;
+    TurnTo(next == leaving ? nullptr : next);
+}
+
+void GameTable::TurnTo(PlayerRecord* player) {
+    turn = player;
+    ++turnSerial;
 }
 
 bool GameTable::BuildDeck() {
@@ -142,7 +154,7 @@ bool GameTable::Deal(PlayerRecord* firstPlayer, int32_t seats) {
     // Nobody to deal to: the deck is discarded and no turn is set.
     if (firstPlayer == nullptr || seats < 1) seats = 0;
     playerCount = seats;
-    turn = seats > 0 ? firstPlayer : nullptr;
+    TurnTo(seats > 0 ? firstPlayer : nullptr);
     int32_t share = seats > 0 ? deckCount / seats : 0;
     PlayerRecord* player = turn;
     for (int32_t seat = 0; seat < seats; ++seat, player = player->next) {
@@ -164,7 +176,7 @@ bool GameTable::ClearAll() {
         DestroyCards(player->hand);
         DestroyCards(player->faceUp);
     }
-    turn = nullptr;
+    TurnTo(nullptr);
     deckCount = 0;
     return true;
 }

@@ -63,8 +63,19 @@ public:
     bool CountWin(SocketHandle socket);
     bool CountLoss(SocketHandle socket);
     bool CheckGameOver();
+    // The turn notice, to one player only.
+    bool TellTurn(SocketHandle socket);
+    // Grows whenever the turn passes or the piles are taken, so that a
+    // watcher can tell how long the turn player has had the table as it is.
+    uint64_t TurnSerial() const { return turnSerial; }
+
+    // Collected piles are shuffled before they go under the ringer's hand,
+    // so that the table's history does not tell the next cards.
+    bool shuffleCollected;
 
 private:
+    void TurnTo(PlayerRecord* player);
+    void ShuffleList(Card*& top, int32_t length);
     PlayerRecord* FindDealtPlayer(SocketHandle socket) const;
     static PlayerRecord* NextDealt(PlayerRecord* player);
     // One more of a dealt player's wins or losses, with its console line.
@@ -78,4 +89,5 @@ private:
     int32_t deckCount;
     int32_t playerCount;
     std::mt19937 shuffleSource;
+    uint64_t turnSerial;
 };

@@ -16,7 +16,7 @@ void KeepWholeName(char* nameField) {
 }
 
 PlayerRecord::PlayerRecord(const char* nameField, SocketHandle playerSocket)
-    : wins(0), losses(0), handCount(0), active(true), dealt(false), socket(playerSocket), hand(nullptr), faceUp(nullptr),
+    : wins(0), losses(0), handCount(0), active(true), dealt(false), away(false), socket(playerSocket), address(0), hand(nullptr), faceUp(nullptr),
       prev(this), next(this) {
     CopyField(name, NAME_SIZE, nameField, NAME_SIZE);
     KeepWholeName(name);
@@ -101,6 +101,36 @@ PlayerRecord* PlayerRegistry::FindPlayer(SocketHandle socket) const {
     }
     return nullptr;
 }
+
+PlayerRecord* PlayerRegistry::FindByName(const char* nameField) const {
+    PlayerRecord* record = head;
+    for (int32_t i = 0; i < count; ++i, record = record->next) {
+        if (FieldsEqual(record->name, NAME_SIZE, nameField, NAME_SIZE)) return record;
+    }
+    return nullptr;
+}
+
+PlayerRecord* PlayerRegistry::FindAwaySeat() const {
+    PlayerRecord* record = head;
+    for (int32_t i = 0; i < count; ++i, record = record->next) {
+        if (record->away) return record;
+    }
+    return nullptr;
+}
+
+void PlayerRegistry::KeepAway(PlayerRecord* record) {
+    record->away = true;
+    record->socket = AWAY_SOCKET;
+}
+
+void PlayerRegistry::TakeBack(PlayerRecord* record, SocketHandle socket) {
+    record->away = false;
+    record->socket = socket;
+}
+
+void PlayerRegistry::RemoveSeat(PlayerRecord* record) { Unlink(record); }
+
+bool PlayerRegistry::HasRoom() const { return count < TABLE_SEATS + WAITING_SEATS; }
 
 bool PlayerRegistry::IsActive(SocketHandle socket) const {
     PlayerRecord* record = FindPlayer(socket);

@@ -32,7 +32,13 @@ public:
     // Holds a share of the running deal. A player who joins while a game
     // runs sits in the ring but is not in that game.
     bool dealt;
+    // The player's connection ended during the game and the seat plays on
+    // without it; its socket is then AWAY_SOCKET.
+    bool away;
     SocketHandle socket;
+    // The player's remote IPv4 address (network order), 0 when unknown: the
+    // way back to an away seat is from the same address.
+    uint32_t address;
     Card* hand;
     Card* faceUp;
     PlayerRecord* prev;
@@ -43,6 +49,11 @@ public:
 // snapshot shows; players beyond them wait, registered, until departures
 // bring them in.
 constexpr int32_t TABLE_SEATS = SNAPSHOT_SLOTS;
+// Players registered beyond the table's seats, waiting for a seat.
+constexpr int32_t WAITING_SEATS = 4;
+// An away seat has no connection: no look-up by a real socket finds it, and
+// nothing is sent to it.
+constexpr SocketHandle AWAY_SOCKET = INVALID_SOCKET_HANDLE;
 
 class PlayerRegistry {
 public:
@@ -62,6 +73,21 @@ public:
     PlayerRecord* GetHead() const;
     // The first record with this socket, or none.
     PlayerRecord* FindPlayer(SocketHandle socket) const;
+    // The record with this name (a message's name field as KeepWholeName
+    // leaves it), or none.
+    PlayerRecord* FindByName(const char* nameField) const;
+    // The first away seat from the head, or none.
+    PlayerRecord* FindAwaySeat() const;
+    // The seat stays in the ring, with its cards and scores, without its
+    // connection.
+    void KeepAway(PlayerRecord* record);
+    // The away seat's player is back on `socket`.
+    void TakeBack(PlayerRecord* record, SocketHandle socket);
+    // Takes out one record whose connection the caller deals with.
+    void RemoveSeat(PlayerRecord* record);
+    // Room for one more registered player: the table's seats and the
+    // waiting list are not yet taken.
+    bool HasRoom() const;
     bool IsActive(SocketHandle socket) const;
     // Enough players are registered to deal a table.
     bool TableIsFull() const;

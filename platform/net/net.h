@@ -51,6 +51,9 @@ SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer);
 // True for an error that says the process or the system is short of
 // descriptors or memory: a call retried at once fails the same way.
 bool NetIsOutOfResources(int errorNumber);
+// The IPv4 address, in network byte order, of the peer of a connected
+// socket; false for anything else (a local socket pair, a connection gone).
+bool NetPeerIpv4(SocketHandle socket, uint32_t& ipv4);
 
 // Dotted-decimal only; never a name lookup. False for anything else.
 bool NetParseDottedAddress(const char* text, uint32_t& ipv4);

@@ -85,6 +85,16 @@ SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer) {
 
 bool NetIsOutOfResources(int errorNumber) { return errorNumber == WSAEMFILE || errorNumber == WSAENOBUFS; }
 
+bool NetPeerIpv4(SocketHandle socket, uint32_t& ipv4) {
+    sockaddr_in peer{};
+    int length = sizeof(peer);
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) {
+        return false;
+    }
+    ipv4 = peer.sin_addr.s_addr;
+    return true;
+}
+
 bool NetParseDottedAddress(const char* text, uint32_t& ipv4) {
     in_addr parsed{};
     if (inet_pton(AF_INET, text, &parsed) != 1) return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -12,11 +13,12 @@
 
 #include "platform/net/thread.h"
 #include "server/globals.h"
+#include "shared/join_notices.h"
 #include "tests/server/server_test_support.h"
 
 namespace {
 
-const char* const NAMES[] = {"철수", "영희", "민수", "지영", "순이"};
+const char* const NAMES[] = {"철수", "영희", "민수", "지영", "순이", "하나", "두리", "세찬", "네오"};
 const char* const SYNC_TEXT = "확인";
 
 // Sessions run on their own threads against the server's global objects,
@@ -25,6 +27,10 @@ const char* const SYNC_TEXT = "확인";
 class SessionTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        {
+            std::lock_guard<std::mutex> guard(gameServer.serverLock);
+            gameServer.keepSeats = false;
+        }
         for (Player& player : players) player.connection->ClosePeer();
         for (Player& player : players) EXPECT_TRUE(WaitEnded(player)) << "session " << player.number;
         std::lock_guard<std::mutex> guard(gameServer.serverLock);
@@ -32,6 +38,20 @@ protected:
         EXPECT_FALSE(gameTable.IsInGame());
         gameServer.bellClaimed = false;
         gameServer.sendQueueLimit = Connection::QUEUE_LIMIT_BYTES;
+        turnClock.SetTurnSeconds(0);
+    }
+
+    // The server's own clock looks at the table `after` the moment it first
+    // saw the turn; no thread of its own runs in these tests.
+    static void ClockLooks(std::chrono::milliseconds after) {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        TurnClock::Clock::time_point now = TurnClock::Clock::now();
+        turnClock.Tick(now);
+        turnClock.Tick(now + after);
+    }
+    static void KeepSeats() {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        gameServer.keepSeats = true;
     }
 
     // Connections opened from now on fail as soon as their socket is full.
@@ -507,6 +527,180 @@ TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
         EXPECT_EQ(Seat(seat)->hand, nullptr);
         EXPECT_EQ(Seat(seat)->handCount, 0);
     }
+}
+
+struct RefusedName {
+    const char* label;
+    const char* name;
+    const char* notice;
+};
+
+const RefusedName REFUSED_NAMES[] = {
+    {"taken", "철수", JOIN_NAME_TAKEN},
+    {"empty", "", JOIN_NAME_BLANK},
+    {"blanks", " \t ", JOIN_NAME_BLANK},
+    {"full-width blank", "\xA1\xA1", JOIN_NAME_BLANK},
+};
+
+// Each refusal goes to the joining connection alone, which stays and may
+// try again; another name then joins as any name does.
+TEST_F(SessionTest, NameThatIsTakenOrBlankIsRefusedAndAnotherOneJoins) {
+    Connect();
+    Connect();
+    JoinPlayers(1);
+    for (const RefusedName& refused : REFUSED_NAMES) {
+        SCOPED_TRACE(refused.label);
+        ASSERT_TRUE(Send(1, NamedMessage(MSG_JOIN, refused.name)));
+        EXPECT_TRUE(ReceivesInOrder(Peer(1), {{MSG_NOTICE, nullptr, refused.notice}}));
+        EXPECT_TRUE(NothingElseFor({0}));
+    }
+    ASSERT_TRUE(Send(1, NamedMessage(MSG_JOIN, "영희")));
+    EXPECT_TRUE(AllReceive({0, 1}, {{MSG_ENTERED, "영희", nullptr, 2}}));
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_EQ(playerRegistry.GetCount(), 2);
+}
+
+TEST_F(SessionTest, TooManyRefusedNamesAndAFullWaitingListTurnTheConnectionAway) {
+    // Four seats and four waiting: the ninth name finds no room.
+    StartGame(10);
+    for (int joining = 4; joining < 8; ++joining) {
+        ASSERT_TRUE(Send(joining, NamedMessage(MSG_JOIN, NAMES[joining])));
+        for (int i = 0; i <= joining; ++i) {
+            ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, NAMES[joining], nullptr, joining + 1}}));
+        }
+    }
+    ASSERT_TRUE(Send(8, NamedMessage(MSG_JOIN, NAMES[8])));
+    EXPECT_TRUE(ReceivesInOrder(Peer(8), {{MSG_NOTICE, nullptr, JOIN_WAITING_LIST_FULL}}));
+    EXPECT_TRUE(SeesClosed(Peer(8)));
+    // A connection that keeps sending refused names.
+    for (int attempt = 1; attempt < 5; ++attempt) {
+        ASSERT_TRUE(Send(9, NamedMessage(MSG_JOIN, "철수")));
+        ASSERT_TRUE(ReceivesInOrder(Peer(9), {{MSG_NOTICE, nullptr, JOIN_NAME_TAKEN}}));
+    }
+    ASSERT_TRUE(Send(9, NamedMessage(MSG_JOIN, "")));
+    EXPECT_TRUE(ReceivesInOrder(Peer(9), {{MSG_NOTICE, nullptr, JOIN_NAME_BLANK}, {MSG_NOTICE, nullptr, JOIN_TOO_MANY_TRIES}}));
+    EXPECT_TRUE(SeesClosed(Peer(9)));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+// The clock warns the table, then plays the idle player's turn as its own
+// MSG_TURN would; without a clock the table waits for ever.
+TEST_F(SessionTest, IdlePlayersTurnIsPlayedByTheClockOnlyWithOne) {
+    StartGame();
+    ClockLooks(std::chrono::hours(1));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "no clock: the table waits";
+
+    turnClock.SetTurnSeconds(10);
+    ClockLooks(std::chrono::seconds(6));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "not yet";
+    ClockLooks(std::chrono::seconds(7));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "철수님, 3초 안에 카드를 뒤집지 않으면 서버가 대신 뒤집습니다"}}));
+    ClockLooks(std::chrono::seconds(10));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수님의 시간이 다 되어 서버가 카드를 뒤집습니다"}}));
+        EXPECT_EQ(ReceiveState(i).players[0].handCount, 13);
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "영희 님의 차례입니다"}}));
+    }
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
+}
+
+TEST_F(SessionTest, ClockFlipThatEndsTheGameDealsTheNextOne) {
+    StartGame();
+    ArrangeGameEndingFlip();
+    turnClock.SetTurnSeconds(2);
+    ClockLooks(std::chrono::seconds(2));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "철수님의 시간이 다 되어 서버가 카드를 뒤집습니다"},
+                                          {MSG_STATE}, {MSG_NOTICE, nullptr, "지영 님의 차례입니다"},
+                                          {MSG_NOTICE}, {MSG_NOTICE, nullptr, "지영님이 이 게임에서 승리하였습니다"},
+                                          {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
+}
+
+// A seated player drops: the others play on, the server plays the away
+// seat's turn after a short pause, and the player comes back to the same
+// hand and scores.
+TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
+    KeepSeats();
+    StartGame(5);
+    {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        Seat(2)->wins = 2;
+        Seat(2)->losses = 1;
+    }
+    players[2].connection->ClosePeer();
+    EXPECT_TRUE(AllReceive({0, 1, 3}, {{MSG_NOTICE, nullptr, "민수님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다"}}));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(2)) + "4 명 / 플레이어 : 철수 영희 민수 지영 \n"));
+    EXPECT_TRUE(NothingElseFor({0, 1, 3})) << "no stop, no MSG_LEFT";
+    for (int seat : {0, 1}) {
+        ASSERT_TRUE(Send(seat, NamedMessage(MSG_TURN, NAMES[seat])));
+        EXPECT_TRUE(AllReceive({0, 1, 3}, {{MSG_STATE}, {MSG_NOTICE}}));
+    }
+    ClockLooks(TurnClock::AWAY_PAUSE);
+    for (int i : {0, 1, 3}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReceiveState(i).players[2].handCount, 13);
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
+    }
+
+    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "민수")));
+    EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_ENTERED, "민수", nullptr, 4}}));
+    GameMessage state = ReceiveState(4);
+    EXPECT_STREQ(state.players[2].name, "민수");
+    EXPECT_EQ(state.players[2].handCount, 13);
+    EXPECT_EQ(state.players[2].wins, 2);
+    EXPECT_EQ(state.players[2].losses, 1);
+    EXPECT_EQ(state.players[0].handCount, 13);
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
+    for (int seat : {3, 0, 1}) {
+        ASSERT_TRUE(Send(seat, NamedMessage(MSG_TURN, NAMES[seat])));
+        EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_STATE}, {MSG_NOTICE}}));
+    }
+    ASSERT_TRUE(Send(4, NamedMessage(MSG_TURN, "민수")));
+    EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}))
+        << "the player plays on with the same seat";
+    EXPECT_EQ(console.Text().find("알림 : 게임을 종료합니다"), std::string::npos);
+}
+
+// An away seat nobody takes back leaves when its game ends; a player who
+// joined during that game was told it waits and is dealt into the next one.
+TEST_F(SessionTest, AwaySeatLeavesAtTheGameEndAndTheWaitingPlayerIsDealtIn) {
+    KeepSeats();
+    StartGame(5);
+    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "순이")));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4}, {{MSG_ENTERED, "순이", nullptr, 5}}));
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
+    players[1].connection->ClosePeer();
+    EXPECT_TRUE(AllReceive({0, 2, 3, 4}, {{MSG_NOTICE}}));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
+    ArrangeGameEndingFlip();
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    for (int i : {0, 2, 3, 4}) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE},
+                                              {MSG_LEFT, "영희", nullptr, 4}, {MSG_NEW_GAME}}));
+        GameMessage dealt = ReceiveState(i);
+        EXPECT_STREQ(dealt.players[3].name, "순이");
+        for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(dealt.players[slot].handCount, 14);
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
+    }
+    EXPECT_TRUE(NothingElseFor({0, 2, 3, 4})) << "one removal, told once";
+}
+
+TEST_F(SessionTest, AwaySeatLeavingThreePlayersEndsTheRunOfGames) {
+    KeepSeats();
+    StartGame();
+    players[1].connection->ClosePeer();
+    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE}}));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
+    ArrangeGameEndingFlip();
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE},
+                                       {MSG_LEFT, "영희", nullptr, 3}}));
+    EXPECT_TRUE(NothingElseFor({0, 2, 3})) << "no deal for three";
+    EXPECT_TRUE(console.WaitFor("알림 : 게임을 종료합니다\n"));
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    EXPECT_FALSE(gameTable.IsInGame());
+    EXPECT_EQ(playerRegistry.GetCount(), 3);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,39 @@ TEST_F(RulesTest, RingerTakesEveryPileInRingOrderFromTheTurn) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Seat(i)->faceUp, nullptr);
     EXPECT_EQ(gameTable.CountFaceUp(), 0);
     EXPECT_EQ(gameTable.GetTurnPlayer(), Seat(0));
+}
+
+// With the option the piles go under the hand in an order drawn from the
+// table's generator: the same cards, below the ringer's own, in an order the
+// table's history does not tell.
+TEST_F(RulesTest, CollectedPilesAreShuffledOnlyWithTheOption) {
+    using Order = std::vector<std::pair<int, int>>;
+    const Order designOrder = {{2, 2}, {2, 1}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {4, 3}, {1, 3}};
+    auto collect = [this](bool shuffled, uint32_t seed) {
+        gameTable.shuffleCollected = shuffled;
+        gameTable.SeedShuffle(seed);
+        SetCards(Seat(0), {{4, 4}}, {{2, 2}, {2, 1}});
+        SetCards(Seat(1), {{4, 4}}, {{3, 1}, {3, 2}});
+        SetCards(Seat(2), {{1, 1}}, {{4, 1}, {4, 2}, {4, 3}});
+        SetCards(Seat(3), {{4, 4}}, {{1, 3}});
+        gameTable.CollectPiles(Seat(2)->socket);
+        gameTable.shuffleCollected = false;
+        Order taken;
+        Card* card = Seat(2)->hand;
+        EXPECT_EQ(card->fruit, 1) << "the ringer's own card stays on top";
+        for (card = card->next; card != nullptr; card = card->next) taken.emplace_back(card->fruit, card->count);
+        EXPECT_EQ(Seat(2)->handCount, 9);
+        return taken;
+    };
+    std::set<Order> orders;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        EXPECT_EQ(collect(false, seed), designOrder);
+        Order shuffled = collect(true, seed);
+        EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), designOrder.begin(), designOrder.end()));
+        orders.insert(shuffled);
+    }
+    EXPECT_GE(orders.size(), 7u) << "eight seeds, hardly ever the same order";
+    EXPECT_EQ(orders.count(designOrder), 0u);
 }
 
 TEST_F(RulesTest, WinsAndLossesAreCountedWithTheirConsoleLines) {

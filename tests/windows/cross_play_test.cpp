@@ -46,10 +46,11 @@ bool WaitForCount(ChildProcess& process, const std::string& text, size_t times, 
 
 class CrossPlay : public WineTest {
 protected:
-    void StartServer(bool windows) {
+    void StartServer(bool windows, const std::vector<std::string>& options = {}) {
         server.windows = windows;
-        std::vector<std::string> argv =
-            windows ? WindowsProgram("bell_server") : std::vector<std::string>{ProgramPath("bell_server")};
+        std::vector<std::string> argv = windows ? WindowsProgram("bell_server", options)
+                                                : std::vector<std::string>{ProgramPath("bell_server")};
+        if (!windows) argv.insert(argv.end(), options.begin(), options.end());
         ASSERT_TRUE(server.process->Start(argv, {"LC_ALL=C.UTF-8"}));
         ASSERT_TRUE(server.process->WaitForOutput(windows ? READY_LINE : ToUtf8(READY_LINE), WAIT_MS))
             << server.Output();
@@ -149,6 +150,46 @@ TEST_F(CrossPlay, LinuxPlayersPlayWholeGamesOnTheWindowsServer) {
         EXPECT_EQ(player.process->Wait(WAIT_MS), 0);
         EXPECT_NE(player.Output().find("알림 : 서버와의 연결이 끊어졌습니다. 봇을 마칩니다.\n"), std::string::npos);
     }
+}
+
+// Reads until a notice with this text; the last snapshot on the way is kept.
+bool ReadToNotice(RawClient& client, const std::string& text, GameMessage& state) {
+    GameMessage message;
+    while (client.Receive(message, WAIT_MS)) {
+        if (message.type == MSG_STATE) state = message;
+        if (message.type == MSG_NOTICE && text == message.text) return true;
+    }
+    return false;
+}
+
+// The Windows server with the hosting paths' options: its clock plays for a
+// player who does not flip, and a player who drops gets the seat back.
+TEST_F(CrossPlay, TheWindowsServerPlaysForAnIdlePlayerAndGivesAKeptSeatBack) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(true, {"--keep-seats", "--turn-seconds", "2", "--chat-rate", "100000000"}));
+    const char* const names[] = {"사과", "포도", "딸기", "수박"};
+    RawClient clients[4];
+    for (int seat = 0; seat < 4; ++seat) {
+        ASSERT_TRUE(clients[seat].Connect(SERVER_PORT, WAIT_MS));
+        ASSERT_TRUE(clients[seat].Send(RawClient::Join(names[seat])));
+        GameMessage entered;
+        ASSERT_TRUE(clients[seat].ReceiveType(MSG_ENTERED, entered, WAIT_MS));
+    }
+    GameMessage state = MakeMessage(MSG_NOTICE);
+    ASSERT_TRUE(ReadToNotice(clients[1], "사과님의 시간이 다 되어 서버가 카드를 뒤집습니다", state)) << server.Output();
+    ASSERT_TRUE(ReadToNotice(clients[1], "포도 님의 차례입니다", state));
+    EXPECT_EQ(state.players[0].handCount, 13);
+
+    clients[3].Close();
+    ASSERT_TRUE(ReadToNotice(clients[1], "수박님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다", state));
+    ASSERT_TRUE(clients[3].Connect(SERVER_PORT, WAIT_MS));
+    ASSERT_TRUE(clients[3].Send(RawClient::Join("수박")));
+    GameMessage back;
+    ASSERT_TRUE(clients[3].Receive(back, WAIT_MS));
+    EXPECT_EQ(back.type, MSG_ENTERED);
+    ASSERT_TRUE(clients[3].ReceiveType(MSG_STATE, back, WAIT_MS));
+    EXPECT_EQ(back.players[3].handCount, 14) << "the same hand";
+    EXPECT_EQ(back.players[0].handCount, 13);
+    EXPECT_EQ(server.Output().find("게임을 종료합니다"), std::string::npos) << "the game went on";
 }
 
 }  // namespace

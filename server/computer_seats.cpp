@@ -1,0 +1,140 @@
+#include "server/computer_seats.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "bot/bot_options.h"
+#include "bot/bot_player.h"
+#include "platform/net/thread.h"
+#include "server/globals.h"
+
+namespace {
+
+const char* const COMPUTER_NAMES[] = {"가온", "나래", "다솜", "라온", "마루", "보람", "새롬", "아라"};
+
+}  // namespace
+
+struct ComputerSeats::Seat {
+    uint64_t id;
+    BotOptions options;
+    std::unique_ptr<BotPlayer> player;
+    Clock::time_point started;
+    bool joined = false;
+    SocketHandle socket = INVALID_SOCKET_HANDLE;  // the server's end, once joined
+    bool stopped = false;
+};
+
+ComputerSeats::ComputerSeats() : count(0), level(nullptr), nextId(0), wasFull(false), shortOfPlayers(false) {}
+
+ComputerSeats::~ComputerSeats() = default;
+
+void ComputerSeats::Configure(int wanted, const BotLevel& playing) {
+    count = wanted;
+    level = &playing;
+}
+
+void ComputerSeats::Start() {
+    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    for (int seat = 0; seat < count; ++seat) SitDown(Clock::now());
+}
+
+void ComputerSeats::Joined(const char* name, SocketHandle socket) {
+    if (playerRegistry.TableIsFull()) wasFull = true;
+    for (const std::shared_ptr<Seat>& seat : seats) {
+        if (seat->joined || seat->options.name != name) continue;
+        seat->joined = true;
+        seat->socket = socket;
+        return;
+    }
+}
+
+void ComputerSeats::Left(SocketHandle socket) {
+    seats.erase(std::remove_if(seats.begin(), seats.end(),
+                               [socket](const std::shared_ptr<Seat>& seat) {
+                                   return seat->joined && seat->socket == socket;
+                               }),
+                seats.end());
+}
+
+void ComputerSeats::GiveWay() {
+    while (playerRegistry.GetCount() > TABLE_SEATS) {
+        auto last = std::find_if(seats.rbegin(), seats.rend(),
+                                 [](const std::shared_ptr<Seat>& seat) { return seat->joined; });
+        if (last == seats.rend()) return;
+        SocketHandle socket = (*last)->socket;
+        seats.erase(std::next(last).base());
+        gameServer.DismissPlayer(socket);
+    }
+}
+
+void ComputerSeats::Tick(Clock::time_point now) {
+    if (count == 0) return;
+    for (const std::shared_ptr<Seat>& seat : seats) {
+        if (!seat->joined && !seat->stopped && now - seat->started > JOIN_PATIENCE) {
+            seat->stopped = true;
+            seat->player->Stop();
+        }
+    }
+    int registered = playerRegistry.GetCount();
+    bool personSeated = registered > CountJoinedSeats();
+    bool short_ = wasFull && registered < TABLE_SEATS && personSeated && !HasPendingSeat();
+    if (!short_) {
+        shortOfPlayers = false;
+        return;
+    }
+    if (!shortOfPlayers) {
+        shortOfPlayers = true;
+        shortSince = now;
+    }
+    if (now - shortSince < REFILL_PAUSE) return;
+    shortOfPlayers = false;
+    SitDown(now);
+}
+
+void ComputerSeats::SitDown(Clock::time_point now) {
+    std::string name;
+    if (!FreeName(name)) return;
+    auto seat = std::make_shared<Seat>();
+    seat->id = ++nextId;
+    seat->options.name = name;
+    seat->options.level = level;
+    seat->options.reactionMilliseconds = level->medianReactionMilliseconds;
+    seat->options.quiet = true;
+    seat->player = std::make_unique<BotPlayer>(seat->options);
+    seat->started = now;
+    // The thread keeps its player alive after the seat is given up.
+    if (!StartDetachedThread([this, seat] {
+            if (seat->player->Join()) seat->player->Play();
+            std::lock_guard<std::mutex> guard(gameServer.serverLock);
+            Ended(seat->id);
+        })) {
+        return;
+    }
+    seats.push_back(seat);
+}
+
+bool ComputerSeats::FreeName(std::string& name) const {
+    for (const char* candidate : COMPUTER_NAMES) {
+        bool ours = std::any_of(seats.begin(), seats.end(),
+                                [candidate](const std::shared_ptr<Seat>& seat) { return seat->options.name == candidate; });
+        if (ours || playerRegistry.FindByName(candidate) != nullptr) continue;
+        name = candidate;
+        return true;
+    }
+    return false;
+}
+
+bool ComputerSeats::HasPendingSeat() const {
+    return std::any_of(seats.begin(), seats.end(), [](const std::shared_ptr<Seat>& seat) { return !seat->joined; });
+}
+
+int ComputerSeats::CountJoinedSeats() const {
+    return static_cast<int>(
+        std::count_if(seats.begin(), seats.end(), [](const std::shared_ptr<Seat>& seat) { return seat->joined; }));
+}
+
+void ComputerSeats::Ended(uint64_t id) {
+    seats.erase(std::remove_if(seats.begin(), seats.end(),
+                               [id](const std::shared_ptr<Seat>& seat) { return seat->id == id; }),
+                seats.end());
+}

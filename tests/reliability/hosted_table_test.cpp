@@ -1,0 +1,186 @@
+// A table that copes with people, on the real server: the turn clock plays
+// for an idle player, a seat survives its player's drop and takes the player
+// back, strangers wait for the next game, and the server's own computer
+// players keep the table at four.
+#include <string>
+#include <vector>
+
+#include "shared/join_notices.h"
+#include "tests/reliability/real_server_test.h"
+
+namespace {
+
+const int WAIT_MS = 20000;
+const char* const TIME_UP_END = "님의 시간이 다 되어 서버가 카드를 뒤집습니다";
+const char* const SEAT_KEPT_END = "님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다";
+
+std::vector<std::string> WithMachineSpeedChat(std::vector<std::string> options) {
+    options.insert(options.end(), MACHINE_SPEED_CHAT.begin(), MACHINE_SPEED_CHAT.end());
+    return options;
+}
+
+std::string TurnNotice(const std::string& name) { return name + " 님의 차례입니다"; }
+
+// Reads until a notice with this text; the last snapshot read on the way is
+// kept in `state` (left alone when none came).
+bool ReadToNotice(RawClient& client, const std::string& text, GameMessage& state) {
+    GameMessage message;
+    while (client.Receive(message, WAIT_MS)) {
+        if (message.type == MSG_STATE) state = message;
+        if (NoticeText(message) == text) return true;
+    }
+    return false;
+}
+
+// Reads until a record of `type` that names `name`.
+bool ReadToNamed(RawClient& client, int type, const std::string& name, GameMessage& message) {
+    while (client.ReceiveType(type, message, WAIT_MS)) {
+        if (FieldsEqual(message.name, NAME_SIZE, name.c_str(), NAME_SIZE)) return true;
+    }
+    return false;
+}
+
+bool Seated(const GameMessage& state, const std::string& name) {
+    for (const PlayerSnapshot& seat : state.players) {
+        if (FieldsEqual(seat.name, NAME_SIZE, name.c_str(), NAME_SIZE)) return true;
+    }
+    return false;
+}
+
+class HostedTableTest : public RealServerTest {
+protected:
+    TablePlayers table{{"사과", "포도", "딸기", "수박"}};
+};
+
+// Nobody flips for the first seat: the server does, turn after turn, and
+// the others' game goes on between.
+TEST_F(HostedTableTest, ClockPlaysTheIdlePlayersTurnsAndTheOthersPlayOn) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(WithMachineSpeedChat({"--turn-seconds", "2"})));
+    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        GameMessage state = MakeMessage(MSG_NOTICE);
+        ASSERT_TRUE(ReadToNotice(table.Client(1), table.Name(0) + TIME_UP_END, state));
+        ASSERT_TRUE(ReadToNotice(table.Client(1), TurnNotice(table.Name(1)), state));
+        EXPECT_EQ(state.players[0].handCount, 13 - round);
+        SeatViews views;
+        ASSERT_TRUE(table.Sync(views));
+        for (int seat = 1; seat < table.Seats(); ++seat) {
+            ASSERT_TRUE(table.Exchange(seat, RawClient::Turn(table.Name(seat).c_str()), views));
+            ASSERT_TRUE(HasType(views[seat], MSG_STATE)) << DescribeRecords(views[seat]);
+        }
+        ASSERT_EQ(table.TurnSeat(), 0);
+    }
+}
+
+// The fourth player drops: the three play on while the server flips for
+// the away seat; the same name from another address gets nothing; the
+// player comes back from its own address to the same hand and scores; a
+// stranger who joins meanwhile waits for the next game.
+TEST_F(HostedTableTest, KeptSeatTakesItsPlayerBackFromTheSameAddressOnly) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(WithMachineSpeedChat({"--keep-seats"})));
+    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
+    SeatViews views;
+    ASSERT_TRUE(table.Exchange(0, RawClient::Turn(table.Name(0).c_str()), views));
+    table.Vacate(3);
+    table.Client(3).Close();
+    ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, 1, WAIT_MS));
+    ASSERT_TRUE(table.Sync(views));
+    for (int seat = 0; seat < 3; ++seat) {
+        SCOPED_TRACE(DescribeRecords(views[seat]));
+        EXPECT_TRUE(HasNotice(views[seat], (table.Name(3) + SEAT_KEPT_END).c_str()));
+        EXPECT_FALSE(HasNotice(views[seat], GAME_STOPPED_NOTICE));
+        EXPECT_FALSE(HasType(views[seat], MSG_LEFT));
+    }
+    for (int seat : {1, 2}) ASSERT_TRUE(table.Exchange(seat, RawClient::Turn(table.Name(seat).c_str()), views));
+    GameMessage lastState = MakeMessage(MSG_NOTICE);
+    ASSERT_TRUE(ReadToNotice(table.Client(0), TurnNotice(table.Name(0)), lastState)) << "the away seat was played";
+    EXPECT_EQ(lastState.players[3].handCount, 13);
+
+    RawClient impostor;
+    ASSERT_TRUE(impostor.Connect(SERVER_PORT, WAIT_MS, "127.0.0.2"));
+    ASSERT_TRUE(impostor.Send(RawClient::Join(table.Name(3).c_str())));
+    GameMessage told;
+    ASSERT_TRUE(impostor.Receive(told));
+    EXPECT_EQ(NoticeText(told), JOIN_NAME_AWAY_ELSEWHERE);
+
+    size_t joins = server.Count(JOIN_LINE);
+    ASSERT_TRUE(table.Join(3));
+    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, joins + 1, WAIT_MS));
+    GameMessage entered, state;
+    ASSERT_TRUE(table.Client(3).Receive(entered));
+    EXPECT_EQ(entered.type, MSG_ENTERED);
+    EXPECT_EQ(entered.playerCount, 4);
+    ASSERT_TRUE(table.Client(3).Receive(state));
+    ASSERT_EQ(state.type, MSG_STATE);
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(state.players[slot].handCount, lastState.players[slot].handCount) << slot;
+        EXPECT_EQ(state.players[slot].wins, lastState.players[slot].wins) << slot;
+        EXPECT_EQ(state.players[slot].losses, lastState.players[slot].losses) << slot;
+    }
+    ASSERT_TRUE(table.Client(3).Receive(told));
+    EXPECT_EQ(NoticeText(told), TurnNotice(table.Name(0)));
+
+    RawClient stranger;
+    ASSERT_TRUE(stranger.Connect());
+    ASSERT_TRUE(stranger.Send(RawClient::Join("참외")));
+    ASSERT_TRUE(stranger.ReceiveType(MSG_ENTERED, told));
+    EXPECT_EQ(told.playerCount, 5);
+    ASSERT_TRUE(stranger.Receive(told));
+    EXPECT_EQ(NoticeText(told), JOIN_WAITS_FOR_NEXT_GAME);
+
+    // The one the impostor's name was refused to plays on in its own seat.
+    ASSERT_TRUE(table.Sync(views));
+    for (int seat = 0; seat < 3; ++seat) {
+        ASSERT_TRUE(table.Exchange(seat, RawClient::Turn(table.Name(seat).c_str()), views));
+    }
+    ASSERT_TRUE(table.Exchange(3, RawClient::Turn(table.Name(3).c_str()), views));
+    EXPECT_TRUE(HasType(views[0], MSG_STATE)) << DescribeRecords(views[0]);
+    EXPECT_EQ(server.Count(GAME_STOP_LINE), 0u);
+}
+
+// Two computer players and people: a person waiting beyond the four gets
+// the seat of the computer player that sat down last before the next deal,
+// and a table short of a player after a departure is refilled by one.
+TEST_F(HostedTableTest, ComputerPlayersGiveWayAndRefillByTheRules) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(WithMachineSpeedChat({"--computer-players", "2", "--level", "hard"})));
+    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 2, WAIT_MS)) << "the computer players sat down";
+    // Connected before the game, so that they may join while it runs.
+    RawClient waiting[2];
+    for (RawClient& person : waiting) ASSERT_TRUE(person.Connect());
+    RawClient first, second;
+    ASSERT_TRUE(first.Connect());
+    ASSERT_TRUE(second.Connect());
+    ASSERT_TRUE(first.Send(RawClient::Join("하나")));
+    ASSERT_TRUE(second.Send(RawClient::Join("두리")));
+    GameMessage message;
+    ASSERT_TRUE(second.ReceiveType(MSG_NEW_GAME, message, WAIT_MS));
+    ASSERT_TRUE(waiting[0].Send(RawClient::Join("세찬")));
+    ASSERT_TRUE(waiting[1].Send(RawClient::Join("네오")));
+    ASSERT_TRUE(second.ReceiveType(MSG_ENTERED, message, WAIT_MS));
+    ASSERT_TRUE(second.ReceiveType(MSG_ENTERED, message, WAIT_MS));
+    ASSERT_EQ(message.playerCount, 6);
+
+    // A person leaves: the game stops, five are left, and the computer
+    // player that sat down last makes room before the next deal.
+    first.Close();
+    ASSERT_TRUE(ReadToNamed(second, MSG_LEFT, "하나", message));
+    ASSERT_TRUE(second.Send(RawClient::Chat("두리", "다음 게임")));
+    ASSERT_TRUE(ReadToNamed(second, MSG_LEFT, "나래", message)) << ToUtf8(server.Console());
+    EXPECT_EQ(message.playerCount, 4);
+    ASSERT_TRUE(second.ReceiveType(MSG_NEW_GAME, message, WAIT_MS));
+    ASSERT_TRUE(second.ReceiveType(MSG_STATE, message, WAIT_MS));
+    for (const char* name : {"가온", "두리", "세찬", "네오"}) EXPECT_TRUE(Seated(message, name)) << ToUtf8(name);
+
+    // Another leaves: three are left, and a computer player sits down.
+    waiting[0].Close();
+    ASSERT_TRUE(ReadToNamed(second, MSG_LEFT, "세찬", message));
+    ASSERT_TRUE(ReadToNamed(second, MSG_ENTERED, "나래", message)) << ToUtf8(server.Console());
+    EXPECT_EQ(message.playerCount, 4);
+    ASSERT_TRUE(second.ReceiveType(MSG_NEW_GAME, message, WAIT_MS));
+    ASSERT_TRUE(second.ReceiveType(MSG_STATE, message, WAIT_MS));
+    EXPECT_TRUE(Seated(message, "나래"));
+    EXPECT_EQ(server.Count("서버에 접속하였습니다"), 0u) << "the computer players say nothing on the console";
+}
+
+}  // namespace
