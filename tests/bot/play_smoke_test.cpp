@@ -124,6 +124,7 @@ protected:
     }
 
     bool StartIn(int columns, const std::string& command) {
+        terminal.reset();
         terminal = std::make_unique<TmuxTerminal>("bell-play", columns, command + "; sleep 30");
         return terminal->Started();
     }
@@ -247,7 +248,7 @@ TEST_F(PlayInTmux, AClosedTerminalEndsEverythingItStarted) {
 TEST_F(PlayInTmux, MakeHostAndMakePlayEndQuietlyOnCtrlC) {
     for (const char* target : {"host", "play"}) {
         // The make of ctest's own run is not this one's parent.
-        ASSERT_TRUE(StartIn(100, std::string("trap 'echo interrupted' INT; env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C ") +
+        ASSERT_TRUE(StartIn(100, std::string("trap \"echo interrupted\" INT; env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C ") +
                                      BELL_SOURCE_DIR + " " + target + " BOTS=3 BUILD_DIR=" + BELL_BUILD_DIR +
                                      " SANITIZE=" + BELL_SANITIZE + "; echo make ended"));
         ASSERT_TRUE(WaitForScreen(std::string(target) == "host" ? "탁자를 열었습니다" : "이름을 입력하여 주세요 : ", 0,
@@ -263,7 +264,7 @@ TEST_F(PlayInTmux, MakeHostAndMakePlayEndQuietlyOnCtrlC) {
 // make host: the table without a local client, until it is told to stop.
 class HostedTable : public PlayScript {
 protected:
-    bool StartHost(int computerPlayers) {
+    static bool StartHost(ChildProcess& host, int computerPlayers) {
         return host.Start({PLAY_PROGRAM, "--host", "--computer-players", std::to_string(computerPlayers)}) &&
                host.WaitForOutput(ToUtf8("탁자를 열었습니다"), SCREEN_WAIT_MS);
     }
@@ -271,15 +272,14 @@ protected:
     static bool Await(RawClient& player, int type, GameMessage& message) {
         return player.ReceiveType(type, message, GAME_WAIT_MS);
     }
-
-    ChildProcess host;
 };
 
 // The server's own rules keep the table: its computer players fill the
 // seats, and a player who drops during a game keeps the seat, so the others
 // play on without a stop.
 TEST_F(HostedTable, ItsComputerPlayersMakeTheTableAndADroppedSeatPlaysOn) {
-    ASSERT_TRUE(StartHost(2));
+    ChildProcess host;
+    ASSERT_TRUE(StartHost(host, 2));
     EXPECT_NE(host.Output().find(ToUtf8("빈자리가 2개 있습니다")), std::string::npos) << ToCp949(host.Output());
     RawClient leaving, staying;
     for (RawClient* player : {&leaving, &staying}) ASSERT_TRUE(player->Connect());
@@ -309,7 +309,8 @@ TEST_F(HostedTable, ItsComputerPlayersMakeTheTableAndADroppedSeatPlaysOn) {
 // outright (the window's process gone at once).
 TEST_F(HostedTable, EndsEverythingItStartedWhenAskedOrKilled) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-        ASSERT_TRUE(StartHost(3)) << signal << ToCp949(host.Output());
+        ChildProcess host;
+        ASSERT_TRUE(StartHost(host, 3)) << signal << ToCp949(host.Output());
         EXPECT_TRUE(SomethingListensOn(SERVER_PORT));
         host.Signal(signal);
         EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), signal == SIGKILL ? 128 + SIGKILL : 0) << signal;
@@ -320,6 +321,7 @@ TEST_F(HostedTable, EndsEverythingItStartedWhenAskedOrKilled) {
 TEST_F(HostedTable, RefusesATableWhenThePortIsTaken) {
     ChildProcess server;
     StartServerOfOurOwn(server);
+    ChildProcess host;
     ASSERT_TRUE(host.Start({PLAY_PROGRAM, "--host"}));
     EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), 1);
     EXPECT_NE(host.Output().find(ToUtf8("이미 다른 서버가 쓰고 있습니다")), std::string::npos) << ToCp949(host.Output());
