@@ -98,6 +98,7 @@ std::wstring OwnFolder() {
 
 struct Process::Handle {
     HANDLE process;
+    ChildConsole console;
 };
 
 Process::Process(std::unique_ptr<Handle> handle) : handle(std::move(handle)) {}
@@ -142,7 +143,7 @@ std::unique_ptr<Process> Process::Start(const std::string& program, const std::v
     }
     ResumeThread(started.hThread);
     CloseHandle(started.hThread);
-    return std::unique_ptr<Process>(new Process(std::make_unique<Handle>(Handle{started.hProcess})));
+    return std::unique_ptr<Process>(new Process(std::make_unique<Handle>(Handle{started.hProcess, console})));
 }
 
 bool Process::Wait(int milliseconds) {
@@ -159,10 +160,13 @@ bool Process::Wait(int milliseconds) {
     return true;
 }
 
-// A console program has no request to end that reaches it alone; the table's
-// programs keep nothing that an abrupt end would lose.
+// A console program has no request to end that reaches it alone. The
+// player's program had the console's Ctrl-C as well and is given the time to
+// give the console back; the table's programs keep nothing that an abrupt
+// end would lose.
 void Process::Stop() {
     if (ended) return;
+    if (handle->console == ChildConsole::SHARED && Wait(GRACE_MILLISECONDS)) return;
     TerminateProcess(handle->process, ENDED_BY_US);
     Wait(GRACE_MILLISECONDS);
 }
