@@ -9,7 +9,7 @@ else
 BUILD_DIR ?= build-$(subst $(comma),-,$(SANITIZE))
 endif
 
-.PHONY: all configure test play host package bench bench-bots install clean
+.PHONY: all configure test play host package package-windows bench bench-bots install clean
 PREFIX ?= /usr/local
 
 all: configure
@@ -26,13 +26,14 @@ test:
 	@$(MAKE) all
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# A server (unless one already listens), computer players (BOTS=0..3, 3 by
-# default; LEVEL=easy|normal|hard), and you; ADDRESS=a.b.c.d joins a table
+# bell_play: a server with computer players (BOTS=0..3, 3 by default;
+# LEVEL=easy|normal|hard) and you, or ADDRESS=a.b.c.d to join a table
 # elsewhere. make host: the same table without a local client, until Ctrl-C.
-PLAY_OPTIONS = $(if $(BOTS),--bots $(BOTS)) $(if $(LEVEL),--level $(LEVEL)) $(if $(ADDRESS),--address $(ADDRESS))
+# Ctrl-C is the way out of both, so it ends them quietly.
+PLAY_OPTIONS = $(if $(BOTS),--computer-players $(BOTS)) $(if $(LEVEL),--level $(LEVEL)) $(ADDRESS)
 play host: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bell_server bell_client bell_bot
-	@bash scripts/play.sh $(PLAY_OPTIONS) $(if $(filter host,$@),--host) $(BUILD_DIR)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bell_play
+	@$(BUILD_DIR)/bell_play $(PLAY_OPTIONS) $(if $(filter host,$@),--host)
 
 bench: all
 	$(BUILD_DIR)/bell_bench $(BENCH_ARGS)
@@ -46,6 +47,15 @@ package:
 	@cmake --build build-package -j $(JOBS)
 	@cd build-package && cpack >/dev/null
 	@ls build-package/*.deb
+
+# The Windows setup program and a portable .zip of the same, cross-built.
+package-windows:
+	@bash scripts/setup.sh build windows installer
+	@cmake -S . -B build-package-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build-package-windows -j $(JOBS)
+	@cd build-package-windows && cpack >/dev/null
+	@ls build-package-windows/bell-game-*.exe build-package-windows/bell-game-*.zip
 
 # The computer players' levels over many games: a table of ring wins.
 bench-bots: all

@@ -1,14 +1,20 @@
-# What an install holds and the Debian package CPack makes of it: the three
-# programs, a manual page for each in section 6, the README, and the server's
-# systemd unit, installed but not enabled.
+# What an install holds and the Debian package CPack makes of it: the four
+# programs, a manual page for each in section 6, a desktop entry that opens
+# bell_play in a terminal, the README and the copyright file, and the server's
+# systemd unit, installed but not enabled. A Windows build makes its setup
+# program and .zip instead.
+if(WIN32)
+  include(cmake/packaging_windows.cmake)
+  return()
+endif()
 set(BELL_PROGRAM_DIR bin CACHE STRING "Where the programs go under the install prefix (games for the package)")
 set(BELL_SYSTEMD_DIR lib/systemd/system CACHE STRING "Where the server's unit goes under the install prefix")
 
-install(TARGETS bell_server bell_client bell_bot RUNTIME DESTINATION ${BELL_PROGRAM_DIR})
+install(TARGETS bell_server bell_client bell_bot bell_play RUNTIME DESTINATION ${BELL_PROGRAM_DIR})
 
 # Debian keeps manual pages compressed.
 find_program(GZIP gzip REQUIRED)
-foreach(page bell_server bell_client bell_bot)
+foreach(page bell_server bell_client bell_bot bell_play)
   set(source ${CMAKE_SOURCE_DIR}/dist/man/${page}.6)
   set(packed ${CMAKE_BINARY_DIR}/man/${page}.6.gz)
   add_custom_command(OUTPUT ${packed}
@@ -19,7 +25,10 @@ foreach(page bell_server bell_client bell_bot)
 endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
 install(FILES ${manual_pages} DESTINATION share/man/man6)
-install(FILES README.md docs/hosting.md DESTINATION share/doc/bell-game)
+install(FILES README.md docs/hosting.md dist/debian/copyright DESTINATION share/doc/bell-game)
+set(BELL_PLAY_PATH ${CMAKE_INSTALL_PREFIX}/${BELL_PROGRAM_DIR}/bell_play)
+configure_file(dist/desktop/bell-play.desktop ${CMAKE_BINARY_DIR}/bell-play.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/bell-play.desktop DESTINATION share/applications)
 # The unit names the server where this install puts it.
 set(BELL_SERVER_PATH ${CMAKE_INSTALL_PREFIX}/${BELL_PROGRAM_DIR}/bell_server)
 configure_file(dist/systemd/bell-server.service ${CMAKE_BINARY_DIR}/bell-server.service @ONLY)
@@ -30,10 +39,13 @@ set(CPACK_PACKAGE_NAME bell-game)
 set(CPACK_PACKAGE_VERSION 1.0.0)
 set(CPACK_PACKAGE_CONTACT "bell-game developers <bell-game@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four-player fruit-card bell game for text consoles")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "four-player fruit-card bell game for text consoles
-A networked card game for four: bell_server hosts a table on TCP port 4040,
-bell_client is the player's program, bell_bot a computer player with three
-levels. The game speaks Korean.")
+# The synopsis comes from the summary; this is the long description after it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A networked card game for four in the terminal: the players flip fruit
+cards in turn and the first to ring the bell on five of a fruit takes the
+piles. bell_play starts a game against computer players in one step, or
+hosts a table for friends on the local network; bell_server hosts a table on
+TCP port 4040, bell_client is the player's program and bell_bot a computer
+player with three levels. The game speaks Korean.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

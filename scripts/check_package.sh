@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # CI's check of the Debian package: builds it, installs it with dpkg, renders
-# every manual page, verifies the systemd unit, plays a game of four computer
-# players with the installed programs in a network namespace of its own, and
-# removes the package again, leaving none of its files behind. Installing
+# every manual page, verifies the systemd unit, the desktop entry, the
+# copyright file and the description, plays a game of four computer players
+# with the installed programs and a whole game at a table the installed
+# bell_play hosts, each in a network namespace of its own, and removes the
+# package again, leaving none of its files behind. Installing
 # needs root: anywhere else it says so and stops without failing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,7 +34,7 @@ deb=$(ls build-package/${package_name}_*.deb)
 dpkg -i "$deb"
 dpkg -L "$package_name" >"$work/files"
 
-for page in bell_server bell_client bell_bot; do
+for page in bell_server bell_client bell_bot bell_play; do
   file=/usr/share/man/man6/$page.6.gz
   [ -f "$file" ] || fail "$file 이(가) 없습니다."
   MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$file" >"$work/$page.txt" 2>"$work/$page.err"
@@ -45,6 +47,18 @@ done
 unit=/usr/lib/systemd/system/bell-server.service
 systemd-analyze verify "$unit"
 [ ! -e /etc/systemd/system/multi-user.target.wants/bell-server.service ] || fail "bell-server 가 켜져 있습니다."
+grep -q "^ExecStart=$games/bell_server --keep-seats --turn-seconds 10 --shuffle-collected$" "$unit" ||
+  fail "bell-server 의 ExecStart 에 사람을 위한 탁자의 옵션이 없습니다."
+
+desktop=/usr/share/applications/bell-play.desktop
+grep -qx "Exec=$games/bell_play" "$desktop" && grep -qx "Terminal=true" "$desktop" ||
+  fail "$desktop 이(가) 터미널에서 bell_play 를 열지 않습니다."
+copyright=/usr/share/doc/$package_name/copyright
+head -n 1 "$copyright" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  fail "$copyright 이(가) 데비안 형식이 아닙니다."
+description=$(dpkg-deb -f "$deb" Description)
+synopsis=$(head -n 1 <<<"$description")
+[ "$(sed -n 2p <<<"$description" | sed 's/^ //')" != "$synopsis" ] || fail "꾸러미 설명의 첫 줄이 요약의 되풀이입니다."
 
 # Four fast computer players play the installed server until one of them has
 # seen a whole game end with every card accounted for.
@@ -69,6 +83,37 @@ LC_ALL=C.UTF-8 unshare --net bash -c '
 ' || true
 LC_ALL=C grep -q '^검사 : 카드 56장' "$work/bot-one.log" ||
   fail "설치된 프로그램으로 게임을 끝내지 못했습니다 : $(head -c 2000 "$work/server.log")"
+
+# The one step a player takes: the installed bell_play hosts a table whose
+# server seats three computer players; a fast computer player takes the
+# fourth seat until it has seen a whole game end with every card accounted
+# for; Ctrl-C then ends bell_play and all it started.
+LC_ALL=C.UTF-8 unshare --net bash -c '
+  ip link set lo up
+  '"$games"'/bell_play --host --computer-players 3 --level hard >"'"$work"'/play.log" 2>&1 &
+  play=$!
+  for _ in $(seq 100); do
+    grep -q "Ctrl-C" "'"$work"'/play.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  '"$games"'/bell_bot --fast --verbose --name 검사 >"'"$work"'/launcher-bot.log" 2>&1 &
+  bot=$!
+  for _ in $(seq 3000); do
+    grep -q "^검사 : " "'"$work"'/launcher-bot.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  kill "$bot"
+  kill -INT "$play"
+  wait "$play"
+  echo "bell_play : $?" >>"'"$work"'/play.log"
+  wait
+  # Its server ended with it: nothing listens in this network any more.
+  if (exec 3<>/dev/tcp/127.0.0.1/4040) 2>/dev/null; then echo "port 4040" >>"'"$work"'/left.log"; fi
+' || true
+LC_ALL=C grep -q '^검사 : 카드 56장' "$work/launcher-bot.log" ||
+  fail "설치된 bell_play 의 탁자에서 게임을 끝내지 못했습니다 : $(cat "$work/play.log") $(tail -c 2000 "$work/launcher-bot.log")"
+grep -qx "bell_play : 0" "$work/play.log" || fail "bell_play 가 Ctrl-C 에 0으로 끝나지 않았습니다 : $(cat "$work/play.log")"
+[ ! -s "$work/left.log" ] || fail "bell_play 가 끝난 뒤에 남은 프로그램 : $(cat "$work/left.log")"
 
 dpkg --purge "$package_name"
 while read -r path; do

@@ -10,6 +10,7 @@
 #   windows   MinGW-w64 and wine: make test-windows
 #   ci        the sanitizer runtimes, clang for the fuzzers, valgrind
 #   package   CPack's Debian tools, man, systemd-analyze: make package and its checks
+#   installer NSIS, which makes the Windows setup program: make package-windows
 set -u
 . "$(dirname "$0")/say.sh"
 
@@ -23,7 +24,8 @@ requirements() {
     windows) echo "g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64:/usr/share/mingw-w64 googletest:/usr/src/googletest wine:wine wine64:/usr/lib/wine/wine64" ;;
     ci) echo "clang:clang libclang-rt-dev:/usr/lib/llvm-14/lib/clang valgrind:valgrind" ;;
     package) echo "dpkg-dev:dpkg-shlibdeps man-db:man systemd:systemd-analyze" ;;
-    *) say_error "에러 : 알 수 없는 묶음입니다 - $1 (build, test, windows, ci, package)"; exit 2 ;;
+    installer) echo "nsis:makensis" ;;
+    *) say_error "에러 : 알 수 없는 묶음입니다 - $1 (build, test, windows, ci, package, installer)"; exit 2 ;;
   esac
 }
 

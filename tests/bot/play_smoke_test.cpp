@@ -1,13 +1,15 @@
-// make play's and make host's script for real: in a terminal (tmux, or a
-// pseudo-terminal of its own for a CP949 locale) the table comes up after the
-// countdown, seats left for people are announced, a typed "/종" is answered;
-// a hosted table is refilled after a player leaves and gives a computer
-// player's seat back to a person waiting; and when the script ends no program
-// of the game is left running and nothing listens on port 4040.
+// bell_play, behind make play and make host, for real: in a terminal (tmux, or
+// a pseudo-terminal of its own for a CP949 locale) the table comes up after
+// the countdown, seats left for people are announced, a typed "/종" is
+// answered; a hosted table is the server's own, with its computer players and
+// seats kept for a player who drops; and however bell_play ends (the client
+// leaves, Ctrl-C, SIGTERM, a closed terminal, SIGKILL) no program of the game
+// it started is left running and nothing listens on port 4040.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -32,8 +34,10 @@ namespace {
 const int SCREEN_WAIT_MS = 30000;
 // A game's start waits for the computer players' human pace.
 const int GAME_WAIT_MS = 60000;
-const std::string PLAY_SCRIPT = std::string(BELL_SOURCE_DIR) + "/scripts/play.sh";
-const char* const GAME_PROGRAMS[] = {"bell_server", "bell_client", "bell_bot"};
+const std::string PLAY_PROGRAM = std::string(BELL_BUILD_DIR) + "/bell_play";
+const int TABLE_OF_FOUR = 4;
+const std::string GAME_STOPPED = "게임이 중지되었습니다";
+const char* const GAME_PROGRAMS[] = {"bell_play", "bell_server", "bell_client", "bell_bot"};
 
 struct ProcessEntry {
     pid_t parent;
@@ -92,18 +96,23 @@ protected:
         }
     }
 
-    void ReapUntilNoGameProgramIsLeft() {
+    // Waits, reaping, until at most `programs` are left below us.
+    void ReapUntilOnly(const std::multiset<std::string>& programs) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
-        while (!GameProgramsBelowUs().empty() && std::chrono::steady_clock::now() < deadline) {
+        while (GameProgramsBelowUs() != programs && std::chrono::steady_clock::now() < deadline) {
             while (waitpid(-1, nullptr, WNOHANG) > 0) {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
     void ExpectNothingLeft() {
-        ReapUntilNoGameProgramIsLeft();
+        ReapUntilOnly({});
         EXPECT_TRUE(GameProgramsBelowUs().empty());
         EXPECT_FALSE(SomethingListensOn(SERVER_PORT));
+    }
+    void StartServerOfOurOwn(ChildProcess& server) {
+        ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
+        ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), SCREEN_WAIT_MS));
     }
 };
 
@@ -114,11 +123,12 @@ protected:
         PlayScript::TearDown();
     }
 
-    bool StartPlay(int columns, const std::string& options = "") {
-        terminal = std::make_unique<TmuxTerminal>(
-            "bell-play", columns, "bash " + PLAY_SCRIPT + " " + options + " " + BELL_BUILD_DIR + "; sleep 30");
+    bool StartIn(int columns, const std::string& command) {
+        terminal.reset();
+        terminal = std::make_unique<TmuxTerminal>("bell-play", columns, command + "; sleep 30");
         return terminal->Started();
     }
+    bool StartPlay(int columns, const std::string& options = "") { return StartIn(columns, PLAY_PROGRAM + " " + options); }
     // The whole pane with its history, as CP949.
     std::string Screen() { return ToCp949(terminal->Capture()); }
     // Waits until `text` shows after what the screen held at `from`.
@@ -135,17 +145,16 @@ protected:
     std::unique_ptr<TmuxTerminal> terminal;
 };
 
-TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeBotsAndCleansUpAfterCtrlD) {
+// The server seats the computer players itself: no bell_bot runs.
+TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeComputerPlayersAndCleansUpAfterCtrlD) {
     ASSERT_TRUE(StartPlay(100));
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
     EXPECT_EQ(Screen().find("터미널 폭이"), std::string::npos) << "100 columns are enough";
-    std::multiset<std::string> running = GameProgramsBelowUs();
-    EXPECT_EQ(running.count("bell_server"), 1u);
-    EXPECT_EQ(running.count("bell_bot"), 3u);
-    EXPECT_EQ(running.count("bell_client"), 1u);
+    EXPECT_EQ(Screen().find("빈자리가"), std::string::npos) << "no seat is left for anybody else";
+    EXPECT_EQ(GameProgramsBelowUs(), (std::multiset<std::string>{"bell_play", "bell_server", "bell_client"}));
 
     terminal->Type(u8"손님");
-    ASSERT_TRUE(WaitForScreen("알림 : 1초 후 게임을 시작합니다")) << Screen();
+    ASSERT_TRUE(WaitForScreen("알림 : 1초 후 게임을 시작합니다", 0, GAME_WAIT_MS)) << Screen();
     // The table stands in place at the top of the screen: only a snapshot
     // of the game just dealt names the player in its score block.
     ASSERT_TRUE(WaitForScreen("┌")) << Screen();
@@ -158,25 +167,24 @@ TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeBotsAndCleansUpAfterCtrlD) {
     ExpectNothingLeft();
 }
 
-// The warning would vanish under the client's screen at once: the script
+// The warning would vanish under the client's screen at once: bell_play
 // waits for a key before it goes on.
 TEST_F(PlayInTmux, SaysSoWhenTheTerminalIsNarrowerThanTheTableAndGoesOnAfterAKey) {
     ASSERT_TRUE(StartPlay(60));
     ASSERT_TRUE(WaitForScreen("터미널 폭이 60칸입니다")) << Screen();
-    ASSERT_TRUE(WaitForScreen("아무 키나 누르면 자리에 앉습니다")) << Screen();
+    ASSERT_TRUE(WaitForScreen("Enter 키를 누르면 자리에 앉습니다")) << Screen();
     terminal->Press("Enter");
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
     terminal->Press("C-d");
     ExpectNothingLeft();
 }
 
-TEST_F(PlayInTmux, OneBotTwoScriptedPlayersAndThePlayerMakeATable) {
-    ASSERT_TRUE(StartPlay(100, "--bots 1"));
-    ASSERT_TRUE(WaitForScreen("아무 키나 누르면 자리에 앉습니다")) << Screen();
+TEST_F(PlayInTmux, OneComputerPlayerTwoScriptedPlayersAndThePlayerMakeATable) {
+    ASSERT_TRUE(StartPlay(100, "--computer-players 1"));
+    ASSERT_TRUE(WaitForScreen("Enter 키를 누르면 자리에 앉습니다")) << Screen();
     std::string screen = Screen();
     EXPECT_NE(screen.find("빈자리가 2개 있습니다"), std::string::npos) << screen;
     EXPECT_NE(screen.find(std::string("같은 컴퓨터에서는 ") + BELL_BUILD_DIR + "/bell_client"), std::string::npos) << screen;
-    EXPECT_EQ(GameProgramsBelowUs().count("bell_bot"), 1u);
     terminal->Press("Enter");
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
 
@@ -188,18 +196,19 @@ TEST_F(PlayInTmux, OneBotTwoScriptedPlayersAndThePlayerMakeATable) {
         ASSERT_TRUE(friends[index].Send(RawClient::Join(names[index])));
     }
     GameMessage message;
-    for (RawClient& player : friends) EXPECT_TRUE(player.ReceiveType(MSG_NEW_GAME, message, SCREEN_WAIT_MS));
+    for (RawClient& player : friends) EXPECT_TRUE(player.ReceiveType(MSG_NEW_GAME, message, GAME_WAIT_MS));
     EXPECT_TRUE(WaitForScreen("[손님 : ", 0, GAME_WAIT_MS)) << Screen();
 
     terminal->Press("C-d");
     ExpectNothingLeft();
 }
 
+// At a server that was there before, the computer players asked for are
+// bell_bot programs of ours, ended with us; the server is left as it was.
 TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
     ChildProcess server;
-    ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
-    ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), SCREEN_WAIT_MS));
-    ASSERT_TRUE(StartPlay(100, "--bots 3"));
+    StartServerOfOurOwn(server);
+    ASSERT_TRUE(StartPlay(100, "--computer-players 3"));
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
     EXPECT_TRUE(WaitForScreen("포트 4040 의 서버를 그대로 씁니다")) << Screen();
     std::multiset<std::string> running = GameProgramsBelowUs();
@@ -207,116 +216,159 @@ TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
     EXPECT_EQ(running.count("bell_bot"), 3u);
 
     terminal->Press("C-c");
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
-    while (GameProgramsBelowUs().size() > 1 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    ReapUntilOnly({"bell_server"});
     EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
     EXPECT_EQ(server.Wait(0), -1) << "the server that was there before still runs";
     EXPECT_TRUE(SomethingListensOn(SERVER_PORT));
 }
 
+TEST_F(PlayInTmux, SitsDownAtATableElsewhereWithoutServerOrComputerPlayers) {
+    ChildProcess server;
+    StartServerOfOurOwn(server);
+    ASSERT_TRUE(StartPlay(100, "127.0.0.1"));
+    ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
+    EXPECT_NE(Screen().find("127.0.0.1 의 탁자에 앉습니다"), std::string::npos) << Screen();
+    EXPECT_EQ(GameProgramsBelowUs(), (std::multiset<std::string>{"bell_play", "bell_server", "bell_client"}));
+    terminal->Type(u8"손님");
+    EXPECT_TRUE(server.WaitForOutput(ToUtf8("플레이어 : 손님"), SCREEN_WAIT_MS)) << ToCp949(server.Output());
+    terminal->Press("C-d");
+    ReapUntilOnly({"bell_server"});
+    EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
+}
+
+// A closed terminal window hangs up on bell_play and the client alike.
+TEST_F(PlayInTmux, AClosedTerminalEndsEverythingItStarted) {
+    ASSERT_TRUE(StartPlay(100));
+    ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
+    terminal.reset();
+    ExpectNothingLeft();
+}
+
+// Ctrl-C is how make play and make host end: make says nothing of it.
+TEST_F(PlayInTmux, MakeHostAndMakePlayEndQuietlyOnCtrlC) {
+    for (const char* target : {"host", "play"}) {
+        // The make of ctest's own run is not this one's parent.
+        ASSERT_TRUE(StartIn(100, std::string("trap \"echo interrupted\" INT; env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C ") +
+                                     BELL_SOURCE_DIR + " " + target + " BOTS=3 BUILD_DIR=" + BELL_BUILD_DIR +
+                                     " SANITIZE=" + BELL_SANITIZE + "; echo make ended"));
+        ASSERT_TRUE(WaitForScreen(std::string(target) == "host" ? "탁자를 열었습니다" : "이름을 입력하여 주세요 : ", 0,
+                                  GAME_WAIT_MS))
+            << Screen();
+        terminal->Press("C-c");
+        ASSERT_TRUE(WaitForScreen("make ended")) << Screen();
+        EXPECT_EQ(Screen().find("make: ***"), std::string::npos) << target << Screen();
+        ExpectNothingLeft();
+    }
+}
+
 // make host: the table without a local client, until it is told to stop.
 class HostedTable : public PlayScript {
 protected:
-    // `refillSeconds`: how long a free seat waits for a person.
-    bool StartHost(int bots, int refillSeconds = 1) {
-        return host.Start({"/bin/bash", PLAY_SCRIPT, "--host", "--bots", std::to_string(bots), "--refill-after",
-                           std::to_string(refillSeconds), BELL_BUILD_DIR}) &&
+    static bool StartHost(ChildProcess& host, int computerPlayers) {
+        return host.Start({PLAY_PROGRAM, "--host", "--computer-players", std::to_string(computerPlayers)}) &&
                host.WaitForOutput(ToUtf8("탁자를 열었습니다"), SCREEN_WAIT_MS);
     }
-    // Waits, reading, for the message of `type`; with `count`, for one that
-    // tells that many players.
-    static bool Await(RawClient& player, int type, GameMessage& message, int count = -1) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GAME_WAIT_MS);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!player.ReceiveType(type, message, GAME_WAIT_MS)) return false;
-            if (count < 0 || message.playerCount == count) return true;
-        }
-        return false;
+    // Waits, reading, for the message of `type`.
+    static bool Await(RawClient& player, int type, GameMessage& message) {
+        return player.ReceiveType(type, message, GAME_WAIT_MS);
     }
-    static bool Seated(const GameMessage& state, const char* name) {
-        for (const PlayerSnapshot& seat : state.players) {
-            if (std::string(seat.name) == name) return true;
-        }
-        return false;
-    }
-    void StopHost() {
-        host.Signal(SIGTERM);
-        EXPECT_NE(host.Wait(SCREEN_WAIT_MS), -1);
-        ExpectNothingLeft();
-    }
-
-    ChildProcess host;
 };
 
-TEST_F(HostedTable, AComputerPlayerTakesTheSeatOfAPlayerWhoLeft) {
-    ASSERT_TRUE(StartHost(2));
+// The server's own rules keep the table: its computer players fill the
+// seats, and a player who drops during a game keeps the seat, so the others
+// play on without a stop.
+TEST_F(HostedTable, ItsComputerPlayersMakeTheTableAndADroppedSeatPlaysOn) {
+    ChildProcess host;
+    ASSERT_TRUE(StartHost(host, 2));
+    EXPECT_NE(host.Output().find(ToUtf8("빈자리가 2개 있습니다")), std::string::npos) << ToCp949(host.Output());
     RawClient leaving, staying;
     for (RawClient* player : {&leaving, &staying}) ASSERT_TRUE(player->Connect());
     ASSERT_TRUE(leaving.Send(RawClient::Join("떠남")));
     ASSERT_TRUE(staying.Send(RawClient::Join("남음")));
     GameMessage message;
     ASSERT_TRUE(Await(staying, MSG_NEW_GAME, message)) << ToCp949(host.Output());
+    EXPECT_EQ(GameProgramsBelowUs(), (std::multiset<std::string>{"bell_play", "bell_server"}));
 
     leaving.Close();
-    ASSERT_TRUE(Await(staying, MSG_LEFT, message, 3));
-    ASSERT_TRUE(Await(staying, MSG_ENTERED, message, 4)) << ToCp949(host.Output());
-    EXPECT_STREQ(message.name, "다솜");
-    EXPECT_TRUE(Await(staying, MSG_NEW_GAME, message)) << "the table plays on";
-    EXPECT_TRUE(host.WaitForOutput(ToUtf8("다솜 님이 빈자리에 앉습니다"), SCREEN_WAIT_MS)) << ToCp949(host.Output());
-    StopHost();
+    // Flips go on after the drop, for the away seat too: two rounds of
+    // snapshots come by and no notice says the game stopped.
+    int snapshots = 0;
+    while (snapshots < 2 * TABLE_OF_FOUR && staying.Receive(message, GAME_WAIT_MS)) {
+        if (message.type == MSG_STATE) ++snapshots;
+        if (message.type == MSG_NOTICE) {
+            EXPECT_EQ(std::string(message.text).find(GAME_STOPPED), std::string::npos);
+        }
+    }
+    EXPECT_EQ(snapshots, 2 * TABLE_OF_FOUR) << "the game goes on after a drop";
+    host.Signal(SIGTERM);
+    EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), 0);
+    ExpectNothingLeft();
 }
 
-// A person who connected while the table was still short joins after the
-// deal: the computer player that sat down last leaves, and the next deal
-// seats the person.
-TEST_F(HostedTable, AComputerPlayerGivesItsSeatBackToAPersonWaiting) {
-    ASSERT_TRUE(StartHost(3));
-    RawClient waiting, playing;
-    ASSERT_TRUE(waiting.Connect());
-    ASSERT_TRUE(playing.Connect());
-    ASSERT_TRUE(playing.Send(RawClient::Join("손님")));
-    GameMessage message;
-    ASSERT_TRUE(Await(playing, MSG_NEW_GAME, message)) << ToCp949(host.Output());
-
-    ASSERT_TRUE(waiting.Send(RawClient::Join("기다림")));
-    ASSERT_TRUE(Await(waiting, MSG_ENTERED, message, 5));
-    ASSERT_TRUE(Await(waiting, MSG_LEFT, message, 4)) << ToCp949(host.Output());
-    EXPECT_STREQ(message.name, "다솜");
-    ASSERT_TRUE(Await(waiting, MSG_NEW_GAME, message)) << "a computer player asks for the deal";
-    ASSERT_TRUE(Await(waiting, MSG_STATE, message));
-    EXPECT_TRUE(Seated(message, "기다림"));
-    EXPECT_TRUE(Seated(message, "손님"));
-    EXPECT_TRUE(host.WaitForOutput(ToUtf8("다솜 님이 사람에게 자리를 내줍니다"), SCREEN_WAIT_MS));
-    StopHost();
+// However bell_play ends, what it started ends with it: asked to, or killed
+// outright (the window's process gone at once).
+TEST_F(HostedTable, EndsEverythingItStartedWhenAskedOrKilled) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        ChildProcess host;
+        ASSERT_TRUE(StartHost(host, 3)) << signal << ToCp949(host.Output());
+        EXPECT_TRUE(SomethingListensOn(SERVER_PORT));
+        host.Signal(signal);
+        EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), signal == SIGKILL ? 128 + SIGKILL : 0) << signal;
+        ExpectNothingLeft();
+    }
 }
 
-// The server turns a connection away while a game runs: the computer player
-// that sat down last leaves, and the person's next try is seated.
-TEST_F(HostedTable, AComputerPlayerMakesRoomForAPersonTurnedAwayDuringAGame) {
-    ASSERT_TRUE(StartHost(3, 60));
-    RawClient playing, knocking;
-    ASSERT_TRUE(playing.Connect());
-    ASSERT_TRUE(playing.Send(RawClient::Join("손님")));
-    GameMessage message;
-    ASSERT_TRUE(Await(playing, MSG_NEW_GAME, message)) << ToCp949(host.Output());
-
-    ASSERT_TRUE(knocking.Connect());
-    ASSERT_TRUE(knocking.WaitClosed()) << "turned away during the game";
-    ASSERT_TRUE(Await(playing, MSG_LEFT, message, 3)) << ToCp949(host.Output());
-    EXPECT_STREQ(message.name, "다솜");
-    knocking.Close();
-    ASSERT_TRUE(knocking.Connect());
-    ASSERT_TRUE(knocking.Send(RawClient::Join("두번째")));
-    ASSERT_TRUE(Await(knocking, MSG_STATE, message)) << ToCp949(host.Output());
-    EXPECT_TRUE(Seated(message, "두번째"));
-    EXPECT_TRUE(Seated(message, "손님"));
-    StopHost();
+TEST_F(HostedTable, RefusesATableWhenThePortIsTaken) {
+    ChildProcess server;
+    StartServerOfOurOwn(server);
+    ChildProcess host;
+    ASSERT_TRUE(host.Start({PLAY_PROGRAM, "--host"}));
+    EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), 1);
+    EXPECT_NE(host.Output().find(ToUtf8("이미 다른 서버가 쓰고 있습니다")), std::string::npos) << ToCp949(host.Output());
+    EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
 }
 
-// Korean locales of their own: the script hands the computer players their
-// names and shows its own lines in the locale's charset, and the game starts.
+TEST_F(PlayScript, RefusesACommandLineItCannotRunWith) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--computer-players", "4"}, {"--computer-players"}, {"--level", "expert"}, {"--speed", "3"},
+        {"example.org"},             {"--host", "10.0.0.1"}, {"10.0.0.1", "10.0.0.2"}, {"--host", "--join"},
+    };
+    for (const std::vector<std::string>& arguments : refused) {
+        ChildProcess play;
+        std::vector<std::string> argv = {PLAY_PROGRAM};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ASSERT_TRUE(play.Start(argv));
+        EXPECT_EQ(play.Wait(SCREEN_WAIT_MS), 2) << arguments[0];
+        EXPECT_NE(play.Output().find(ToUtf8("사용법 : bell_play")), std::string::npos) << play.Output();
+        EXPECT_TRUE(GameProgramsBelowUs().empty());
+    }
+}
+
+// The join shortcut's way: the address is asked for until one is typed.
+TEST_F(PlayScript, JoinAsksForTheAddressAndSitsDownThere) {
+    ChildProcess server;
+    StartServerOfOurOwn(server);
+    ChildProcess play;
+    ASSERT_TRUE(play.Start({PLAY_PROGRAM, "--join"}));
+    const std::string question = ToUtf8("친구의 탁자 주소를 입력하세요");
+    ASSERT_TRUE(play.WaitForOutput(question, SCREEN_WAIT_MS)) << play.Output();
+    ASSERT_TRUE(play.WriteInput("somewhere\n"));
+    auto askedAgain = [&] { return play.Output().find(question) != play.Output().rfind(question); };
+    for (int waited = 0; !askedAgain() && waited < SCREEN_WAIT_MS; waited += 100) play.WaitForOutput("\x01", 100);
+    ASSERT_TRUE(askedAgain()) << play.Output();
+    ASSERT_TRUE(play.WriteInput("127.0.0.1\n"));
+    ASSERT_TRUE(play.WaitForOutput(ToUtf8("이름을 입력하여 주세요 : "), SCREEN_WAIT_MS)) << play.Output();
+    EXPECT_NE(play.Output().find(ToUtf8("127.0.0.1 의 탁자에 앉습니다")), std::string::npos);
+    ASSERT_TRUE(play.WriteInput(ToUtf8("손님") + "\n"));
+    EXPECT_TRUE(server.WaitForOutput(ToUtf8("플레이어 : 손님"), SCREEN_WAIT_MS)) << ToCp949(server.Output());
+    play.CloseInput();
+    EXPECT_EQ(play.Wait(SCREEN_WAIT_MS), 0);
+    ReapUntilOnly({"bell_server"});
+    EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
+}
+
+// Korean locales of their own: bell_play shows its own lines in the locale's
+// charset, and the game starts with the player's Korean name.
 // The texts looked for are within EUC-KR, where CP949 writes them alike.
 TEST_F(PlayScript, KoreanLocalesReachAGameWithTheirKoreanRight) {
     char folder[] = "/tmp/bell-locale.XXXXXX";
@@ -327,39 +379,20 @@ TEST_F(PlayScript, KoreanLocalesReachAGameWithTheirKoreanRight) {
         std::string made = RunCommand("localedef -i ko_KR -f " + std::string(charset) + " " + locales + "/" + locale +
                                       " 2>&1; echo $?");
         ASSERT_EQ(made.substr(made.find_last_of('\n', made.size() - 2) + 1), "0\n") << made;
-        PtyTerminal terminal(100, 40, {"bash", PLAY_SCRIPT, BELL_BUILD_DIR},
-                             {"LOCPATH=" + locales, "LC_ALL=" + locale, "LANG=" + locale});
+        PtyTerminal terminal(100, 40, {PLAY_PROGRAM}, {"LOCPATH=" + locales, "LC_ALL=" + locale, "LANG=" + locale});
         ASSERT_TRUE(terminal.Started());
         // The test's own literals are CP949, as the terminal's bytes must be.
         ASSERT_TRUE(terminal.WaitFor("이름을 입력하여 주세요 : ", SCREEN_WAIT_MS)) << charset << terminal.Output();
-        EXPECT_NE(terminal.Output().find("알림 : 컴퓨터 플레이어 가온 나래 다솜 님이 앉습니다"), std::string::npos)
+        EXPECT_NE(terminal.Output().find("알림 : 컴퓨터 플레이어 3명이 앉습니다"), std::string::npos)
             << charset << terminal.Output();
         size_t typed = terminal.Output().size();
         terminal.Type("손님\r");
         EXPECT_TRUE(terminal.WaitFor("1초 후 게임을 시작합니다", GAME_WAIT_MS, typed)) << charset << terminal.Output();
-        EXPECT_TRUE(terminal.WaitFor("가온", GAME_WAIT_MS, typed)) << charset << ": the computer player on the table";
+        EXPECT_TRUE(terminal.WaitFor("손님 : ", GAME_WAIT_MS, typed)) << charset << ": the player on the table";
         terminal.Type("\x04");
         ExpectNothingLeft();
     }
     RunCommand("rm -rf " + locales);
-}
-
-TEST_F(PlayInTmux, SitsDownAtATableElsewhereWithoutServerOrComputerPlayers) {
-    ChildProcess server;
-    ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
-    ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), SCREEN_WAIT_MS));
-    ASSERT_TRUE(StartPlay(100, "--address 127.0.0.1"));
-    ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
-    EXPECT_NE(Screen().find("127.0.0.1 의 탁자에 앉습니다"), std::string::npos) << Screen();
-    EXPECT_EQ(GameProgramsBelowUs(), (std::multiset<std::string>{"bell_server", "bell_client"}));
-    terminal->Type(u8"손님");
-    EXPECT_TRUE(server.WaitForOutput(ToUtf8("플레이어 : 손님"), SCREEN_WAIT_MS)) << ToCp949(server.Output());
-    terminal->Press("C-d");
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
-    while (GameProgramsBelowUs().size() > 1 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+# The Windows setup program (CPack's NSIS generator, run by Debian's makensis)
+# and the portable .zip: the four programs at the top of the install folder,
+# the README, Start-menu entries that start bell_play, and console settings
+# with a font that has Hangul for the consoles those entries open. The
+# uninstaller removes all of it again.
+install(TARGETS bell_server bell_client bell_bot bell_play RUNTIME DESTINATION .)
+install(FILES README.md docs/hosting.md DESTINATION .)
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_NAME bell-game)
+set(CPACK_PACKAGE_VENDOR bell-game)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_FILE_NAME bell-game-1.0.0-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY bell-game)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY bell-game)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four-player fruit-card bell game for text consoles")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME "토파룬")
+set(CPACK_NSIS_PACKAGE_NAME "토파룬")
+set(CPACK_NSIS_CONTACT "bell-game developers <bell-game@localhost>")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+
+# Each entry: the shortcut's name, then bell_play's arguments.
+set(BELL_SHORTCUTS
+  "혼자 하기|"
+  "친구들과 탁자 열기|--computer-players 1"
+  "친구의 탁자에 들어가기|--join")
+
+# A console takes its settings from the key named after its title, the
+# path of the shortcut that opened it or of the program, with "_" for "\\".
+# GulimChe has Hangul and a fixed pitch; 16 pixels high.
+# A 64-bit setup program for the 64-bit programs (it also runs where wine
+# has no 32-bit half).
+set(CPACK_NSIS_DEFINES "
+Target amd64-unicode
+!include WordFunc.nsh
+!macro BellConsoleFont TITLE
+  \\\${WordReplace} '\\\${TITLE}' '\\\\' '_' '+' $R9
+  WriteRegStr HKCU 'Console\\\\$R9' 'FaceName' 'GulimChe'
+  WriteRegDWORD HKCU 'Console\\\\$R9' 'FontFamily' 0x36
+  WriteRegDWORD HKCU 'Console\\\\$R9' 'FontSize' 0x100000
+  WriteRegDWORD HKCU 'Console\\\\$R9' 'FontWeight' 400
+!macroend
+!macro BellConsoleFontGone TITLE
+  \\\${WordReplace} '\\\${TITLE}' '\\\\' '_' '+' $R9
+  DeleteRegKey HKCU 'Console\\\\$R9'
+!macroend")
+
+set(create "  !insertmacro BellConsoleFont '$INSTDIR\\\\bell_play.exe'\n")
+set(delete_icons "")
+set(forget "  !insertmacro BellConsoleFontGone '$INSTDIR\\\\bell_play.exe'\n")
+foreach(shortcut IN LISTS BELL_SHORTCUTS)
+  string(REPLACE "|" ";" parts "${shortcut}")
+  list(GET parts 0 title)
+  list(GET parts 1 arguments)
+  string(APPEND create
+    "  CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\${title}.lnk' '$INSTDIR\\\\bell_play.exe' '${arguments}'\n"
+    "  !insertmacro BellConsoleFont '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\${title}.lnk'\n")
+  string(APPEND delete_icons "  Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\${title}.lnk'\n")
+  string(APPEND forget "  !insertmacro BellConsoleFontGone '$SMPROGRAMS\\\\$START_MENU\\\\${title}.lnk'\n")
+endforeach()
+set(CPACK_NSIS_CREATE_ICONS_EXTRA "${create}")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "${delete_icons}")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "${forget}")
+include(CPack)

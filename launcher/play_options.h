@@ -1,0 +1,36 @@
+// The command line of bell_play: --computer-players N, --level LEVEL, --host,
+// --join, --help and the dotted address of a table to join.
+#pragma once
+
+#include <string>
+
+constexpr int PLAY_EXIT_USAGE = 2;
+constexpr int TABLE_SEATS = 4;
+// Seated beside the player at a table bell_play starts, unless told otherwise.
+constexpr int DEFAULT_COMPUTER_PLAYERS = TABLE_SEATS - 1;
+
+class PlayOptions {
+public:
+    // False, with the reason and the usage printed, for a command line
+    // bell_play cannot run with.
+    bool Parse(int argc, char** argv);
+    static void PrintUsage();
+
+    // -1 when not given: three at a table started here, none at another one.
+    int computerPlayers = -1;
+    std::string level = "normal";
+    std::string address;  // empty: a table on this machine
+    bool host = false;
+    // Join a table elsewhere whose address is asked for (a shortcut's way).
+    bool join = false;
+    bool helpWanted = false;
+
+private:
+    bool TakeOption(const std::string& option, const char* value);
+    bool TakeComputerPlayers(const char* value);
+    bool TakeLevel(const char* value);
+    bool TakeAddress(const char* value);
+};
+
+// True for a dotted IPv4 address such as 192.168.0.10.
+bool IsTableAddress(const std::string& text);

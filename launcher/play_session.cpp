@@ -1,0 +1,197 @@
+#include "launcher/play_session.h"
+
+#include "platform/console/console.h"
+#include "platform/console/terminal_device.h"
+#include "platform/net/machine_addresses.h"
+#include "platform/net/net.h"
+#include "shared/game_message.h"
+
+namespace {
+
+const char* const LOOPBACK = "127.0.0.1";
+const char* const BOT_NAMES[] = {"가온", "나래", "다솜"};
+// Long enough for a server under wine, which takes a while to start.
+constexpr int SERVER_START_MILLISECONDS = 30000;
+constexpr int POLL_MILLISECONDS = 100;
+constexpr int PAUSE_MILLISECONDS = 60000;
+constexpr int TABLE_COLUMNS = 80;
+
+// The hosting paths' table: a turn clock that keeps an idle player from
+// stopping the others, seats that outlast a dropped connection, and collected
+// piles shuffled so that a game does not repeat itself.
+const std::vector<std::string> HOSTING_OPTIONS = {"--keep-seats", "--turn-seconds", "10", "--shuffle-collected"};
+
+void Say(const std::string& text) { StandardConsole().WriteLine(text.c_str()); }
+
+// True when a server accepts connections on this machine's port 4040; it
+// shrugs off a connection that closes without a word.
+bool SomethingListens() {
+    SocketHandle probe = NetCreateTcpSocket();
+    if (probe == INVALID_SOCKET_HANDLE) return false;
+    SocketAddress address{NET_FAMILY_IPV4, NetPortToNetworkOrder(SERVER_PORT), 0, {}};
+    NetParseDottedAddress(LOOPBACK, address.ipv4);
+    bool connected = NetConnect(probe, address);
+    NetClose(probe);
+    return connected;
+}
+
+bool IsNarrowTerminal(int& columns) {
+    TerminalDevice device(STANDARD_INPUT, STANDARD_OUTPUT);
+    TerminalSize size;
+    if (!device.Usable() || !device.Size(size)) return false;
+    columns = size.columns;
+    return columns < TABLE_COLUMNS;
+}
+
+// The client's screen covers at once what was said before it: on a
+// terminal the player goes on with a key, or after a minute.
+void PauseBeforeTheTable() {
+    if (!IsTerminal(STANDARD_INPUT)) return;
+    Say("알림 : Enter 키를 누르면 자리에 앉습니다 (1분 뒤에는 저절로 앉습니다).");
+    TerminalDevice device(STANDARD_INPUT, STANDARD_OUTPUT);
+    std::string keys;
+    for (int waited = 0; waited < PAUSE_MILLISECONDS && !Interrupted(); waited += POLL_MILLISECONDS) {
+        TerminalDevice::Wake wake = device.Wait(POLL_MILLISECONDS, keys);
+        if (wake == TerminalDevice::Wake::KEYS || wake == TerminalDevice::Wake::ENDED) return;
+    }
+}
+
+}  // namespace
+
+PlaySession::PlaySession(const PlayOptions& options) : options(options) {}
+
+PlaySession::~PlaySession() { StopAll(); }
+
+int PlaySession::Run() {
+    if (!FindPrograms()) return 1;
+    if (options.join && options.address.empty() && !AskForAddress()) return 0;
+    if (!OpenTable()) return 1;
+    return options.host ? Host() : Play();
+}
+
+bool PlaySession::FindPrograms() {
+    for (auto [name, path] : {std::pair{"bell_server", &serverProgram}, std::pair{"bell_client", &clientProgram},
+                              std::pair{"bell_bot", &botProgram}}) {
+        *path = FindProgram(name);
+        if (path->empty()) {
+            Say(std::string("에러 : ") + name + " 을(를) 찾지 못했습니다. bell_play 와 같은 폴더나 PATH 에 두세요.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PlaySession::AskForAddress() {
+    char typed[64];
+    do {
+        StandardConsole().Write("친구의 탁자 주소를 입력하세요 (예 : 192.168.0.10) : ");
+        StandardConsole().Flush();
+        if (!StandardConsole().ReadLine(typed, sizeof(typed)) || Interrupted()) return false;
+    } while (!IsTableAddress(typed));
+    options.address = typed;
+    return true;
+}
+
+bool PlaySession::OpenTable() {
+    if (!options.address.empty()) {
+        Say("알림 : " + options.address + " 의 탁자에 앉습니다.");
+        StartComputerPlayers(options.address, options.computerPlayers);
+        return true;
+    }
+    if (SomethingListens()) {
+        if (options.host) {
+            Say("에러 : 포트 4040 을(를) 이미 다른 서버가 쓰고 있습니다. 그 서버를 마치고 다시 하세요.");
+            return false;
+        }
+        Say("알림 : 포트 4040 의 서버를 그대로 씁니다.");
+        StartComputerPlayers(LOOPBACK, options.computerPlayers);
+        return true;
+    }
+    computerPlayers = options.computerPlayers < 0 ? DEFAULT_COMPUTER_PLAYERS : options.computerPlayers;
+    if (!StartServer(computerPlayers)) return false;
+    ownTable = true;
+    if (computerPlayers > 0)
+        Say("알림 : 컴퓨터 플레이어 " + std::to_string(computerPlayers) + "명이 앉습니다 (수준 " + options.level + ").");
+    return true;
+}
+
+bool PlaySession::StartServer(int seated) {
+    std::vector<std::string> arguments = HOSTING_OPTIONS;
+    if (seated > 0) arguments.insert(arguments.end(), {"--computer-players", std::to_string(seated), "--level", options.level});
+    server = Process::Start(serverProgram, arguments, ChildConsole::DETACHED);
+    for (int waited = 0; server && waited < SERVER_START_MILLISECONDS && !Interrupted(); waited += POLL_MILLISECONDS) {
+        if (SomethingListens()) return true;
+        if (server->Wait(POLL_MILLISECONDS)) break;
+    }
+    Say(server && server->Wait(0)
+            ? "에러 : 서버를 시작하지 못했습니다 (종료 코드 " + std::to_string(server->ExitCode()) + ")."
+            : std::string("에러 : 서버를 시작하지 못했습니다."));
+    return false;
+}
+
+// A table elsewhere keeps its own seats: these are ours, started as
+// separate programs and ended with us.
+void PlaySession::StartComputerPlayers(const std::string& address, int count) {
+    if (count <= 0) return;
+    std::string names;
+    for (int index = 0; index < count; ++index) {
+        std::vector<std::string> arguments = {"--name", BOT_NAMES[index], "--level", options.level, address};
+        std::unique_ptr<Process> bot = Process::Start(botProgram, arguments, ChildConsole::DETACHED);
+        if (!bot) continue;
+        bots.push_back(std::move(bot));
+        names += std::string(" ") + BOT_NAMES[index];
+    }
+    Say("알림 : 컴퓨터 플레이어" + names + " 님이 앉습니다 (수준 " + options.level + ").");
+}
+
+bool PlaySession::AnnounceOpenSeats(int taken) {
+    int open = TABLE_SEATS - taken;
+    if (open <= 0) return false;
+    Say("알림 : 빈자리가 " + std::to_string(open) + "개 있습니다. 친구는 이렇게 들어옵니다 :");
+    std::vector<std::string> addresses = MachineAddresses();
+    for (const std::string& address : addresses) Say("         bell_client " + address);
+    if (addresses.empty()) Say("         (이 컴퓨터에는 다른 컴퓨터에서 닿을 IPv4 주소가 없습니다)");
+    Say("         같은 컴퓨터에서는 " + clientProgram);
+    return true;
+}
+
+int PlaySession::Host() {
+    if (ownTable) AnnounceOpenSeats(computerPlayers);
+    Say("알림 : 탁자를 열었습니다 (포트 4040). Ctrl-C 로 마칩니다.");
+    while (!Interrupted()) {
+        if (server && server->Wait(POLL_MILLISECONDS)) {
+            Say("에러 : 서버가 끝났습니다 (종료 코드 " + std::to_string(server->ExitCode()) + ").");
+            return 1;
+        }
+        PauseUnlessInterrupted(POLL_MILLISECONDS);
+    }
+    return 0;
+}
+
+int PlaySession::Play() {
+    int columns = 0;
+    bool narrow = IsNarrowTerminal(columns);
+    if (narrow)
+        Say("알림 : 터미널 폭이 " + std::to_string(columns) + "칸입니다. 게임 화면은 80칸을 씁니다. 터미널을 넓혀 주세요.");
+    // Only a table started here has seats we know of.
+    if ((ownTable && AnnounceOpenSeats(computerPlayers + 1)) || narrow) PauseBeforeTheTable();
+    if (Interrupted()) return 0;
+    Say("알림 : 이름을 입력하고 네 명이 모이면 게임이 시작됩니다.");
+    std::vector<std::string> arguments;
+    if (!options.address.empty()) arguments.push_back(options.address);
+    client = Process::Start(clientProgram, arguments, ChildConsole::SHARED);
+    if (!client) {
+        Say("에러 : " + clientProgram + " 을(를) 시작하지 못했습니다.");
+        return 1;
+    }
+    // Ctrl-C reaches the client too; it is how a player leaves, not a failure.
+    if (!client->Wait(-1) || Interrupted()) return 0;
+    return client->ExitCode();
+}
+
+// The player's program first, then the computer players, then the table.
+void PlaySession::StopAll() {
+    client.reset();
+    bots.clear();
+    server.reset();
+}

@@ -1,0 +1,48 @@
+// What bell_play starts and ends: a table on this machine (bell_server with
+// the hosting options, its computer players seated by the server itself) or
+// computer players for a table elsewhere, and the player's bell_client in
+// this console. Everything it started ends with it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher/play_options.h"
+#include "platform/process/process.h"
+
+class PlaySession {
+public:
+    explicit PlaySession(const PlayOptions& options);
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    // Until the client ends (or, hosting, until an interruption); the exit code.
+    int Run();
+
+private:
+    bool FindPrograms();
+    // Until a dotted address is typed; false at the end of input.
+    bool AskForAddress();
+    // True when a table is there to sit at: ours, started now, or one that
+    // already listens on this machine or at the address.
+    bool OpenTable();
+    bool StartServer(int computerPlayers);
+    void StartComputerPlayers(const std::string& address, int count);
+    // Prints the open seats and how friends reach them; false when none is open.
+    bool AnnounceOpenSeats(int taken);
+    int Host();
+    int Play();
+    void StopAll();
+
+    PlayOptions options;
+    std::string serverProgram;
+    std::string clientProgram;
+    std::string botProgram;
+    bool ownTable = false;
+    int computerPlayers = 0;
+    std::unique_ptr<Process> server;
+    std::vector<std::unique_ptr<Process>> bots;
+    std::unique_ptr<Process> client;
+};

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# CI's check of the Windows setup program under wine: builds it (make
+# package-windows), installs it silently into a wine prefix of its own, checks
+# the programs, the Start-menu entries and the consoles' font settings, plays
+# a whole game at a table the installed bell_play hosts with three computer
+# players of its server (a fast Linux bell_bot takes the fourth seat and
+# checks every card at the end), ends bell_play, uninstalls silently and
+# checks that nothing it installed is left. Everything runs in a private
+# network namespace, with the wineserver started inside it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/say.sh
+
+make package-windows
+make all >/dev/null
+setup=$(realpath build-package-windows/bell-game-*-win64.exe)
+linux_build=$(realpath build)
+work=$(mktemp -d "${TMPDIR:-/tmp}/bell-package-windows.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+if [ "$(id -u)" -eq 0 ]; then
+  isolate=(unshare --net)
+else
+  isolate=(unshare --user --map-root-user --net)
+fi
+
+# Bounded as a whole: a wine process that never answers fails the check.
+timeout 900 "${isolate[@]}" bash -euo pipefail -c '
+  . scripts/say.sh
+  setup=$1 linux_build=$2 work=$3
+  fail() { say_error "에러 : $*"; exit 1; }
+  ip link set lo up
+  wineboot -i >/dev/null 2>&1
+  trap "wineserver -k 2>/dev/null || true" EXIT
+
+  drive=$WINEPREFIX/drive_c
+  folder="$drive/Program Files/bell-game"
+  menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/토파룬"
+  # The consoles'"'"' settings of ours, one line "KEY FONT" each (the registry
+  # export is UTF-16, so Korean names come through whole).
+  console_fonts() {
+    rm -f "$work/console.reg"
+    wine reg export "HKCU\\Console" "$(winepath -w "$work/console.reg")" /y >/dev/null 2>&1 || true
+    [ -f "$work/console.reg" ] || return 0
+    iconv -f UTF-16 -t UTF-8 "$work/console.reg" | tr -d "\r" | awk '"'"'
+      /^\[/ { key = $0; ours = key ~ /(bell_play\.exe|\.lnk)\]$/; if (ours) fonts[key] = "-" }
+      ours && /^"FaceName"=/ { fonts[key] = $0 }
+      END { for (key in fonts) print key, fonts[key] }'"'"'
+  }
+  find "$drive" -type f | sort >"$work/before"
+
+  wine "$setup" /S >/dev/null 2>&1
+  wineserver -w
+  for program in bell_play bell_server bell_client bell_bot; do
+    [ -f "$folder/$program.exe" ] || fail "$program.exe 이(가) 설치되지 않았습니다."
+  done
+  for entry in "혼자 하기" "친구들과 탁자 열기" "친구의 탁자에 들어가기" Uninstall; do
+    [ -f "$menu/$entry.lnk" ] || fail "시작 메뉴에 $entry 이(가) 없습니다 : $(ls "$menu" 2>&1)"
+  done
+  fonts=$(console_fonts)
+  [ "$(printf "%s\n" "$fonts" | grep -c "\"FaceName\"=\"GulimChe\"")" -eq 4 ] ||
+    fail "콘솔 넷에 GulimChe 가 설정되지 않았습니다 : $fonts"
+
+  wine "$folder/bell_play.exe" --host --computer-players 3 --level hard >"$work/play.log" 2>&1 &
+  play=$!
+  for _ in $(seq 300); do
+    grep -aq "Ctrl-C" "$work/play.log" && break
+    kill -0 "$play" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -aq "Ctrl-C" "$work/play.log" || fail "bell_play 가 탁자를 열지 못했습니다 : $(cat "$work/play.log")"
+  LC_ALL=C.UTF-8 "$linux_build/bell_bot" --fast --verbose --name 검사 >"$work/bot.log" 2>&1 &
+  bot=$!
+  for _ in $(seq 3000); do
+    grep -q "^검사 : " "$work/bot.log" && break
+    sleep 0.1
+  done
+  kill "$bot" 2>/dev/null || true
+  LC_ALL=C grep -q "^검사 : 카드 56장" "$work/bot.log" ||
+    fail "설치된 bell_play 의 탁자에서 게임이 끝나지 않았습니다 : $(tail -c 2000 "$work/bot.log")"
+  # Ctrl-C reaches a program under wine as the console'"'"'s Ctrl-C.
+  kill -INT "$play"
+  wait "$play" || fail "bell_play 가 Ctrl-C 에 0으로 끝나지 않았습니다."
+
+  wine "$folder/Uninstall.exe" /S >/dev/null 2>&1
+  wineserver -w
+  [ ! -e "$folder" ] || fail "$folder 이(가) 남았습니다 : $(ls "$folder")"
+  [ ! -e "$menu" ] || fail "$menu 이(가) 남았습니다."
+  [ -z "$(console_fonts)" ] || fail "콘솔 설정이 남았습니다 : $(console_fonts)"
+  find "$drive" -type f | sort >"$work/after"
+  left=$(comm -13 "$work/before" "$work/after" | grep -v -e "/windows/" -e "/users/" || true)
+  [ -z "$left" ] || fail "설치한 파일이 남았습니다 : $left"
+' check "$setup" "$linux_build" "$work"
+say "알림 : Windows 설치 프로그램을 조용히 설치하고, 게임을 하고, 조용히 지웠습니다."
