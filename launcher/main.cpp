@@ -4,10 +4,12 @@
 // when the window closes.
 #include "launcher/play_options.h"
 #include "launcher/play_session.h"
+#include "platform/console/program_arguments.h"
 #include "platform/net/net.h"
 #include "platform/process/process.h"
 
 int main(int argc, char** argv) {
+    ProgramArguments(argc, argv);
     PlayOptions options;
     if (!options.Parse(argc, argv)) return PLAY_EXIT_USAGE;
     if (options.helpWanted) {
