@@ -203,10 +203,13 @@ void ClientSession(SocketHandle socket) {
         std::memset(session.notice, 0, sizeof(session.notice));
         if (!gameServer.ReceiveFrom(*session.connection, session.buffer, session.allowance)) break;
         KeepWholeName(session.buffer.name);
-        if (!HandleMessage(session)) {
+        bool ring = session.buffer.type == MSG_BELL;
+        bool tookPiles = HandleMessage(session);
+        if (!tookPiles) {
             RunEndOfMessageChecks(session);
             gameServer.bellClaimed = false;
         }
+        if (ring && !tookPiles) session.allowance.NoteMissedRing(gameServer.tableVersion);
         gameServer.serverLock.unlock();
     }
     Leave(session);

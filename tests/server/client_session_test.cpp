@@ -294,7 +294,8 @@ TEST_F(SessionTest, FailedSendStopsTheGameAndEndsThatConnection) {
     shutdown(Peer(1), SHUT_RD);
     ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "철수", "안녕")));
     EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_CHAT, "철수", "안녕"}}));
-    // The players behind the failed one miss the chat line itself.
+    // The players behind the failed one get the chat line all the same.
+    EXPECT_TRUE(AllReceive({2, 3}, {{MSG_CHAT, "철수", "안녕"}}));
     EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, "영희", nullptr, 3}}));
     std::string first = std::to_string(Number(0));
     std::string second = std::to_string(Number(1));
@@ -472,9 +473,9 @@ TEST_F(SessionTest, StartAnnouncementThatLosesAPlayerDealsNothing) {
             ASSERT_TRUE(console.WaitFor("1 명 / 플레이어 : 철수 \n"));
         }
     }
-    // The announcement ends at the first, failed send: the others only learn
-    // of the departure.
-    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_LEFT, "철수", nullptr, 3}}));
+    // The announcement reaches the others past the failed send; then they
+    // learn of the departure.
+    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_NEW_GAME}, {MSG_LEFT, "철수", nullptr, 3}}));
     ASSERT_TRUE(Send(1, NamedMessage(MSG_CHAT, "영희", SYNC_TEXT)));
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_CHAT, "영희", SYNC_TEXT}})) << "no deal came first";
     std::lock_guard<std::mutex> guard(gameServer.serverLock);
