@@ -32,6 +32,16 @@ protected:
         EXPECT_FALSE(gameTable.IsInGame());
         gameServer.bellClaimed = false;
         gameServer.sendQueueLimit = Connection::QUEUE_LIMIT_BYTES;
+        gameServer.joinLimit = Connection::JOIN_LIMIT;
+        gameServer.wholeRecordLimit = Connection::WHOLE_RECORD_LIMIT;
+    }
+
+    // Connections opened from now on have this long to join, or to complete
+    // a record once its first byte has come.
+    static void TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord) {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        gameServer.joinLimit = join;
+        gameServer.wholeRecordLimit = wholeRecord;
     }
 
     // Connections opened from now on fail as soon as their socket is full.
@@ -508,6 +518,34 @@ TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
         EXPECT_EQ(Seat(seat)->hand, nullptr);
         EXPECT_EQ(Seat(seat)->handCount, 0);
     }
+}
+
+// A connection that never joins goes once its time is up, unannounced; the
+// game at the table goes on.
+TEST_F(SessionTest, AConnectionThatDoesNotJoinInTimeIsClosed) {
+    StartGame();
+    TimeLimits(std::chrono::milliseconds(100), Connection::WHOLE_RECORD_LIMIT);
+    int stranger = Connect();
+    EXPECT_TRUE(SeesClosed(Peer(stranger)));
+    EXPECT_TRUE(console.WaitFor("에러 : 110\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" +
+                                LeaveLines(Number(stranger))));
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, NAMES[0])));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "영희 님의 차례입니다"}}));
+}
+
+// A seated player whose record stops short of its end holds the table only
+// until its time is up: it leaves like any broken connection, and the others
+// are told.
+TEST_F(SessionTest, ARecordThatStopsHalfwayEndsThatConnection) {
+    TimeLimits(Connection::JOIN_LIMIT, std::chrono::milliseconds(200));
+    StartGame();
+    GameMessage turn = NamedMessage(MSG_TURN, NAMES[0]);
+    ASSERT_EQ(send(Peer(0), &turn, MESSAGE_SIZE - 1, MSG_NOSIGNAL), static_cast<ssize_t>(MESSAGE_SIZE - 1));
+    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, NAMES[0], nullptr, 3}}));
+    EXPECT_TRUE(console.WaitFor("에러 : 110\n알림 : 게임을 종료합니다\n" + LeaveLines(Number(0))));
+    EXPECT_TRUE(SeesClosed(Peer(0)));
+    ASSERT_TRUE(Send(1, NamedMessage(MSG_CHAT, NAMES[1], SYNC_TEXT)));
+    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_CHAT, NAMES[1], SYNC_TEXT}}));
 }
 
 }  // namespace
