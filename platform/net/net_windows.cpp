@@ -183,3 +183,5 @@ int NetAbortedError() { return WSAECONNABORTED; }
 
 // Windows has no per-process limit on sockets to raise.
 void NetRaiseDescriptorLimit() {}
+
+long NetDescriptorLimit() { return -1; }

@@ -29,7 +29,7 @@ const char* const CROWD_REFUSAL_LINE = "알림 : 입장하지 않은 접속이 �
 // What the server holds of connections from one address, and of connections
 // that have not joined.
 const int ADDRESS_LIMIT = 64;
-const int UNJOINED_LIMIT = 512;
+const int UNJOINED_LIMIT = 1024;
 
 class DescriptorTest : public RealServerTest {
 protected:
@@ -84,6 +84,7 @@ protected:
 };
 
 std::string OneAddress(int) { return "127.0.0.9"; }
+std::string FiftyAnAddress(int attempt) { return CrowdSourceAddress(attempt); }
 
 // A crowd from many addresses that never joins fills the server only up to a
 // limit, and the last places go to addresses that hold none: four players
@@ -97,7 +98,7 @@ TEST_F(DescriptorTest, AnIdleCrowdIsCappedAndPlayersStillGetIn) {
 
     std::vector<std::unique_ptr<RawClient>> idle;
     Settled settled;
-    ASSERT_TRUE(OpenSettled(idle, IDLE_CONNECTIONS, CrowdSourceAddress, settled));
+    ASSERT_TRUE(OpenSettled(idle, IDLE_CONNECTIONS, FiftyAnAddress, settled));
     std::cout << IDLE_CONNECTIONS << " idle connections from " << IDLE_CONNECTIONS / 50 << " addresses: "
               << settled.held << " held, " << settled.refusedAsCrowd << " refused; the server had "
               << server.CountDescriptors() << " descriptors and " << server.CountThreads() << " threads"
