@@ -204,12 +204,13 @@ void ClientSession(SocketHandle socket) {
         if (!gameServer.ReceiveFrom(*session.connection, session.buffer, session.allowance)) break;
         KeepWholeName(session.buffer.name);
         bool ring = session.buffer.type == MSG_BELL;
+        uint64_t versionBefore = gameServer.tableVersion;
         bool tookPiles = HandleMessage(session);
         if (!tookPiles) {
             RunEndOfMessageChecks(session);
             gameServer.bellClaimed = false;
         }
-        if (ring && !tookPiles) session.allowance.NoteMissedRing(gameServer.tableVersion);
+        session.allowance.NoteHandled(ring && !tookPiles, versionBefore, gameServer.tableVersion);
         gameServer.serverLock.unlock();
     }
     Leave(session);

@@ -13,7 +13,7 @@ ConnectionCounts::Admission ConnectionCounts::Admit(SocketHandle socket, uint32_
     Admission admission = ADMITTED;
     if (count.all >= perAddress) {
         admission = ADDRESS_FULL;
-    } else if (unjoined >= limit || (unjoined >= limit - reserve && count.unjoined > 0)) {
+    } else if (unjoined >= limit || (unjoined >= limit - reserve && count.unjoined >= RESERVED_PER_ADDRESS)) {
         admission = UNJOINED_FULL;
     }
     if (admission != ADMITTED) {

@@ -16,9 +16,10 @@ public:
     // Connections that have not joined, and never more than half the
     // descriptors the process may open ...
     static constexpr int UNJOINED_LIMIT = 1024;
-    // ... of which the last ones go only to addresses that hold none yet: a
-    // player arriving beside a crowd still gets in.
+    // ... of which the last ones go only to addresses that hold fewer than a
+    // table's worth: players arriving beside a crowd still get in.
     static constexpr int UNJOINED_RESERVE = 64;
+    static constexpr int RESERVED_PER_ADDRESS = 4;
 
     enum Admission { ADMITTED, ADDRESS_FULL, UNJOINED_FULL };
 

@@ -10,8 +10,6 @@ FloodAllowance::FloodAllowance(double perSecond)
       debtLimit(perSecond * DEBT_SECONDS),
       allowance(burst),
       refilledAt(Clock::now()),
-      missedRings(MISSED_RING_BURST),
-      ringsRefilledAt(refilledAt),
       missedBefore(false),
       missedOnVersion(0) {}
 
@@ -24,27 +22,15 @@ bool FloodAllowance::Admit(int32_t type, Sender sender, Clock::time_point now) {
     allowance -= 1;
     if (allowance < 0) return false;
     if (!sender.joined) return type == MSG_JOIN;
-    return type != MSG_BELL || AdmitsRing(sender.tableVersion, now);
+    // Judging the same table again can only miss again.
+    return type != MSG_BELL || !missedBefore || sender.tableVersion != missedOnVersion;
 }
 
-void FloodAllowance::NoteMissedRing(uint64_t tableVersion, Clock::time_point now) {
-    RefillRings(now);
-    missedRings -= 1;
+void FloodAllowance::NoteHandled(bool missedRing, uint64_t before, uint64_t after) {
+    if (after != before) allowance = std::min(burst, allowance + 1);
+    if (!missedRing) return;
     missedBefore = true;
-    missedOnVersion = tableVersion;
+    missedOnVersion = after;
 }
 
 bool FloodAllowance::Exhausted() const { return allowance < -debtLimit; }
-
-// Judging the same table again can only miss again.
-bool FloodAllowance::AdmitsRing(uint64_t tableVersion, Clock::time_point now) {
-    if (missedBefore && tableVersion == missedOnVersion) return false;
-    RefillRings(now);
-    return missedRings >= 1;
-}
-
-void FloodAllowance::RefillRings(Clock::time_point now) {
-    double elapsed = std::chrono::duration<double>(now - ringsRefilledAt).count();
-    missedRings = std::min(MISSED_RING_BURST, missedRings + std::max(0.0, elapsed) * MISSED_RINGS_PER_SECOND);
-    ringsRefilledAt = now;
-}

@@ -3,8 +3,10 @@
 // burst; what is sent beyond it is dropped unseen, and a connection that
 // keeps sending far beyond it is let go. No person ever meets it. On top of
 // it, what only costs the others: a connection that has not joined may only
-// join, and rings that took nothing are held to a person's pace and never
-// repeated on a table that has not changed since.
+// join, and a ring that took nothing is not judged again before the table
+// has changed, so that nobody's misses outpace the game itself. A record
+// that moved the game (a flip in turn, a judged ring) is given back: a
+// player as fast as a machine never meets the allowance by playing.
 #pragma once
 
 #include <chrono>
@@ -22,11 +24,6 @@ public:
     // Seconds' worth of dropped records, beyond what has refilled, before
     // the connection goes.
     static constexpr double DEBT_SECONDS = 10;
-    // Rings that took nothing: a person who rings as fast as a hand can
-    // press, never a stream of relayed bells and loss notices.
-    static constexpr double MISSED_RINGS_PER_SECOND = 2;
-    static constexpr double MISSED_RING_BURST = 3;
-
     // Where the connection stands when a record of it arrives.
     struct Sender {
         bool joined;
@@ -38,27 +35,22 @@ public:
     // One record of this type arrives now: true when it may be handled.
     bool Admit(int32_t type, Sender sender) { return Admit(type, sender, Clock::now()); }
     bool Admit(int32_t type, Sender sender, Clock::time_point now);
-    // A ring was handled and took nothing, on the table of this version as
-    // it stood after that handling.
-    void NoteMissedRing(uint64_t tableVersion) { NoteMissedRing(tableVersion, Clock::now()); }
-    void NoteMissedRing(uint64_t tableVersion, Clock::time_point now);
+    // An admitted record has been handled: the table stood at `before`
+    // versions when it began and at `after` when it ended; `missedRing`, it
+    // was a ring that took nothing.
+    void NoteHandled(bool missedRing, uint64_t before, uint64_t after);
     // The sender has gone far beyond its allowance.
     bool Exhausted() const;
     double Burst() const { return burst; }
     double DebtLimit() const { return debtLimit; }
 
 private:
-    bool AdmitsRing(uint64_t tableVersion, Clock::time_point now);
-    void RefillRings(Clock::time_point now);
-
     double perSecond;
     double burst;
     double debtLimit;
     double allowance;
     Clock::time_point refilledAt;
 
-    double missedRings;
-    Clock::time_point ringsRefilledAt;
     bool missedBefore;
     uint64_t missedOnVersion;
 };

@@ -22,11 +22,12 @@ TEST(ConnectionCounts, JoinedConnectionsStillCountAgainstTheirAddress) {
 }
 
 // A crowd of connections that never join stops short of the limit; the last
-// places are kept for addresses that hold none, and a join frees a place.
+// places are kept for addresses that hold fewer than a table's worth, and a
+// join frees a place.
 TEST(ConnectionCounts, TheUnjoinedAreCappedWithAReserveForNewAddresses) {
     ConnectionCounts counts(64, 10, 3);
     SocketHandle socket = 1;
-    for (; socket <= 7; ++socket) ASSERT_EQ(counts.Admit(socket, CROWD + socket % 2), ConnectionCounts::ADMITTED);
+    for (; socket <= 7; ++socket) ASSERT_EQ(counts.Admit(socket, CROWD), ConnectionCounts::ADMITTED);
     EXPECT_EQ(counts.Admit(socket++, CROWD), ConnectionCounts::UNJOINED_FULL);
     for (uint32_t address = 10; address < 13; ++address) {
         EXPECT_EQ(counts.Admit(socket++, address), ConnectionCounts::ADMITTED) << "address " << address;

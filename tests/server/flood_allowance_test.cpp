@@ -104,30 +104,28 @@ TEST(FloodAllowance, AMissedRingIsNotJudgedAgainUntilTheTableChanges) {
     Clock::time_point now = Clock::now();
     FloodAllowance::Sender onTable{true, 7};
     ASSERT_TRUE(allowance.Admit(MSG_BELL, onTable, now));
-    allowance.NoteMissedRing(7, now);
+    allowance.NoteHandled(true, 6, 7);
     now += std::chrono::seconds(10);
     EXPECT_FALSE(allowance.Admit(MSG_BELL, onTable, now));
     EXPECT_TRUE(allowance.Admit(MSG_CHAT, onTable, now)) << "only the ring is held back";
     EXPECT_TRUE(allowance.Admit(MSG_BELL, {true, 8}, now));
 }
 
-// Rings that take nothing, each on a new table, at a person's pace at most;
-// rings that take the piles cost nothing.
-TEST(FloodAllowance, MissedRingsAreHeldToAPersonsPace) {
+// Flips in turn as fast as a machine plays: each moved the table, and none
+// draws on the allowance; flips out of turn do.
+TEST(FloodAllowance, RecordsThatMoveTheGameAreGivenBack) {
     FloodAllowance allowance;
     Clock::time_point now = Clock::now();
-    uint64_t version = 0;
-    int admitted = 0;
-    for (int ring = 0; ring < 100; ++ring) {
-        ++version;
-        if (!allowance.Admit(MSG_BELL, {true, version}, now)) continue;
-        ++admitted;
-        allowance.NoteMissedRing(version, now);
+    int burst = static_cast<int>(allowance.Burst());
+    for (uint64_t version = 0; version < 10u * burst; ++version) {
+        ASSERT_TRUE(allowance.Admit(MSG_TURN, {true, version}, now)) << "flip " << version;
+        allowance.NoteHandled(false, version, version + 1);
     }
-    EXPECT_EQ(admitted, static_cast<int>(FloodAllowance::MISSED_RING_BURST));
-    now += std::chrono::seconds(1);
-    EXPECT_EQ(AdmitAtOnce(allowance, MSG_BELL, 100, now, {true, ++version}), 100)
-        << "rings that were not noted as missed are all admitted";
+    for (int flip = 0; flip < burst; ++flip) {
+        allowance.Admit(MSG_TURN, JOINED, now);
+        allowance.NoteHandled(false, 0, 0);
+    }
+    EXPECT_FALSE(allowance.Admit(MSG_TURN, JOINED, now));
 }
 
 }  // namespace
