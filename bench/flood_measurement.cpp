@@ -32,11 +32,12 @@ GameMessage FloodRecord(FloodKind kind, const char* name) {
 }
 
 // A connection that reads everything it is sent on a thread of its own,
-// counting the new games, and can flood the table from another; it joins
-// behind the table unless it is to flood as one that never joined.
+// counting the new games if it observes, and can flood the table from
+// another; it joins behind the table unless it is to flood as one that
+// never joined.
 class Waiting {
 public:
-    Waiting(const char* name, FloodKind kind) : name(name), kind(kind) {}
+    Waiting(const char* name, FloodKind kind, bool observes = false) : name(name), kind(kind), observes(observes) {}
     ~Waiting() {
         stop = true;
         StopFlood();
@@ -68,8 +69,11 @@ public:
 private:
     void Read() {
         GameMessage message;
-        while (!stop && client.Receive(message, WAIT_MILLISECONDS)) {
+        while (observes && !stop && client.Receive(message, WAIT_MILLISECONDS)) {
             if (message.type == MSG_NEW_GAME) ++newGames;
+        }
+        // A flooder only waits for its end, also while it is sent nothing.
+        while (!observes && !stop && !client.WaitClosed(100)) {
         }
         if (floodStarted != Clock::time_point{}) {
             closedAfter = std::chrono::duration<double>(Clock::now() - floodStarted).count();
@@ -86,6 +90,7 @@ private:
 
     const char* name;
     FloodKind kind;
+    bool observes;
     RawClient client;
     std::atomic<bool> stop{false};
     std::atomic<bool> flooding{false};
@@ -157,7 +162,7 @@ bool MeasureGamesUnderFlood(double seconds, FloodTable& figures) {
     ServerUnderTest server;
     if (!server.Start({})) return false;
     // All connect before the bots' game shuts the door, and join after it began.
-    Waiting observer("관전", FLOOD_CHAT);
+    Waiting observer("관전", FLOOD_CHAT, true);
     std::vector<std::unique_ptr<Waiting>> flooders;
     static const char* const NAMES[] = {"도배꾼", "종꾼", "턴꾼", "잡음꾼", "나그네"};
     for (FloodKind kind : KINDS) flooders.push_back(std::make_unique<Waiting>(NAMES[flooders.size()], kind));
