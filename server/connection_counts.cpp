@@ -1,19 +1,15 @@
 #include "server/connection_counts.h"
 
-#include <algorithm>
-
 ConnectionCounts::ConnectionCounts(int perAddress, int unjoinedLimit, int unjoinedReserve)
     : perAddress(perAddress), unjoinedLimit(unjoinedLimit), unjoinedReserve(unjoinedReserve) {}
 
-ConnectionCounts::Admission ConnectionCounts::Admit(SocketHandle socket, uint32_t address, long descriptorLimit) {
-    // The players, the server's own descriptors and the reserve need the rest.
-    long limit = descriptorLimit < 0 ? unjoinedLimit : std::min<long>(unjoinedLimit, descriptorLimit / 2);
-    long reserve = std::min<long>(unjoinedReserve, limit / 2);
+ConnectionCounts::Admission ConnectionCounts::Admit(SocketHandle socket, uint32_t address) {
     PerAddress& count = countOf[address];
     Admission admission = ADMITTED;
     if (count.all >= perAddress) {
         admission = ADDRESS_FULL;
-    } else if (unjoined >= limit || (unjoined >= limit - reserve && count.unjoined >= RESERVED_PER_ADDRESS)) {
+    } else if (unjoined >= unjoinedLimit ||
+               (unjoined >= unjoinedLimit - unjoinedReserve && count.unjoined >= RESERVED_PER_ADDRESS)) {
         admission = UNJOINED_FULL;
     }
     if (admission != ADMITTED) {

@@ -13,8 +13,8 @@ class ConnectionCounts {
 public:
     // Far more than the players of one table behind one address ever hold.
     static constexpr int LIMIT_PER_ADDRESS = 64;
-    // Connections that have not joined, and never more than half the
-    // descriptors the process may open ...
+    // Connections that have not joined, with room for the players below a
+    // descriptor limit of 1024 ...
     static constexpr int UNJOINED_LIMIT = 1024;
     // ... of which the last ones go only to addresses that hold fewer than a
     // table's worth: players arriving beside a crowd still get in.
@@ -25,9 +25,8 @@ public:
 
     explicit ConnectionCounts(int perAddress = LIMIT_PER_ADDRESS, int unjoinedLimit = UNJOINED_LIMIT,
                               int unjoinedReserve = UNJOINED_RESERVE);
-    // Counts a new connection from `address` unless a limit refuses it;
-    // `descriptorLimit` is the process's (-1: none).
-    Admission Admit(SocketHandle socket, uint32_t address, long descriptorLimit = -1);
+    // Counts a new connection from `address` unless a limit refuses it.
+    Admission Admit(SocketHandle socket, uint32_t address);
     // The connection took its seat; it still counts against its address.
     void NoteJoined(SocketHandle socket);
     // The connection ended; a connection not counted is ignored.

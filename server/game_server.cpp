@@ -74,7 +74,7 @@ SocketHandle GameServer::AcceptOne() {
 }
 
 bool GameServer::AdmitsConnection(SocketHandle socket, uint32_t address) {
-    switch (counts.Admit(socket, address, NetDescriptorLimit())) {
+    switch (counts.Admit(socket, address)) {
         case ConnectionCounts::ADDRESS_FULL:
             StandardConsole().WriteLine("알림 : 한 주소에서 접속이 너무 많아 접속할수 없습니다");
             return false;

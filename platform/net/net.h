@@ -100,5 +100,3 @@ int NetAbortedError();
 // so that idle connections cannot use up a low default. No-op where the
 // system has no such limit.
 void NetRaiseDescriptorLimit();
-// The process's soft limit on open descriptors; -1 where the system has none.
-long NetDescriptorLimit();

@@ -1,6 +1,5 @@
 #include "platform/net/net.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -210,12 +209,6 @@ int NetTimedOutError() { return ETIMEDOUT; }
 int NetNoBufferSpaceError() { return ENOBUFS; }
 
 int NetAbortedError() { return ECONNABORTED; }
-
-long NetDescriptorLimit() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
-    return static_cast<long>(std::min<rlim_t>(limit.rlim_cur, 1L << 30));
-}
 
 void NetRaiseDescriptorLimit() {
     rlimit limit{};

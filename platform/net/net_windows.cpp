@@ -183,5 +183,3 @@ int NetAbortedError() { return WSAECONNABORTED; }
 
 // Windows has no per-process limit on sockets to raise.
 void NetRaiseDescriptorLimit() {}
-
-long NetDescriptorLimit() { return -1; }

@@ -54,16 +54,15 @@ protected:
     // by a session or refused at once before the next one.
     ::testing::AssertionResult OpenSettled(std::vector<std::unique_ptr<RawClient>>& opened, int attempts,
                                            std::string (*source)(int), Settled& settled) {
-        int descriptors = server.CountDescriptors();
+        // A held connection has a session thread; a refused one never gets one.
+        int threads = server.CountThreads();
         size_t byAddress = server.Count(ADDRESS_REFUSAL_LINE);
         size_t asCrowd = server.Count(CROWD_REFUSAL_LINE);
-        // A refused connection holds a descriptor for a moment before its
-        // line: the last one counts once every attempt is either.
         auto settledSoFar = [&] {
             server.Pump();
             settled.refusedByAddress = server.Count(ADDRESS_REFUSAL_LINE) - byAddress;
             settled.refusedAsCrowd = server.Count(CROWD_REFUSAL_LINE) - asCrowd;
-            settled.held = server.CountDescriptors() - descriptors;
+            settled.held = server.CountThreads() - threads;
             return static_cast<int>(settled.refusedByAddress + settled.refusedAsCrowd) + settled.held;
         };
         for (int attempt = 0; attempt < attempts; ++attempt) {
@@ -75,11 +74,8 @@ protected:
             for (; settledSoFar() <= attempt && waited < 20000; ++waited) usleep(1000);
             if (waited == 20000) return ::testing::AssertionFailure() << "attempt " << attempt << " neither held nor refused";
         }
-        for (int waited = 0; settledSoFar() != attempts; ++waited) {
-            if (waited == 20000) return ::testing::AssertionFailure() << "the attempts never settled";
-            usleep(1000);
-        }
-        return ::testing::AssertionSuccess();
+        return settledSoFar() == attempts ? ::testing::AssertionSuccess()
+                                          : ::testing::AssertionFailure() << "more settled than were opened";
     }
 };
 

@@ -42,17 +42,4 @@ TEST(ConnectionCounts, TheUnjoinedAreCappedWithAReserveForNewAddresses) {
     EXPECT_EQ(counts.Unjoined(), 9);
 }
 
-// Under a low descriptor limit half the descriptors stay for the players.
-TEST(ConnectionCounts, TheUnjoinedNeverTakeMoreThanHalfTheDescriptors) {
-    ConnectionCounts counts(1000, 1000, 4);
-    SocketHandle socket = 1;
-    for (; socket <= 46; ++socket) ASSERT_EQ(counts.Admit(socket, CROWD, 100), ConnectionCounts::ADMITTED);
-    EXPECT_EQ(counts.Admit(socket++, CROWD, 100), ConnectionCounts::UNJOINED_FULL);
-    for (uint32_t address = 10; address < 14; ++address) {
-        EXPECT_EQ(counts.Admit(socket++, address, 100), ConnectionCounts::ADMITTED);
-    }
-    EXPECT_EQ(counts.Admit(socket++, NEWCOMER, 100), ConnectionCounts::UNJOINED_FULL);
-    EXPECT_EQ(counts.Unjoined(), 50);
-}
-
 }  // namespace
