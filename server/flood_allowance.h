@@ -24,6 +24,7 @@ public:
     // Seconds' worth of dropped records, beyond what has refilled, before
     // the connection goes.
     static constexpr double DEBT_SECONDS = 10;
+
     // Where the connection stands when a record of it arrives.
     struct Sender {
         bool joined;
