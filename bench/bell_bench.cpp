@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     Contender baseline{{}, false, {}, {}};
     Contender server{{}, true, {}, {}};
     if (!MeasureBoth(options, baseline, server)) return 1;
-    PrintBenchLine("bot games with and without a chat flood");
+    PrintBenchLine("bot games with and without floods");
     double window = options.records < BenchOptions{}.records ? QUICK_FLOOD_WINDOW_SECONDS : FLOOD_WINDOW_SECONDS;
     if (!MeasureGamesUnderFlood(window, server.figures.flood)) return 1;
     PrintFigureTable(options, server.figures, baseline.figures);

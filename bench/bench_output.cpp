@@ -95,14 +95,19 @@ std::vector<TableRow> BuildRows(const BenchOptions& options, RelayFigures& serve
                     "server <= 1.5", Met(serverGrowth <= CROWDED_P50_GOAL)});
     rows.push_back({"server memory per idle connection (KiB)", Fixed(server.residentKibPerIdle, 1), "-", "", "< 64",
                     Met(server.residentKibPerIdle >= 0 && server.residentKibPerIdle < RESIDENT_KIB_GOAL)});
-    // Here the second column is the same server without the flood.
-    const FloodFigures& flood = server.flood;
-    rows.push_back(RatioRow("bot games/s, 1000 chats/s (second column: none)", flood.floodedGamesPerSecond,
-                            flood.quietGamesPerSecond, 1, {">= 0.5", FLOODED_GAMES_GOAL, false}));
-    rows.push_back(RatioRow("bot games/s, chat at full speed (second: none)", flood.fullSpeedGamesPerSecond,
-                            flood.quietGamesPerSecond, 1, {">= 0.5", FLOODED_GAMES_GOAL, false}));
-    std::string letGo = flood.letGoAfterSeconds < 0 ? "not let go" : Fixed(flood.letGoAfterSeconds, 2) + " s";
-    rows.push_back({"full-speed flood: chats sent, let go after", std::to_string(flood.chatsSent), letGo, "", "", ""});
+    // Here the second column is the same server without a flood.
+    const FloodTable& floods = server.flood;
+    for (const FloodFigures& flood : floods.kinds) {
+        std::string kind = FloodKindName(flood.kind);
+        rows.push_back(RatioRow("bot games/s, 1000 " + kind + "/s (second column: none)", flood.pacedGamesPerSecond,
+                                floods.quietGamesPerSecond, 1, {">= 0.5", FLOODED_GAMES_GOAL, false}));
+        rows.push_back(RatioRow("bot games/s, " + kind + " at full speed (second: none)",
+                                flood.fullSpeedGamesPerSecond, floods.quietGamesPerSecond, 1,
+                                {">= 0.5", FLOODED_GAMES_GOAL, false}));
+        std::string letGo = flood.letGoAfterSeconds < 0 ? "not let go" : Fixed(flood.letGoAfterSeconds, 2) + " s";
+        rows.push_back({"full-speed " + kind + ": sent, let go after", std::to_string(flood.recordsSent), letGo, "", "",
+                        ""});
+    }
     return rows;
 }
 

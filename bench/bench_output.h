@@ -14,7 +14,7 @@ struct RelayFigures {
     LatencySamples steps;
     LatencySamples crowdedChat;  // with the idle connections open
     double residentKibPerIdle = -1;  // server only
-    FloodFigures flood;              // server only
+    FloodTable flood;                // server only
 };
 
 // "bell_bench: " and the text, as one line: progress, or why the run failed.

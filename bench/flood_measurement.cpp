@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,14 +18,26 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int TABLE_BOTS = 4;
 constexpr int WAIT_MILLISECONDS = 10000;
-// The server's default allowance of chat lines and rings a second.
+// The server's default allowance of records a second.
 constexpr double FLOOD_ALLOWANCE_PER_SECOND = 1000;
+constexpr FloodKind KINDS[] = {FLOOD_CHAT, FLOOD_RINGS, FLOOD_TURNS, FLOOD_UNKNOWN, FLOOD_NEVER_JOINED};
+constexpr int32_t UNKNOWN_TYPE = 9;
 
-// A joined connection that reads everything it is sent on a thread of its
-// own, counting the new games, and can flood the chat from another.
+GameMessage FloodRecord(FloodKind kind, const char* name) {
+    GameMessage record = RawClient::Chat(name, "도배");
+    if (kind == FLOOD_RINGS) record = RawClient::Bell(name);
+    if (kind == FLOOD_TURNS) record = RawClient::Turn(name);
+    if (kind == FLOOD_UNKNOWN || kind == FLOOD_NEVER_JOINED) record.type = UNKNOWN_TYPE;
+    return record;
+}
+
+// A connection that reads everything it is sent on a thread of its own,
+// counting the new games if it observes, and can flood the table from
+// another; it joins behind the table unless it is to flood as one that
+// never joined.
 class Waiting {
 public:
-    explicit Waiting(const char* name) : name(name) {}
+    Waiting(const char* name, FloodKind kind, bool observes = false) : name(name), kind(kind), observes(observes) {}
     ~Waiting() {
         stop = true;
         StopFlood();
@@ -33,7 +46,7 @@ public:
     }
     bool Connect() { return client.Connect(); }
     bool Join() {
-        if (!client.Send(RawClient::Join(name))) return false;
+        if (kind != FLOOD_NEVER_JOINED && !client.Send(RawClient::Join(name))) return false;
         reader = std::thread([this] { Read(); });
         return true;
     }
@@ -51,27 +64,33 @@ public:
     long long NewGames() const { return newGames; }
     long long Sent() const { return sent; }
     double LetGoAfter() const { return closedAfter; }
+    FloodKind Kind() const { return kind; }
 
 private:
     void Read() {
         GameMessage message;
-        while (!stop && client.Receive(message, WAIT_MILLISECONDS)) {
+        while (observes && !stop && client.Receive(message, WAIT_MILLISECONDS)) {
             if (message.type == MSG_NEW_GAME) ++newGames;
+        }
+        // A flooder only waits for its end, also while it is sent nothing.
+        while (!observes && !stop && !client.WaitClosed(100)) {
         }
         if (floodStarted != Clock::time_point{}) {
             closedAfter = std::chrono::duration<double>(Clock::now() - floodStarted).count();
         }
     }
     void Flood(double perSecond) {
-        GameMessage chat = RawClient::Chat(name, "도배");
+        GameMessage record = FloodRecord(kind, name);
         Clock::time_point start = Clock::now();
-        for (long long count = 0; !stop && flooding && client.Send(chat); ++count) {
+        for (long long count = 0; !stop && flooding && client.Send(record); ++count) {
             ++sent;
             if (perSecond > 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(count / perSecond));
         }
     }
 
     const char* name;
+    FloodKind kind;
+    bool observes;
     RawClient client;
     std::atomic<bool> stop{false};
     std::atomic<bool> flooding{false};
@@ -109,32 +128,66 @@ bool SeatBots(Bots& bots) {
     return true;
 }
 
-}  // namespace
-
-bool MeasureGamesUnderFlood(double seconds, FloodFigures& figures) {
-    ServerUnderTest server;
-    if (!server.Start({})) return false;
-    // Both connect before the bots' game shuts the door, and join after it began.
-    Waiting observer("관전");
-    Waiting flooder("도배꾼");
-    if (!observer.Connect() || !flooder.Connect()) return false;
-    long threads = server.ThreadCount();
-    Bots bots;
-    if (!SeatBots(bots) || !server.WaitForThreads(threads + TABLE_BOTS, WAIT_MILLISECONDS)) return false;
-    // The fourth bot's join starts the game; the two join behind the table.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (!observer.Join() || !flooder.Join()) return false;
-    figures.quietGamesPerSecond = GamesPerSecond(observer, bots, seconds);
+// The flooder's two windows; the observer counts the games.
+void MeasureKind(Waiting& observer, Waiting& flooder, Bots& bots, double seconds, FloodFigures& figures) {
+    figures.kind = flooder.Kind();
     flooder.StartFlood(FLOOD_ALLOWANCE_PER_SECOND);
-    figures.floodedGamesPerSecond = GamesPerSecond(observer, bots, seconds);
+    figures.pacedGamesPerSecond = GamesPerSecond(observer, bots, seconds);
     long long pacedSent = flooder.Sent();
     flooder.StartFlood(0);
     figures.fullSpeedGamesPerSecond = GamesPerSecond(observer, bots, seconds);
-    figures.chatsSent = flooder.Sent() - pacedSent;
+    flooder.StopFlood();
+    figures.recordsSent = flooder.Sent() - pacedSent;
     figures.letGoAfterSeconds = flooder.LetGoAfter();
+}
+
+}  // namespace
+
+const char* FloodKindName(FloodKind kind) {
+    switch (kind) {
+        case FLOOD_CHAT:
+            return "chat lines";
+        case FLOOD_RINGS:
+            return "rings";
+        case FLOOD_TURNS:
+            return "flips out of turn";
+        case FLOOD_UNKNOWN:
+            return "unknown records";
+        default:
+            return "unknown records, never joined";
+    }
+}
+
+bool MeasureGamesUnderFlood(double seconds, FloodTable& figures) {
+    ServerUnderTest server;
+    if (!server.Start({})) return false;
+    // All connect before the bots' game shuts the door, and join after it began.
+    Waiting observer("관전", FLOOD_CHAT, true);
+    std::vector<std::unique_ptr<Waiting>> flooders;
+    static const char* const NAMES[] = {"도배꾼", "종꾼", "턴꾼", "잡음꾼", "나그네"};
+    for (FloodKind kind : KINDS) flooders.push_back(std::make_unique<Waiting>(NAMES[flooders.size()], kind));
+    if (!observer.Connect()) return false;
+    for (auto& flooder : flooders) {
+        if (!flooder->Connect()) return false;
+    }
+    long threads = server.ThreadCount();
+    Bots bots;
+    if (!SeatBots(bots) || !server.WaitForThreads(threads + TABLE_BOTS, WAIT_MILLISECONDS)) return false;
+    // The fourth bot's join starts the game; the others join behind the table.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!observer.Join()) return false;
+    for (auto& flooder : flooders) {
+        if (!flooder->Join()) return false;
+    }
+    figures.quietGamesPerSecond = GamesPerSecond(observer, bots, seconds);
     if (figures.quietGamesPerSecond <= 0) {
         PrintBenchLine("the bots played no game");
         return false;
+    }
+    figures.kinds.clear();
+    for (auto& flooder : flooders) {
+        figures.kinds.emplace_back();
+        MeasureKind(observer, *flooder, bots, seconds, figures.kinds.back());
     }
     return server.Stop();
 }

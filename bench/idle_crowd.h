@@ -10,9 +10,10 @@
 
 class IdleCrowd {
 public:
-    // Opens `count` connections to 127.0.0.1:`port`, fifty from each of
-    // several loopback addresses (the server limits connections that have not
-    // joined per address). After each one,
+    // Opens `count` connections to 127.0.0.1:`port`, each from a loopback
+    // address of its own: the server limits connections per address, and
+    // keeps the last places for connections that have not joined for
+    // addresses that hold none. After each one,
     // `accepted(opened)` must confirm that the other side has taken all
     // `opened` so far: the server listens with a backlog of 4, and a connection
     // beyond it would only be retried a second later.

@@ -251,7 +251,11 @@ void ClientSession(SocketHandle socket) {
         std::memset(session.notice, 0, sizeof(session.notice));
         if (!gameServer.ReceiveFrom(*session.connection, session.buffer, session.allowance)) break;
         KeepWholeName(session.buffer.name);
-        if (!HandleMessage(session)) FinishHandling(session.buffer);
+        bool ring = session.buffer.type == MSG_BELL;
+        uint64_t versionBefore = gameServer.tableVersion;
+        bool tookPiles = HandleMessage(session);
+        if (!tookPiles) FinishHandling(session.buffer);
+        session.allowance.NoteHandled(ring && !tookPiles, versionBefore, gameServer.tableVersion);
         gameServer.serverLock.unlock();
     }
     Leave(session);

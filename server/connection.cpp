@@ -1,13 +1,16 @@
 #include "server/connection.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "server/send_flusher.h"
 
-Connection::Connection(SocketHandle socket, SendFlusher& flusher, size_t queueLimit, Clock::duration oldestByteLimit)
-    : socket(socket), flusher(flusher), queueLimit(queueLimit), oldestByteLimit(oldestByteLimit), incoming{} {
+Connection::Connection(SocketHandle socket, SendFlusher& flusher, Limits limits)
+    : socket(socket), flusher(flusher), limits(limits), openedAt(Clock::now()), incoming{} {
     NetSetNonBlocking(socket);
 }
+
+Connection::Connection(SocketHandle socket, SendFlusher& flusher) : Connection(socket, flusher, Limits()) {}
 
 bool Connection::Send(const GameMessage& message) {
     std::lock_guard<std::mutex> guard(lock);
@@ -27,7 +30,7 @@ bool Connection::Send(const GameMessage& message) {
         sent = static_cast<size_t>(taken);
         if (sent == sizeof(message)) return true;
     }
-    if (queuedBytes + sizeof(message) > queueLimit) {
+    if (queuedBytes + sizeof(message) > limits.queueBytes) {
         Fail(NetNoBufferSpaceError());
         return false;
     }
@@ -43,9 +46,18 @@ bool Connection::Send(const GameMessage& message) {
 bool Connection::Receive(GameMessage& message) {
     char* bytes = reinterpret_cast<char*>(&incoming);
     while (incomingLength < sizeof(incoming)) {
-        if (!NetWaitReadable(socket, -1)) continue;
+        int wait = MillisecondsLeft(Clock::now());
+        if (wait == 0) {
+            receiveError = NetTimedOutError();
+            return false;
+        }
+        if (!NetWaitReadable(socket, wait)) continue;
         long long received = NetReceiveSome(socket, bytes + incomingLength, sizeof(incoming) - incomingLength);
-        if (received < 0) return false;
+        if (received < 0) {
+            receiveError = LastSocketError();
+            return false;
+        }
+        if (incomingLength == 0 && received > 0) recordStartedAt = Clock::now();
         incomingLength += static_cast<size_t>(received);
     }
     message = incoming;
@@ -120,5 +132,23 @@ void Connection::Fail(int errorNumber) {
 }
 
 bool Connection::OldestWaitedTooLong(Clock::time_point now) const {
-    return now - queue.front().queuedAt > oldestByteLimit;
+    return now - queue.front().queuedAt > limits.oldestByte;
+}
+
+int Connection::MillisecondsLeft(Clock::time_point now) const {
+    bool limited = false;
+    Clock::time_point deadline = Clock::time_point::max();
+    if (!joined) {
+        deadline = openedAt + limits.join;
+        limited = true;
+    }
+    if (incomingLength > 0) {
+        deadline = std::min(deadline, recordStartedAt + limits.wholeRecord);
+        limited = true;
+    }
+    if (!limited) return -1;
+    if (deadline <= now) return 0;
+    // Rounded up, so that a wait never ends just before its deadline.
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) + std::chrono::milliseconds(1);
+    return static_cast<int>(std::min<long long>(left.count(), 1000 * 1000));
 }

@@ -9,16 +9,28 @@ FloodAllowance::FloodAllowance(double perSecond)
       burst(std::max(1.0, perSecond * BURST_SECONDS)),
       debtLimit(perSecond * DEBT_SECONDS),
       allowance(burst),
-      refilledAt(Clock::now()) {}
+      refilledAt(Clock::now()),
+      missedBefore(false),
+      missedOnVersion(0) {}
 
-bool FloodAllowance::Admit(int32_t type, Clock::time_point now) {
-    // Flips pace themselves by the turn; only lines and rings reach everybody at will.
-    if (type != MSG_CHAT && type != MSG_BELL) return true;
+bool FloodAllowance::Admit(int32_t type, Sender sender, Clock::time_point now) {
+    // Every record counts, also the ones dropped below: a flood of them is
+    // let go like any other.
     double elapsed = std::chrono::duration<double>(now - refilledAt).count();
     allowance = std::min(burst, allowance + std::max(0.0, elapsed) * perSecond);
     refilledAt = now;
     allowance -= 1;
-    return allowance >= 0;
+    if (allowance < 0) return false;
+    if (!sender.joined) return type == MSG_JOIN;
+    // Judging the same table again can only miss again.
+    return type != MSG_BELL || !missedBefore || sender.tableVersion != missedOnVersion;
+}
+
+void FloodAllowance::NoteHandled(bool missedRing, uint64_t before, uint64_t after) {
+    if (after != before) allowance = std::min(burst, allowance + 1);
+    if (!missedRing) return;
+    missedBefore = true;
+    missedOnVersion = after;
 }
 
 bool FloodAllowance::Exhausted() const { return allowance < -debtLimit; }

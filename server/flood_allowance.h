@@ -1,7 +1,12 @@
-// How many chat lines and rings one connection may send, in the manner of
-// IRC servers: an allowance that refills over time up to a burst. What is
-// sent beyond it is dropped unseen; a connection that keeps sending far
-// beyond it is let go. No person ever meets it.
+// What one connection may make the table handle, in the manner of IRC
+// servers: one allowance for every record, refilling over time up to a
+// burst; what is sent beyond it is dropped unseen, and a connection that
+// keeps sending far beyond it is let go. No person ever meets it. On top of
+// it, what only costs the others: a connection that has not joined may only
+// join, and a ring that took nothing is not judged again before the table
+// has changed, so that nobody's misses outpace the game itself. A record
+// that moved the game (a flip in turn, a judged ring) is given back: a
+// player as fast as a machine never meets the allowance by playing.
 #pragma once
 
 #include <chrono>
@@ -10,8 +15,8 @@
 class FloodAllowance {
 public:
     using Clock = std::chrono::steady_clock;
-    // Lines and rings a second: far beyond a person, and beyond a fast
-    // computer player's rings; an operator may set another rate.
+    // Records a second: far beyond a person, and beyond a fast computer
+    // player; an operator may set another rate.
     static constexpr double DEFAULT_PER_SECOND = 1000;
     // Seconds' worth of refill that may arrive at once: a pasted text, never
     // a wave that overruns the other players' queues.
@@ -20,10 +25,21 @@ public:
     // the connection goes.
     static constexpr double DEBT_SECONDS = 10;
 
+    // Where the connection stands when a record of it arrives.
+    struct Sender {
+        bool joined;
+        // Counts every change of the table the players are shown.
+        uint64_t tableVersion;
+    };
+
     explicit FloodAllowance(double perSecond = DEFAULT_PER_SECOND);
     // One record of this type arrives now: true when it may be handled.
-    bool Admit(int32_t type) { return Admit(type, Clock::now()); }
-    bool Admit(int32_t type, Clock::time_point now);
+    bool Admit(int32_t type, Sender sender) { return Admit(type, sender, Clock::now()); }
+    bool Admit(int32_t type, Sender sender, Clock::time_point now);
+    // An admitted record has been handled: the table stood at `before`
+    // versions when it began and at `after` when it ended; `missedRing`, it
+    // was a ring that took nothing.
+    void NoteHandled(bool missedRing, uint64_t before, uint64_t after);
     // The sender has gone far beyond its allowance.
     bool Exhausted() const;
     double Burst() const { return burst; }
@@ -35,4 +51,7 @@ private:
     double debtLimit;
     double allowance;
     Clock::time_point refilledAt;
+
+    bool missedBefore;
+    uint64_t missedOnVersion;
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/net/thread.h"
@@ -29,6 +30,9 @@ GameServer::GameServer()
       sendQueueLimit(Connection::QUEUE_LIMIT_BYTES),
       chatPerSecond(FloodAllowance::DEFAULT_PER_SECOND),
       keepSeats(false),
+      joinLimit(Connection::JOIN_LIMIT),
+      wholeRecordLimit(Connection::WHOLE_RECORD_LIMIT),
+      tableVersion(0),
       acceptStarved(false) {}
 
 GameServer::~GameServer() = default;
@@ -58,19 +62,31 @@ SocketHandle GameServer::AcceptOne() {
         NetClose(accepted);
         return 0;
     }
-    if (!unjoined.Admit(accepted, address.ipv4)) {
-        StandardConsole().WriteLine("알림 : 한 주소에서 입장하지 않은 접속이 너무 많아 접속할수 없습니다");
+    if (!AdmitsConnection(accepted, address.ipv4)) {
         NetClose(accepted);
         return 0;
     }
     if (!StartDetachedThread(ClientSession, accepted)) {
         int errorNumber = LastThreadStartError();
-        unjoined.Forget(accepted);
+        counts.Forget(accepted);
         NetClose(accepted);
         PrintSocketError(errorNumber);
         return 0;
     }
     return accepted;
+}
+
+bool GameServer::AdmitsConnection(SocketHandle socket, uint32_t address) {
+    switch (counts.Admit(socket, address)) {
+        case ConnectionCounts::ADDRESS_FULL:
+            StandardConsole().WriteLine("알림 : 한 주소에서 접속이 너무 많아 접속할수 없습니다");
+            return false;
+        case ConnectionCounts::UNJOINED_FULL:
+            StandardConsole().WriteLine("알림 : 입장하지 않은 접속이 너무 많아 접속할수 없습니다");
+            return false;
+        default:
+            return true;
+    }
 }
 
 void GameServer::PrintRoster() {
@@ -91,10 +107,13 @@ std::shared_ptr<Connection> GameServer::OpenConnection(SocketHandle socket) {
     return connections[socket] = NewConnection(socket);
 }
 
-void GameServer::NoteJoined(SocketHandle socket) { unjoined.Forget(socket); }
+void GameServer::NoteJoined(SocketHandle socket) {
+    counts.NoteJoined(socket);
+    ConnectionFor(socket).MarkJoined();
+}
 
 void GameServer::CloseConnection(SocketHandle socket) {
-    unjoined.Forget(socket);
+    counts.Forget(socket);
     auto found = connections.find(socket);
     if (found == connections.end()) return;
     found->second->Close();
@@ -108,7 +127,11 @@ Connection& GameServer::ConnectionFor(SocketHandle socket) {
 }
 
 std::shared_ptr<Connection> GameServer::NewConnection(SocketHandle socket) {
-    return std::make_shared<Connection>(socket, TheSendFlusher(), sendQueueLimit);
+    Connection::Limits limits;
+    limits.queueBytes = sendQueueLimit;
+    limits.join = joinLimit;
+    limits.wholeRecord = wholeRecordLimit;
+    return std::make_shared<Connection>(socket, TheSendFlusher(), limits);
 }
 
 bool GameServer::SendTo(SocketHandle socket, const GameMessage& message) {
@@ -123,15 +146,17 @@ bool GameServer::SendTo(SocketHandle socket, const GameMessage& message) {
 bool GameServer::ReceiveFrom(Connection& connection, GameMessage& buffer, FloodAllowance& allowance) {
     bool received;
     int errorNumber = 0;
-    // A flood is dropped here, before it costs the table a lock.
-    while ((received = connection.Receive(buffer)) && !allowance.Admit(buffer.type)) {
+    // A flood, and whatever the sender may not send, is dropped here, before
+    // it costs the table a lock.
+    while ((received = connection.Receive(buffer)) &&
+           !allowance.Admit(buffer.type, {connection.HasJoined(), tableVersion.load()})) {
         if (allowance.Exhausted()) {
             errorNumber = NetAbortedError();
             received = false;
             break;
         }
     }
-    if (!received && errorNumber == 0) errorNumber = LastSocketError();
+    if (!received && errorNumber == 0) errorNumber = connection.ReceiveError();
     serverLock.lock();
     if (connection.HasFailed()) {
         received = false;
@@ -144,6 +169,7 @@ bool GameServer::ReceiveFrom(Connection& connection, GameMessage& buffer, FloodA
 
 void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
     if (!ConnectionFor(socket).MarkDeparted()) return;
+    ++tableVersion;
     PrintSocketError(errorNumber);
     // Only a player at the table stops its game: a connection that never
     // joined, or a player waiting for the next table, holds no cards in it.
@@ -214,17 +240,22 @@ void GameServer::AnnounceDeparture(const char* name) {
 }
 
 bool GameServer::Broadcast(const GameMessage& message) {
+    // A departure changes the ring being walked: the failed leave after it.
+    std::vector<SocketHandle> failed;
     PlayerRecord* player = playerRegistry.GetHead();
-    for (int32_t sent = 0; sent < playerRegistry.GetCount(); ++sent) {
-        // The record is gone once a send to it has failed; keep its number.
-        SocketHandle socket = player->socket;
-        if (!SendTo(socket, message)) {
-            PrintTransferFailure(socket);
-            return false;
-        }
-        player = player->next;
+    for (int32_t sent = 0; sent < playerRegistry.GetCount(); ++sent, player = player->next) {
+        // An away seat hears nothing and fails nothing.
+        if (player->socket == AWAY_SOCKET) continue;
+        if (!ConnectionFor(player->socket).Send(message)) failed.push_back(player->socket);
     }
-    return true;
+    for (SocketHandle socket : failed) {
+        Connection& connection = ConnectionFor(socket);
+        // A notice the departure of another one broadcast has let it go already.
+        if (connection.HasDeparted()) continue;
+        CleanUpConnection(socket, connection.FailureError());
+        PrintTransferFailure(socket);
+    }
+    return failed.empty();
 }
 
 bool GameServer::BroadcastNotice(const char* text) {
@@ -238,7 +269,10 @@ bool GameServer::SendNotice(SocketHandle socket, const char* text) {
     return false;
 }
 
-bool GameServer::BroadcastState() { return Broadcast(MakeState()); }
+bool GameServer::BroadcastState() {
+    ++tableVersion;
+    return Broadcast(MakeState());
+}
 
 bool GameServer::SendState(SocketHandle socket) { return SendTo(socket, MakeState()); }
 

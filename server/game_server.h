@@ -4,6 +4,8 @@
 // game is stopped for everybody.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,9 +13,9 @@
 
 #include "platform/net/net.h"
 #include "server/connection.h"
+#include "server/connection_counts.h"
 #include "server/flood_allowance.h"
 #include "server/player_registry.h"
-#include "server/unjoined_connections.h"
 #include "shared/game_message.h"
 #include "shared/socket_endpoint.h"
 
@@ -30,8 +32,8 @@ public:
     // Both under serverLock.
     std::shared_ptr<Connection> OpenConnection(SocketHandle socket);
     void CloseConnection(SocketHandle socket);
-    // The connection has taken its seat: it no longer counts against its
-    // address's limit of connections that have not joined.
+    // The connection has taken its seat: it is no longer one of those that
+    // have not joined, and may send more than joins.
     void NoteJoined(SocketHandle socket);
 
     void PrintRoster();
@@ -42,6 +44,8 @@ public:
     // outcome, and the caller releases it. False once the connection has
     // ended, whoever noticed it first: its records are no longer handled.
     bool ReceiveFrom(Connection& connection, GameMessage& buffer, FloodAllowance& allowance);
+    // Every registered player is sent the record; connections that fail on
+    // the way leave once all have been sent it. False when one failed.
     bool Broadcast(const GameMessage& message);
     bool BroadcastNotice(const char* text);
     bool SendNotice(SocketHandle socket, const char* text);
@@ -65,11 +69,18 @@ public:
     std::mutex serverLock;
     // What each connection opened from now on may queue for its socket.
     size_t sendQueueLimit;
-    // Lines and rings a second each session opened from now on may send.
+    // Records a second each session opened from now on may send.
     double chatPerSecond;
     // A seated player's departure during a game keeps the seat, away, and
     // connections made during a game may join.
     bool keepSeats;
+    // How long connections opened from now on may take to join, and to
+    // complete a record they have begun.
+    Connection::Clock::duration joinLimit;
+    Connection::Clock::duration wholeRecordLimit;
+    // Counts every change of the table the players are shown: a ring that
+    // took nothing is not judged again until it moves. Read without the lock.
+    std::atomic<uint64_t> tableVersion;
 
 private:
     // The departure of a connection, run once whoever notices it first.
@@ -82,8 +93,12 @@ private:
     std::shared_ptr<Connection> NewConnection(SocketHandle socket);
     GameMessage MakeState();
 
+    // Refuses a new connection, with its console line, when a limit of
+    // connections is reached.
+    bool AdmitsConnection(SocketHandle socket, uint32_t address);
+
     std::map<SocketHandle, std::shared_ptr<Connection>> connections;
-    UnjoinedConnections unjoined;
+    ConnectionCounts counts;
     // Connections whose departure needs no MSG_LEFT from their session.
     std::set<SocketHandle> departuresTold;
 

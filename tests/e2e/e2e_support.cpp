@@ -229,8 +229,7 @@ int ChildProcess::Wait(int milliseconds) {
 
 RawClient::~RawClient() { Close(); }
 
-std::string CrowdSourceAddress(int index) {
-    const int perAddress = 50;
+std::string CrowdSourceAddress(int index, int perAddress) {
     int host = 2 + index / perAddress;
     return "127.0." + std::to_string(host / 256) + "." + std::to_string(host % 256);
 }

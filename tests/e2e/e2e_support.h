@@ -60,10 +60,10 @@ private:
     int exitStatus = -1;
 };
 
-// The own address for the `index`th of many idle connections: fifty per
-// loopback address from 127.0.0.2 on, below the server's limit of
-// connections that have not joined from one address.
-std::string CrowdSourceAddress(int index);
+// The own address for the `index`th of many idle connections: `perAddress`
+// per loopback address from 127.0.0.2 on, by default fifty, below the
+// server's limit of connections from one address.
+std::string CrowdSourceAddress(int index, int perAddress = 50);
 
 // A client that speaks the raw 1880-byte protocol to 127.0.0.1.
 class RawClient {

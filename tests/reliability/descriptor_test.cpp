@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -23,7 +24,12 @@ const int SPARE_DESCRIPTORS = 8;
 const char* const NO_DESCRIPTOR_LINE = "에러 : 24\n";  // EMFILE
 const std::chrono::milliseconds STARVED_WATCH{2500};
 const rlim_t LOW_SOFT_LIMIT = 256;
-const char* const ADDRESS_REFUSAL_LINE = "알림 : 한 주소에서 입장하지 않은 접속이 너무 많아 접속할수 없습니다";
+const char* const ADDRESS_REFUSAL_LINE = "알림 : 한 주소에서 접속이 너무 많아 접속할수 없습니다";
+const char* const CROWD_REFUSAL_LINE = "알림 : 입장하지 않은 접속이 너무 많아 접속할수 없습니다";
+// What the server holds of connections from one address, and of connections
+// that have not joined.
+const int ADDRESS_LIMIT = 64;
+const int UNJOINED_LIMIT = 1024;
 
 class DescriptorTest : public RealServerTest {
 protected:
@@ -38,9 +44,48 @@ protected:
         }
         return true;
     }
+
+    struct Settled {
+        int held = 0;
+        size_t refusedByAddress = 0;
+        size_t refusedAsCrowd = 0;
+    };
+    // Opens one connection after another from `source(attempt)`, each held
+    // by a session or refused at once before the next one.
+    ::testing::AssertionResult OpenSettled(std::vector<std::unique_ptr<RawClient>>& opened, int attempts,
+                                           std::string (*source)(int), Settled& settled) {
+        // A held connection has a session thread; a refused one never gets one.
+        int threads = server.CountThreads();
+        size_t byAddress = server.Count(ADDRESS_REFUSAL_LINE);
+        size_t asCrowd = server.Count(CROWD_REFUSAL_LINE);
+        auto settledSoFar = [&] {
+            server.Pump();
+            settled.refusedByAddress = server.Count(ADDRESS_REFUSAL_LINE) - byAddress;
+            settled.refusedAsCrowd = server.Count(CROWD_REFUSAL_LINE) - asCrowd;
+            settled.held = server.CountThreads() - threads;
+            return static_cast<int>(settled.refusedByAddress + settled.refusedAsCrowd) + settled.held;
+        };
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            opened.push_back(std::make_unique<RawClient>());
+            if (!opened.back()->Connect(SERVER_PORT, 5000, source(attempt).c_str())) {
+                return ::testing::AssertionFailure() << "attempt " << attempt << " could not connect";
+            }
+            int waited = 0;
+            for (; settledSoFar() <= attempt && waited < 20000; ++waited) usleep(1000);
+            if (waited == 20000) return ::testing::AssertionFailure() << "attempt " << attempt << " neither held nor refused";
+        }
+        return settledSoFar() == attempts ? ::testing::AssertionSuccess()
+                                          : ::testing::AssertionFailure() << "more settled than were opened";
+    }
 };
 
-TEST_F(DescriptorTest, IdleConnectionsHeldThroughAWholeGame) {
+std::string OneAddress(int) { return "127.0.0.9"; }
+std::string FiftyAnAddress(int attempt) { return CrowdSourceAddress(attempt); }
+
+// A crowd from many addresses that never joins fills the server only up to a
+// limit, and the last places go to addresses that hold none: four players
+// arriving beside it get in and play, and nothing is left behind.
+TEST_F(DescriptorTest, AnIdleCrowdIsCappedAndPlayersStillGetIn) {
     std::string why;
     ASSERT_TRUE(RaiseDescriptorLimit(2 * IDLE_CONNECTIONS + 256, why)) << why;
     ASSERT_NO_FATAL_FAILURE(StartServer());
@@ -48,12 +93,15 @@ TEST_F(DescriptorTest, IdleConnectionsHeldThroughAWholeGame) {
     int threads = server.CountThreads();
 
     std::vector<std::unique_ptr<RawClient>> idle;
-    ASSERT_TRUE(OpenIdle(idle, IDLE_CONNECTIONS));
-    ASSERT_TRUE(server.WaitForCounts(descriptors + IDLE_CONNECTIONS, threads + IDLE_CONNECTIONS, 60000))
-        << "the server holds " << server.CountDescriptors() << " descriptors";
-    std::cout << "held " << IDLE_CONNECTIONS << " idle connections; the server had "
+    Settled settled;
+    ASSERT_TRUE(OpenSettled(idle, IDLE_CONNECTIONS, FiftyAnAddress, settled));
+    std::cout << IDLE_CONNECTIONS << " idle connections from " << IDLE_CONNECTIONS / 50 << " addresses: "
+              << settled.held << " held, " << settled.refusedAsCrowd << " refused; the server had "
               << server.CountDescriptors() << " descriptors and " << server.CountThreads() << " threads"
               << std::endl;
+    EXPECT_LE(settled.held, UNJOINED_LIMIT);
+    EXPECT_GT(settled.refusedAsCrowd, 0u);
+    EXPECT_EQ(settled.refusedByAddress, 0u);
 
     TablePlayers table({"사과", "포도", "딸기", "수박"});
     ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
@@ -71,42 +119,45 @@ TEST_F(DescriptorTest, IdleConnectionsHeldThroughAWholeGame) {
 // held to a few of them; everybody else still gets in and plays.
 TEST_F(DescriptorTest, IdleConnectionsFromOneAddressAreCapped) {
     const int ATTEMPTS = 1000;
-    const char* const CROWD = "127.0.0.9";
     std::string why;
     ASSERT_TRUE(RaiseDescriptorLimit(ATTEMPTS + 256, why)) << why;
     ASSERT_NO_FATAL_FAILURE(StartServer());
-    int descriptors = server.CountDescriptors();
     std::vector<std::unique_ptr<RawClient>> crowd;
-    int held = 0;
-    size_t refused = 0;
-    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-        crowd.push_back(std::make_unique<RawClient>());
-        ASSERT_TRUE(crowd.back()->Connect(SERVER_PORT, 5000, CROWD)) << "attempt " << attempt;
-        // Each connection is either held by a session or refused at once.
-        bool settled = false;
-        for (int waited = 0; !settled && waited < 20000; ++waited) {
-            server.Pump();
-            if (server.Count(ADDRESS_REFUSAL_LINE) > refused) {
-                ++refused;
-                settled = true;
-            } else if (server.CountDescriptors() > descriptors + held) {
-                ++held;
-                settled = true;
-            } else {
-                usleep(1000);
-            }
-        }
-        ASSERT_TRUE(settled) << "attempt " << attempt;
-    }
-    std::cout << "one address, " << ATTEMPTS << " idle connections: " << held << " held, " << refused << " refused"
-              << std::endl;
-    EXPECT_GT(refused, 0u);
-    EXPECT_LT(held, ATTEMPTS / 10);
+    Settled settled;
+    ASSERT_TRUE(OpenSettled(crowd, ATTEMPTS, OneAddress, settled));
+    std::cout << "one address, " << ATTEMPTS << " idle connections: " << settled.held << " held, "
+              << settled.refusedByAddress << " refused" << std::endl;
+    EXPECT_EQ(settled.held, ADDRESS_LIMIT);
+    EXPECT_EQ(settled.refusedByAddress, static_cast<size_t>(ATTEMPTS - ADDRESS_LIMIT));
     EXPECT_TRUE(crowd.back()->WaitClosed()) << "a refused connection is closed";
 
     TablePlayers table({"사과", "포도", "딸기", "수박"});
     ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
     EXPECT_TRUE(table.PlayWholeGame());
+}
+
+// Players who have joined still count against their address: joining does
+// not open the door for more connections from it.
+TEST_F(DescriptorTest, JoinedConnectionsCountAgainstTheirAddress) {
+    const int JOINED = 3;
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    std::vector<std::unique_ptr<RawClient>> home;
+    for (int player = 0; player < JOINED; ++player) {
+        home.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(home.back()->Connect(SERVER_PORT, 5000, OneAddress(player).c_str()));
+        ASSERT_TRUE(home.back()->Send(RawClient::Join(("집" + std::to_string(player)).c_str())));
+        ASSERT_TRUE(server.WaitForCount(JOIN_LINE, player + 1, 20000));
+    }
+    Settled settled;
+    ASSERT_TRUE(OpenSettled(home, ADDRESS_LIMIT, OneAddress, settled));
+    EXPECT_EQ(settled.held, ADDRESS_LIMIT - JOINED);
+    EXPECT_EQ(settled.refusedByAddress, static_cast<size_t>(JOINED));
+    // Another address is not touched, and a fourth player gets in.
+    TablePlayers table({"사과"});
+    ASSERT_NO_FATAL_FAILURE(JoinAndWait(table, 0));
+    SeatViews views;
+    ASSERT_TRUE(table.Sync(views));
+    EXPECT_TRUE(HasType(views[0], MSG_NEW_GAME)) << DescribeRecords(views[0]);
 }
 
 // Started with a low soft limit, the server raises its own to the hard one.

@@ -2,6 +2,8 @@
 // never by the name a record carries, and a socket number handed out again
 // starts with no identity at all.
 
+#include <algorithm>
+
 #include "tests/reliability/real_server_test.h"
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 const char* const NOT_YOUR_TURN = "턴이 아닙니다";
 const int VICTIM = 0;  // holds the first turn
 const int FORGER = 1;
+const char* const STRANGER_NAME = "나그네";
 
 struct Forgery {
     const char* label;
@@ -21,9 +24,11 @@ const Forgery FORGERIES[] = {
     {"ChatFromSeatedPlayer", false, MSG_CHAT, 0},
     {"RingFromSeatedPlayer", false, MSG_BELL, 0},
     {"FlipFromSeatedPlayer", false, MSG_TURN, 1},
+    // A connection that never joined may only join: not even a flip out of
+    // turn is answered.
     {"ChatFromStranger", true, MSG_CHAT, 0},
     {"RingFromStranger", true, MSG_BELL, 0},
-    {"FlipFromStranger", true, MSG_TURN, 1},
+    {"FlipFromStranger", true, MSG_TURN, 0},
 };
 
 GameMessage Forged(MessageType type, const std::string& victim) {
@@ -56,18 +61,26 @@ TEST_P(ForgeryTest, RecordCarryingAnotherPlayersNameChangesNothing) {
 
     SeatViews views;
     if (forgery.fromStranger) {
-        // A flip out of turn is answered to the sender alone, after the forged
-        // record has been handled.
-        std::vector<GameMessage> seen;
+        // Its own join, handled after the forged record, is the first thing
+        // it is sent.
         ASSERT_TRUE(stranger.Send(forged));
         ASSERT_TRUE(stranger.Send(RawClient::Turn(table.Name(VICTIM).c_str())));
+        ASSERT_TRUE(stranger.Send(RawClient::Join(STRANGER_NAME)));
+        std::vector<GameMessage> seen;
         GameMessage message;
-        while (CountNotices(seen, NOT_YOUR_TURN) < static_cast<size_t>(forgery.notTurnNotices) + 1) {
+        while (!HasType(seen, MSG_ENTERED)) {
             ASSERT_TRUE(stranger.Receive(message)) << DescribeRecords(seen);
             seen.push_back(message);
         }
-        EXPECT_EQ(seen.size(), static_cast<size_t>(forgery.notTurnNotices) + 1) << DescribeRecords(seen);
+        EXPECT_EQ(CountNotices(seen, NOT_YOUR_TURN), 0u) << DescribeRecords(seen);
         ASSERT_TRUE(table.Sync(views));
+        // The table is told of the newcomer, and of nothing else.
+        for (std::vector<GameMessage>& view : views) {
+            EXPECT_TRUE(HasType(view, MSG_ENTERED)) << DescribeRecords(view);
+            view.erase(std::remove_if(view.begin(), view.end(),
+                                      [](const GameMessage& record) { return record.type == MSG_ENTERED; }),
+                       view.end());
+        }
     } else {
         ASSERT_TRUE(table.Exchange(FORGER, forged, views));
     }

@@ -114,9 +114,10 @@ TEST_F(StalledReaderTest, IsDroppedAndTheOthersPlayOn) {
 namespace {
 
 // Players waiting for a seat who read slowly or not at all, or flood the
-// table with chat: the four at the table play whole games all the while, and
-// each of them is let go without stopping a game.
-enum Behaviour { STALLS, TRICKLES, FLOODS };
+// table with chat, flips out of turn or records of no known type, and
+// connections that never join and flood: the four at the table play whole
+// games all the while, and each of them is let go without stopping a game.
+enum Behaviour { STALLS, TRICKLES, FLOODS, FLOODS_TURNS, FLOODS_UNKNOWN, STRANGER_FLOODS };
 
 struct SlowCase {
     const char* label;
@@ -130,7 +131,20 @@ const SlowCase SLOW_CASES[] = {
     {"TricklingReader", {TRICKLES}, MACHINE_SPEED_CHAT},
     // The server's own allowance; the table's markers stay within it.
     {"ChatFlood", {FLOODS}, {}},
+    {"OutOfTurnFlood", {FLOODS_TURNS}, {}},
+    {"UnknownRecordFlood", {FLOODS_UNKNOWN}, {}},
+    {"NeverJoinedFlood", {STRANGER_FLOODS, STRANGER_FLOODS}, {}},
 };
+
+bool Floods(Behaviour behaviour) { return behaviour != STALLS && behaviour != TRICKLES; }
+
+// What a flooder sends again and again.
+GameMessage FloodRecord(Behaviour behaviour, const std::string& name) {
+    GameMessage record = RawClient::Chat(name.c_str(), "도배");
+    if (behaviour == FLOODS_TURNS) record.type = MSG_TURN;
+    if (behaviour == FLOODS_UNKNOWN || behaviour == STRANGER_FLOODS) record.type = 9;
+    return record;
+}
 
 const int MOST_GAMES = 200;
 // A trickling reader takes this much now and then: the server's sends to it
@@ -151,21 +165,22 @@ public:
     bool Connect() {
         fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int small = 2048;
-        if (behaviour != FLOODS) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        if (!Floods(behaviour)) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
         sockaddr_in address = LoopbackAddress(SERVER_PORT);
         return connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
     }
     bool Join() {
         GameMessage join = RawClient::Join(name.c_str());
-        if (send(fd, &join, sizeof(join), MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof(join))) return false;
+        if (Joins() && send(fd, &join, sizeof(join), MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof(join))) return false;
         if (behaviour == TRICKLES) worker = std::thread([this] { Trickle(); });
-        if (behaviour == FLOODS) {
+        if (Floods(behaviour)) {
             reader = std::thread([this] { Trickle(); });
             worker = std::thread([this] { Flood(); });
         }
         return true;
     }
     const std::string& Name() const { return name; }
+    bool Joins() const { return behaviour != STRANGER_FLOODS; }
 
 private:
     void Trickle() {
@@ -177,8 +192,8 @@ private:
         }
     }
     void Flood() {
-        GameMessage chat = RawClient::Chat(name.c_str(), "도배");
-        while (!done && send(fd, &chat, sizeof(chat), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(chat))) {
+        GameMessage record = FloodRecord(behaviour, name);
+        while (!done && send(fd, &record, sizeof(record), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(record))) {
         }
     }
 
@@ -208,8 +223,12 @@ TEST_P(SlowPeerTest, IsLetGoWhileTheTablePlaysOn) {
     TablePlayers table({"사과", "포도", "딸기", "수박"});
     ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
     size_t departures = server.Count(LEAVE_LINE);
-    for (auto& peer : waiting) ASSERT_TRUE(peer->Join());
-    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 4 + count, 20000));
+    int joining = 0;
+    for (auto& peer : waiting) {
+        ASSERT_TRUE(peer->Join());
+        joining += peer->Joins() ? 1 : 0;
+    }
+    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 4 + joining, 20000));
 
     Clock::time_point start = Clock::now();
     int games = 0;

@@ -39,6 +39,8 @@ protected:
         gameServer.bellClaimed = false;
         gameServer.sendQueueLimit = Connection::QUEUE_LIMIT_BYTES;
         turnClock.SetTurnSeconds(0);
+        gameServer.joinLimit = Connection::JOIN_LIMIT;
+        gameServer.wholeRecordLimit = Connection::WHOLE_RECORD_LIMIT;
     }
 
     // The server's own clock looks at the table `after` the moment it first
@@ -52,6 +54,14 @@ protected:
     static void KeepSeats() {
         std::lock_guard<std::mutex> guard(gameServer.serverLock);
         gameServer.keepSeats = true;
+    }
+
+    // Connections opened from now on have this long to join, or to complete
+    // a record once its first byte has come.
+    static void TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord) {
+        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        gameServer.joinLimit = join;
+        gameServer.wholeRecordLimit = wholeRecord;
     }
 
     // Connections opened from now on fail as soon as their socket is full.
@@ -314,7 +324,8 @@ TEST_F(SessionTest, FailedSendStopsTheGameAndEndsThatConnection) {
     shutdown(Peer(1), SHUT_RD);
     ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "철수", "안녕")));
     EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_CHAT, "철수", "안녕"}}));
-    // The players behind the failed one miss the chat line itself.
+    // The players behind the failed one get the chat line all the same.
+    EXPECT_TRUE(AllReceive({2, 3}, {{MSG_CHAT, "철수", "안녕"}}));
     EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, "영희", nullptr, 3}}));
     std::string first = std::to_string(Number(0));
     std::string second = std::to_string(Number(1));
@@ -492,9 +503,9 @@ TEST_F(SessionTest, StartAnnouncementThatLosesAPlayerDealsNothing) {
             ASSERT_TRUE(console.WaitFor("1 명 / 플레이어 : 철수 \n"));
         }
     }
-    // The announcement ends at the first, failed send: the others only learn
-    // of the departure.
-    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_LEFT, "철수", nullptr, 3}}));
+    // The announcement reaches the others past the failed send; then they
+    // learn of the departure.
+    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_NEW_GAME}, {MSG_LEFT, "철수", nullptr, 3}}));
     ASSERT_TRUE(Send(1, NamedMessage(MSG_CHAT, "영희", SYNC_TEXT)));
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_CHAT, "영희", SYNC_TEXT}})) << "no deal came first";
     std::lock_guard<std::mutex> guard(gameServer.serverLock);
@@ -724,6 +735,34 @@ TEST_F(SessionTest, GameThatEveryPlayerLeftStopsAndTheirSeatsGo) {
     std::lock_guard<std::mutex> guard(gameServer.serverLock);
     EXPECT_FALSE(gameTable.IsInGame());
     EXPECT_EQ(playerRegistry.GetCount(), 1);
+}
+
+// A connection that never joins goes once its time is up, unannounced; the
+// game at the table goes on.
+TEST_F(SessionTest, AConnectionThatDoesNotJoinInTimeIsClosed) {
+    StartGame();
+    TimeLimits(std::chrono::milliseconds(100), Connection::WHOLE_RECORD_LIMIT);
+    int stranger = Connect();
+    EXPECT_TRUE(SeesClosed(Peer(stranger)));
+    EXPECT_TRUE(console.WaitFor("에러 : 110\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" +
+                                LeaveLines(Number(stranger))));
+    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, NAMES[0])));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "영희 님의 차례입니다"}}));
+}
+
+// A seated player whose record stops short of its end holds the table only
+// until its time is up: it leaves like any broken connection, and the others
+// are told.
+TEST_F(SessionTest, ARecordThatStopsHalfwayEndsThatConnection) {
+    TimeLimits(Connection::JOIN_LIMIT, std::chrono::milliseconds(200));
+    StartGame();
+    GameMessage turn = NamedMessage(MSG_TURN, NAMES[0]);
+    ASSERT_EQ(send(Peer(0), &turn, MESSAGE_SIZE - 1, MSG_NOSIGNAL), static_cast<ssize_t>(MESSAGE_SIZE - 1));
+    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, NAMES[0], nullptr, 3}}));
+    EXPECT_TRUE(console.WaitFor("에러 : 110\n알림 : 게임을 종료합니다\n" + LeaveLines(Number(0))));
+    EXPECT_TRUE(SeesClosed(Peer(0)));
+    ASSERT_TRUE(Send(1, NamedMessage(MSG_CHAT, NAMES[1], SYNC_TEXT)));
+    EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_CHAT, NAMES[1], SYNC_TEXT}}));
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ bool FailsInTime(Connection& connection) {
     return false;
 }
 
+Connection::Limits QueueOf(size_t bytes, Connection::Clock::duration oldestByte = Connection::OLDEST_BYTE_LIMIT) {
+    Connection::Limits limits;
+    limits.queueBytes = bytes;
+    limits.oldestByte = oldestByte;
+    return limits;
+}
+
 struct StalledPeer {
     StalledPeer() {
         int small = 4096;
@@ -49,7 +56,7 @@ struct StalledPeer {
 // the limit, and the send that would pass it fails the connection.
 TEST(Connection, APeerThatDoesNotReadFailsWhenItsQueueIsFull) {
     StalledPeer peer;
-    auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher(), 20 * MESSAGE_SIZE);
+    auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher(), QueueOf(20 * MESSAGE_SIZE));
     int sent = SendUntilFailed(*connection, 1000);
     EXPECT_GT(sent, 20);
     EXPECT_LT(sent, 1000);
@@ -62,8 +69,8 @@ TEST(Connection, APeerThatDoesNotReadFailsWhenItsQueueIsFull) {
 
 TEST(Connection, OutputThatWaitsTooLongFailsTheConnection) {
     StalledPeer peer;
-    auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher(), Connection::QUEUE_LIMIT_BYTES,
-                                                   std::chrono::milliseconds(100));
+    auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher(),
+                                                   QueueOf(Connection::QUEUE_LIMIT_BYTES, 100ms));
     EXPECT_EQ(SendUntilFailed(*connection, 20), 20);
     EXPECT_GT(connection->QueuedBytes(), 0u);
     ASSERT_TRUE(FailsInTime(*connection)) << "the flusher never gave up";
@@ -92,6 +99,53 @@ TEST(Connection, AClosedPeerFailsTheNextSend) {
     pair.ClosePeer();
     EXPECT_FALSE(connection->Send(Numbered(0)));
     EXPECT_EQ(connection->FailureError(), EPIPE);
+}
+
+}  // namespace
+
+namespace {
+
+Connection::Limits TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord) {
+    Connection::Limits limits;
+    limits.join = join;
+    limits.wholeRecord = wholeRecord;
+    return limits;
+}
+
+// A connection that never joins is given up, however long it stays silent.
+TEST(Connection, AConnectionThatDoesNotJoinInTimeFailsItsReceive) {
+    SocketPair pair;
+    auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher(), TimeLimits(50ms, 1h));
+    GameMessage message;
+    EXPECT_FALSE(connection->Receive(message));
+    EXPECT_EQ(connection->ReceiveError(), ETIMEDOUT);
+}
+
+// Once joined, a player may think as long as it likes.
+TEST(Connection, AJoinedConnectionWaitsForItsNextRecordWithoutLimit) {
+    SocketPair pair;
+    auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher(), TimeLimits(1ms, 1h));
+    connection->MarkJoined();
+    std::thread late([&pair] {
+        std::this_thread::sleep_for(50ms);
+        SendRecord(pair.peer, NamedMessage(MSG_CHAT, "철수", "늦었다"));
+    });
+    GameMessage message;
+    EXPECT_TRUE(connection->Receive(message));
+    late.join();
+    EXPECT_EQ(message.type, MSG_CHAT);
+}
+
+// The clock of a record starts with its first byte; the rest never comes.
+TEST(Connection, ARecordThatStopsHalfwayFailsItsReceive) {
+    SocketPair pair;
+    auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher(), TimeLimits(1h, 50ms));
+    connection->MarkJoined();
+    GameMessage chat = NamedMessage(MSG_CHAT, "철수", "반쪽");
+    ASSERT_EQ(send(pair.peer, &chat, MESSAGE_SIZE - 1, MSG_NOSIGNAL), static_cast<ssize_t>(MESSAGE_SIZE - 1));
+    GameMessage message;
+    EXPECT_FALSE(connection->Receive(message));
+    EXPECT_EQ(connection->ReceiveError(), ETIMEDOUT);
 }
 
 }  // namespace

@@ -8,15 +8,19 @@ namespace {
 
 using Clock = FloodAllowance::Clock;
 
+const FloodAllowance::Sender JOINED{true, 0};
+const FloodAllowance::Sender STRANGER{false, 0};
+
 // Records of `type` arriving all at one moment; how many were admitted.
-int AdmitAtOnce(FloodAllowance& allowance, int32_t type, int count, Clock::time_point now) {
+int AdmitAtOnce(FloodAllowance& allowance, int32_t type, int count, Clock::time_point now,
+                FloodAllowance::Sender sender = JOINED) {
     int admitted = 0;
-    for (int i = 0; i < count; ++i) admitted += allowance.Admit(type, now) ? 1 : 0;
+    for (int i = 0; i < count; ++i) admitted += allowance.Admit(type, sender, now) ? 1 : 0;
     return admitted;
 }
 
 TEST(FloodAllowance, ABurstIsAdmittedAndWhatFollowsAtOnceIsDropped) {
-    for (int32_t type : {MSG_CHAT, MSG_BELL}) {
+    for (int32_t type : {int32_t{MSG_CHAT}, int32_t{MSG_TURN}, int32_t{MSG_JOIN}, int32_t{99}}) {
         SCOPED_TRACE(type);
         FloodAllowance allowance;
         Clock::time_point now = Clock::now();
@@ -42,18 +46,21 @@ TEST(FloodAllowance, TenLinesASecondForAnHourAreAllAdmitted) {
     Clock::time_point now = Clock::now();
     for (int line = 0; line < 36000; ++line) {
         now += std::chrono::milliseconds(100);
-        ASSERT_TRUE(allowance.Admit(MSG_CHAT, now)) << "line " << line;
+        ASSERT_TRUE(allowance.Admit(MSG_CHAT, JOINED, now)) << "line " << line;
     }
 }
 
-TEST(FloodAllowance, FlipsAndOtherRecordsAreNotCounted) {
+// Flips out of turn and records of no known type take the table's lock like
+// a chat line: they draw on the same allowance.
+TEST(FloodAllowance, EveryTypeDrawsOnTheSameAllowance) {
     FloodAllowance allowance;
     Clock::time_point now = Clock::now();
     int burst = static_cast<int>(allowance.Burst());
-    for (int32_t type : {int32_t{MSG_JOIN}, int32_t{MSG_TURN}, int32_t{MSG_STATE}, int32_t{99}}) {
-        EXPECT_EQ(AdmitAtOnce(allowance, type, 3 * burst, now), 3 * burst);
+    int share = burst / 4;
+    for (int32_t type : {int32_t{MSG_TURN}, int32_t{MSG_STATE}, int32_t{99}}) {
+        EXPECT_EQ(AdmitAtOnce(allowance, type, share, now), share);
     }
-    EXPECT_EQ(AdmitAtOnce(allowance, MSG_CHAT, burst, now), burst);
+    EXPECT_EQ(AdmitAtOnce(allowance, MSG_CHAT, burst, now), burst - 3 * share);
 }
 
 // An operator's rate scales the burst, and what was dropped beyond it is
@@ -70,12 +77,55 @@ TEST(FloodAllowance, AnOperatorsRateReplacesTheDefault) {
 }
 
 TEST(FloodAllowance, FloodingFarBeyondItExhaustsTheConnection) {
+    for (FloodAllowance::Sender sender : {JOINED, STRANGER}) {
+        FloodAllowance allowance;
+        Clock::time_point now = Clock::now();
+        AdmitAtOnce(allowance, 99, static_cast<int>(allowance.Burst() + allowance.DebtLimit()), now, sender);
+        EXPECT_FALSE(allowance.Exhausted());
+        allowance.Admit(99, sender, now);
+        EXPECT_TRUE(allowance.Exhausted());
+    }
+}
+
+// Before its join a connection has no seat to chat, flip or ring from.
+TEST(FloodAllowance, AConnectionThatHasNotJoinedMayOnlyJoin) {
     FloodAllowance allowance;
     Clock::time_point now = Clock::now();
-    AdmitAtOnce(allowance, MSG_CHAT, static_cast<int>(allowance.Burst() + allowance.DebtLimit()), now);
-    EXPECT_FALSE(allowance.Exhausted());
-    allowance.Admit(MSG_CHAT, now);
-    EXPECT_TRUE(allowance.Exhausted());
+    for (int32_t type : {int32_t{MSG_CHAT}, int32_t{MSG_TURN}, int32_t{MSG_BELL}, int32_t{MSG_STATE}, int32_t{99}}) {
+        EXPECT_FALSE(allowance.Admit(type, STRANGER, now)) << "type " << type;
+    }
+    EXPECT_TRUE(allowance.Admit(MSG_JOIN, STRANGER, now));
+}
+
+// A ring that took nothing is judged once on a table: the same table cannot
+// have a five the next time either.
+TEST(FloodAllowance, AMissedRingIsNotJudgedAgainUntilTheTableChanges) {
+    FloodAllowance allowance;
+    Clock::time_point now = Clock::now();
+    FloodAllowance::Sender onTable{true, 7};
+    ASSERT_TRUE(allowance.Admit(MSG_BELL, onTable, now));
+    allowance.NoteHandled(true, 6, 7);
+    now += std::chrono::seconds(10);
+    EXPECT_FALSE(allowance.Admit(MSG_BELL, onTable, now));
+    EXPECT_TRUE(allowance.Admit(MSG_CHAT, onTable, now)) << "only the ring is held back";
+    EXPECT_TRUE(allowance.Admit(MSG_BELL, {true, 8}, now));
+}
+
+// Flips in turn as fast as a machine plays: each moved the table, and none
+// draws on the allowance; flips out of turn do.
+TEST(FloodAllowance, RecordsThatMoveTheGameAreGivenBack) {
+    FloodAllowance allowance;
+    Clock::time_point now = Clock::now();
+    int burst = static_cast<int>(allowance.Burst());
+    for (uint64_t version = 0; version < 10u * burst; ++version) {
+        ASSERT_TRUE(allowance.Admit(MSG_TURN, {true, version}, now)) << "flip " << version;
+        allowance.NoteHandled(false, version, version + 1);
+    }
+    for (int flip = 0; flip < burst; ++flip) {
+        allowance.Admit(MSG_TURN, JOINED, now);
+        allowance.NoteHandled(false, 0, 0);
+    }
+    EXPECT_FALSE(allowance.Admit(MSG_TURN, JOINED, now));
 }
 
 }  // namespace
