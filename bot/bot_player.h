@@ -18,8 +18,9 @@ public:
     // Connects and sends the join; false, with its lines printed, when the
     // server cannot be reached.
     bool Join();
-    // Plays game after game until the connection ends.
-    void Play();
+    // Plays game after game until the connection ends; false, with the
+    // reason printed, when the table would not seat the bot.
+    bool Play();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -28,7 +29,9 @@ private:
     // False when the connection ended.
     bool ReceiveUntilDue();
     void Handle(const GameMessage& message);
+    void LookAtTable();
     void Report(const GameMessage& message, BotNotice notice);
+    void ReportRefusal(const GameMessage& message, BotNotice notice);
     void ReportNotice(const GameMessage& message);
     void ReportLedger();
     void Reschedule();
@@ -44,4 +47,5 @@ private:
     bool scheduled[ACTION_KINDS];
     Clock::time_point due[ACTION_KINDS];
     Clock::time_point quietUntil;
+    bool turnedAway;
 };
