@@ -7,7 +7,7 @@ namespace {
 // one, and hard needs a quick one.
 const BotLevel LEVELS[] = {
     {"easy", 1500, 0.35, 0.12, 5000, 0.06, 0.25, 2000, 1400},
-    {"normal", BOT_DEFAULT_REACTION_MS, 0.35, 0.05, 4000, 0.02, 0.15, 1600, 1200},
+    {"normal", BOT_DEFAULT_REACTION_MS, 0.45, 0.05, 4000, 0.02, 0.25, 1600, 1200},
     {"hard", 800, 0.20, 0.0, 0, 0.0, 0.0, 1000, 800},
 };
 const BotLevel& NORMAL = LEVELS[1];

@@ -8,7 +8,7 @@
 #include <string>
 
 // The median reaction of the normal level.
-constexpr int BOT_DEFAULT_REACTION_MS = 1000;
+constexpr int BOT_DEFAULT_REACTION_MS = 900;
 
 struct BotLevel {
     const char* name;

@@ -10,7 +10,8 @@
 // bot's view of the notices.
 //
 //   bot_levels_bench [SPEED [RINGS]]  the person's tables at SPEED (10) until
-//                                     RINGS (150) rings are won at each
+//                                     RINGS (100) rings are won at each while
+//                                     the person holds cards
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,8 +34,8 @@ namespace {
 
 const int BOTS_SPEED = 100;
 const int PERSON_SPEED = 10;
-const size_t PERSON_RINGS = 150;
-const int TABLE_LIMIT_MS = 20 * 60 * 1000;
+const size_t PERSON_RINGS = 100;
+const int TABLE_LIMIT_MS = 15 * 60 * 1000;
 const int WAIT_MS = 10000;
 const std::vector<std::string> CHILD_LOCALE = {"LC_ALL=C.UTF-8"};
 const char PERSON[] = "사람";  // CP949
@@ -160,6 +161,29 @@ std::string PlayBotsTable(const BotsTable& table) {
     return out;
 }
 
+// The rings won while the person still held cards, by the person and by
+// the bots: once it is out, the bots play on among themselves until the game
+// ends, and those rings were never the person's to win.
+struct PersonsRings {
+    size_t person = 0;
+    size_t bots = 0;
+};
+
+PersonsRings WhileThePersonPlays(const std::string& notices) {
+    const std::string won = "알림 : " + std::string(PERSON) + "님이 이겼습니다. ";
+    const std::string out = "알림 : " + std::string(PERSON) + "님이 모든 카드를 소모하여 패배하였습니다";
+    PersonsRings rings;
+    bool playing = false;
+    for (size_t at = 0, end; (end = notices.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = notices.substr(at, end - at);
+        if (line == "알림 : 새 게임입니다") playing = true;
+        if (line == out) playing = false;
+        if (!playing || line.find("님이 이겼습니다. ") == std::string::npos) continue;
+        ++(line.compare(0, won.size(), won) == 0 ? rings.person : rings.bots);
+    }
+    return rings;
+}
+
 // The scripted person: the bot's own player with a level that reacts in
 // exactly its time, flips in that time too and never errs.
 std::string PlayPersonTable(const char* level, int reactionMilliseconds, int speed, size_t rings) {
@@ -176,18 +200,24 @@ std::string PlayPersonTable(const char* level, int reactionMilliseconds, int spe
         BotPlayer person(options);
         if (person.Join()) {
             std::thread playing([&person] { person.Play(); });
-            done = run.PlayUntil([&](const std::string& notices) { return AllRingWins(notices) >= rings; });
+            done = run.PlayUntil([&](const std::string& notices) {
+                PersonsRings seen = WhileThePersonPlays(notices);
+                return seen.person + seen.bots >= rings;
+            });
             run.Stop();
             playing.join();
         }
     }
     run.Stop();
     const std::string& notices = run.Notices();
+    PersonsRings seen = WhileThePersonPlays(notices);
     size_t all = AllRingWins(notices);
     size_t won = RingWins(notices, PERSON);
-    return Format("%-7s %6.1f s %10zu %12zu %6.1f%% %11zu %11zu %6zu%s\n", level, reactionMilliseconds / 1000.0, won,
-                  all - won, all ? 100.0 * won / all : 0.0, WrongRings(notices, PERSON), IgnoredRings(notices, PERSON),
-                  AllGames(notices), done ? "" : "  (time ran out)");
+    return Format("%-7s %6.1f s %8zu %6zu %6.1f%% %8zu %6.1f%% %6zu %6zu %6zu/%-3zu%s\n", level,
+                  reactionMilliseconds / 1000.0, seen.person, seen.bots,
+                  seen.person + seen.bots ? 100.0 * seen.person / (seen.person + seen.bots) : 0.0, all - won,
+                  all ? 100.0 * won / all : 0.0, WrongRings(notices, PERSON), IgnoredRings(notices, PERSON),
+                  GamesWon(notices, PERSON), AllGames(notices), done ? "" : "  (time ran out)");
 }
 
 // Runs `play` in a child process of its own, in a network of its own; its
@@ -244,10 +274,11 @@ int main(int argc, char** argv) {
     for (auto& [child, readEnd] : children) {
         if (index++ == std::size(BOTS_TABLES)) {
             std::printf("\na person at a fixed reaction time against three players of a level, until %zu rings are won "
-                        "(bell_bot --speed %d)\n",
+                        "while the person holds cards (bell_bot --speed %d)\n",
                         rings, speed);
-            std::printf("%-7s %8s %10s %12s %7s %11s %11s %6s\n", "level", "reaction", "person won", "bots won",
-                        "share", "rings lost", "rings late", "games");
+            std::printf("%-26s %-23s %-15s %-14s\n", "", "while the person plays", "all rings", "the person's");
+            std::printf("%-7s %8s %8s %6s %7s %8s %7s %6s %6s %-10s\n", "level", "reaction", "person", "bots", "share",
+                        "bots", "share", "lost", "late", "games won");
         }
         std::fputs(Collect(child, readEnd).c_str(), stdout);
         std::fflush(stdout);
