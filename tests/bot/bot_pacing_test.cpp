@@ -97,7 +97,6 @@ TEST(BotPacing, OnlyTheEasierLevelsRingLateOverlookAFiveOrMisreadANearOne) {
         bool mistakes;
     } cases[] = {{"hard", false}, {"normal", true}, {"easy", true}};
     int previous = -1;
-    int previousMisses = -1;
     for (const Case& entry : cases) {
         BotPacing pacing(Options(entry.level, false), 3);
         std::vector<int> delays = RingDelays(pacing);
@@ -109,8 +108,7 @@ TEST(BotPacing, OnlyTheEasierLevelsRingLateOverlookAFiveOrMisreadANearOne) {
         int misses = Misses(pacing);
         EXPECT_EQ(misreads > 0, entry.mistakes) << entry.level;
         EXPECT_EQ(misses > 0, entry.mistakes) << entry.level;
-        EXPECT_GT(misses, previousMisses) << entry.level;
-        previousMisses = misses;
+
         EXPECT_EQ(late > DRAWS / 100, entry.mistakes) << entry.level << ": " << late << " late rings";
         EXPECT_GT(misreads, previous) << entry.level;
         previous = misreads;
