@@ -67,8 +67,8 @@ BotNotice BotBrain::Observe(const GameMessage& message) {
 bool BotBrain::Wants(BotAction action) const {
     if (action == BOT_ACTION_NUDGE) return stopped && registered >= BOT_FULL_TABLE;
     if (!tableKnown) return false;
-    if (action == BOT_ACTION_FLIP) return myTurn && !WantsRing();
-    return WantsRing();
+    if (action == BOT_ACTION_FLIP) return myTurn;
+    return (ShowsFive(table) || misread) && !rangOnThisFive && HoldsCards();
 }
 
 void BotBrain::Sent(BotAction action) {
@@ -136,8 +136,6 @@ bool BotBrain::HoldsCards() const {
     }
     return false;
 }
-
-bool BotBrain::WantsRing() const { return (ShowsFive(table) || misread) && !rangOnThisFive && HoldsCards(); }
 
 bool BotBrain::IsMyName(const char* field) const { return FieldsEqual(field, NAME_SIZE, name.data(), name.size()); }
 

@@ -37,8 +37,7 @@ public:
 
     // Takes in one message from the server; says which notice it was.
     BotNotice Observe(const GameMessage& message);
-    // True while the action is right on the table as last seen; a five it
-    // has seen is rung on before its flip could cover it.
+    // True while the action is right on the table as last seen.
     bool Wants(BotAction action) const;
     // The action has gone out: a ring is not wanted again on the same five,
     // no action gives a flip before the turn is announced again, and one
@@ -51,7 +50,7 @@ public:
     void Misread() { misread = true; }
     // True when the last snapshot brought a five onto a table without one.
     bool SeesNewFive() const { return newFive; }
-    // The five on the table goes unseen: no ring, and the flip goes on.
+    // The five on the table goes unseen: no ring on it.
     void Overlook() { rangOnThisFive = true; }
     // True once the server has announced the bot's own entry.
     bool Entered() const { return entered; }
@@ -69,7 +68,6 @@ private:
     void ObserveState(const GameMessage& state);
     void ForgetTable();
     bool HoldsCards() const;
-    bool WantsRing() const;
     bool IsMyName(const char* field) const;
     bool SameTops(const GameMessage& state) const;
 

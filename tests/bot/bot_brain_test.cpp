@@ -144,9 +144,7 @@ TEST(BotBrain, AfterRingingItWaitsForTheTurnToBeAnnouncedAgain) {
     BotBrain brain(ME);
     brain.Observe(Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}}));
     brain.Observe(Notice("철수 님의 차례입니다"));
-    // A five it sees is rung on before its own flip could cover it.
-    ASSERT_TRUE(brain.Wants(BOT_ACTION_RING));
-    ASSERT_FALSE(brain.Wants(BOT_ACTION_FLIP));
+    ASSERT_TRUE(brain.Wants(BOT_ACTION_FLIP));
     brain.Sent(BOT_ACTION_RING);
     EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP));
     brain.Observe(Table({{ME, 12, 0, 0}, {"B", 10, 0, 0}}));
@@ -224,9 +222,8 @@ TEST(BotBrain, TakesANearFiveForAFiveOnlyWhenToldAndOnlyOnItsOwnTable) {
     EXPECT_FALSE(brain.SeesNearFive()) << "a real five is no near one";
 }
 
-// A five that goes unseen is neither rung on nor kept from being covered:
-// the bot flips over it as a person who missed it would.
-TEST(BotBrain, AnOverlookedFiveIsFlippedOver) {
+// A five that goes unseen is not rung on, however long it stays.
+TEST(BotBrain, AnOverlookedFiveIsNotRungOn) {
     GameMessage plain = Table({{ME, 10, 1, 1}, {"B", 10, 2, 1}});
     GameMessage five = Table({{ME, 10, 1, 1}, {"B", 10, 1, 4}});
     GameMessage stillFive = Table({{ME, 10, 1, 1}, {"B", 10, 1, 4}, {"C", 9, 2, 2}});
