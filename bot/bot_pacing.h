@@ -41,7 +41,7 @@ public:
     Clock::time_point QuietUntil(const GameMessage& message, Clock::time_point now);
 
 private:
-    // One kind of pause: when its latest sequence began and how long it lasts.
+    // One kind of pause: when its latest sequence began.
     struct Sequence {
         bool begun = false;
         Clock::time_point start;

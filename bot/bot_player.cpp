@@ -41,10 +41,9 @@ bool BotPlayer::Join() {
     GameMessage join = MakeMessage(MSG_JOIN);
     CopyField(join.name, NAME_SIZE, options.name.c_str(), options.name.size() + 1);
     if (!SendMessage(socket, join)) {
-        int error = LastSocketError();
-        PrintSocketError(error);
+        PrintSocketError(LastSocketError());
         console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
-        SayConnectionEnded(error);
+        SayConnectionLost();
         return false;
     }
     console.Write("알림 : 서버에 접속하였습니다 - ");

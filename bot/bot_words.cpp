@@ -18,7 +18,11 @@ void SayConnectionEnded(int error) {
         return;
     }
     PrintSocketError(error);
-    console.WriteLine("에러 : 서버와의 연결이 도중에 끊어졌습니다. 네트워크나 서버를 확인하여 주세요");
+    SayConnectionLost();
+}
+
+void SayConnectionLost() {
+    StandardConsole().WriteLine("에러 : 서버와의 연결이 도중에 끊어졌습니다. 네트워크나 서버를 확인하여 주세요");
 }
 
 void SayNameRefused() {
