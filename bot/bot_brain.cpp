@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "shared/join_notices.h"
+
 namespace {
 
 const char TURN_SUFFIX[] = " 님의 차례입니다";
@@ -33,7 +35,10 @@ bool EndsWith(const char* text, size_t length, const char* suffix) {
 
 }  // namespace
 
-BotBrain::BotBrain(const std::string& name) : name(name), stopped(false), registered(0), ledger() { ForgetTable(); }
+BotBrain::BotBrain(const std::string& name)
+    : name(name), entered(false), stopped(false), registered(0), ledger() {
+    ForgetTable();
+}
 
 BotNotice BotBrain::Observe(const GameMessage& message) {
     switch (message.type) {
@@ -48,6 +53,9 @@ BotNotice BotBrain::Observe(const GameMessage& message) {
         stopped = false;
         return BOT_NOTICE_NONE;
     case MSG_ENTERED:
+        if (IsMyName(message.name)) entered = true;
+        registered = message.playerCount;
+        return BOT_NOTICE_NONE;
     case MSG_LEFT:
         registered = message.playerCount;
         return BOT_NOTICE_NONE;
@@ -80,6 +88,11 @@ bool BotBrain::ShowsNearFive(const GameMessage& state) {
 
 BotNotice BotBrain::ObserveNotice(const char* text) {
     size_t length = FieldLength(text, TEXT_SIZE);
+    if (!entered) {
+        std::string whole(text, length);
+        if (AsksForAnotherName(whole.c_str())) return BOT_NOTICE_NAME_REFUSED;
+        if (TurnsAway(whole.c_str())) return BOT_NOTICE_TURNED_AWAY;
+    }
     if (EndsWith(text, length, TURN_SUFFIX)) {
         size_t nameLength = length - std::strlen(TURN_SUFFIX);
         // Turns come only after the deal's table; one without it is no game.
@@ -97,6 +110,7 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
 
 void BotBrain::ObserveState(const GameMessage& state) {
     nearFive = !SameTops(state) && !ShowsFive(state) && ShowsNearFive(state);
+    newFive = ShowsFive(state) && !(tableKnown && ShowsFive(table));
     misread = false;
     table = state;
     tableKnown = true;
@@ -112,15 +126,18 @@ void BotBrain::ForgetTable() {
     myTurn = false;
     rangOnThisFive = false;
     nearFive = false;
+    newFive = false;
     misread = false;
 }
 
 bool BotBrain::HoldsCards() const {
     for (const PlayerSnapshot& player : table.players) {
-        if (FieldsEqual(player.name, NAME_SIZE, name.data(), name.size())) return player.handCount > 0;
+        if (IsMyName(player.name)) return player.handCount > 0;
     }
     return false;
 }
+
+bool BotBrain::IsMyName(const char* field) const { return FieldsEqual(field, NAME_SIZE, name.data(), name.size()); }
 
 bool BotBrain::SameTops(const GameMessage& state) const {
     for (int slot = 0; slot < SNAPSHOT_SLOTS; ++slot) {

@@ -24,6 +24,10 @@ enum BotNotice {
     BOT_NOTICE_GAME_WON,
     BOT_NOTICE_GAME_STOPPED,
     BOT_NOTICE_OTHER,
+    // Before its own entry: the table will not take its name, or takes
+    // nobody more.
+    BOT_NOTICE_NAME_REFUSED,
+    BOT_NOTICE_TURNED_AWAY,
 };
 
 class BotBrain {
@@ -44,6 +48,12 @@ public:
     bool SeesNearFive() const { return nearFive; }
     // The last snapshot is taken for a five until the next one.
     void Misread() { misread = true; }
+    // True when the last snapshot brought a five onto a table without one.
+    bool SeesNewFive() const { return newFive; }
+    // The five on the table goes unseen: no ring on it.
+    void Overlook() { rangOnThisFive = true; }
+    // True once the server has announced the bot's own entry.
+    bool Entered() const { return entered; }
     // Players registered, as the last entry or departure told.
     int Registered() const { return registered; }
 
@@ -58,6 +68,7 @@ private:
     void ObserveState(const GameMessage& state);
     void ForgetTable();
     bool HoldsCards() const;
+    bool IsMyName(const char* field) const;
     bool SameTops(const GameMessage& state) const;
 
     std::string name;
@@ -66,7 +77,9 @@ private:
     bool myTurn;
     bool rangOnThisFive;
     bool nearFive;
+    bool newFive;
     bool misread;
+    bool entered;
     bool stopped;
     int registered;
     CardLedger ledger;

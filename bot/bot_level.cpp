@@ -2,10 +2,13 @@
 
 namespace {
 
+// A person who rings with one key reacts in about 0.8 to 1 s and flips
+// every two seconds or so; normal is an even match for one, easy loses to
+// one, and hard needs a quick one.
 const BotLevel LEVELS[] = {
-    {"easy", 2100, 0.35, 0.12, 5000, 0.06},
-    {"normal", BOT_DEFAULT_REACTION_MS, 0.30, 0.05, 4000, 0.02},
-    {"hard", 1000, 0.20, 0.0, 0, 0.0},
+    {"easy", 1500, 0.35, 0.12, 5000, 0.06, 0.25, 2000, 1400},
+    {"normal", BOT_DEFAULT_REACTION_MS, 0.45, 0.05, 4000, 0.02, 0.25, 1600, 1200},
+    {"hard", 800, 0.20, 0.0, 0, 0.0, 0.0, 1000, 800},
 };
 const BotLevel& NORMAL = LEVELS[1];
 

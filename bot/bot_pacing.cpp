@@ -4,8 +4,6 @@
 #include <cmath>
 
 namespace {
-constexpr int BOT_FLIP_MIN_MS = 900;
-constexpr int BOT_FLIP_RANGE_MS = 700;
 constexpr int BOT_NUDGE_MIN_MS = 500;
 constexpr int BOT_NUDGE_RANGE_MS = 1500;
 // Nobody reacts faster than this, whatever the draw.
@@ -17,30 +15,55 @@ BotPacing::BotPacing(const BotOptions& options, unsigned seed)
       reactionMilliseconds(options.reactionMilliseconds),
       speed(options.speed),
       fast(options.fast),
-      chance(seed) {}
+      chance(seed),
+      quietEnd(Clock::now()) {}
 
-int BotPacing::FlipDelay() { return fast ? 0 : Scaled(Spread(BOT_FLIP_MIN_MS, BOT_FLIP_RANGE_MS)); }
+int BotPacing::FlipDelay() {
+    return fast ? 0 : Scaled(Spread(level.flipMinMilliseconds, level.flipRangeMilliseconds));
+}
 
 int BotPacing::RingDelay() {
-    if (fast) return 0;
-    if (reactionMilliseconds == 0) return 0;
-    std::lognormal_distribution<double> reaction(std::log(reactionMilliseconds), level.reactionSpread);
-    double drawn = std::clamp(reaction(chance), double(std::min(BOT_FASTEST_REACTION_MS, reactionMilliseconds)),
-                              double(BOT_MAX_REACTION_MS));
-    int delay = static_cast<int>(drawn);
+    if (fast || reactionMilliseconds == 0) return 0;
+    int delay = DrawnReaction();
     if (Chance(level.lateChance)) delay += Spread(level.lateMilliseconds / 2, level.lateMilliseconds / 2);
     return Scaled(delay);
+}
+
+int BotPacing::DrawnReaction() {
+    if (level.reactionSpread <= 0) return reactionMilliseconds;
+    std::lognormal_distribution<double> reaction(std::log(reactionMilliseconds), level.reactionSpread);
+    double fastest = std::min(BOT_FASTEST_REACTION_MS, reactionMilliseconds);
+    return static_cast<int>(std::clamp(reaction(chance), fastest, double(BOT_MAX_REACTION_MS)));
 }
 
 int BotPacing::NudgeDelay() { return fast ? 0 : Scaled(Spread(BOT_NUDGE_MIN_MS, BOT_NUDGE_RANGE_MS)); }
 
 bool BotPacing::Misreads() { return !fast && Chance(level.misreadChance); }
 
+bool BotPacing::Misses() { return !fast && Chance(level.missChance); }
+
 int BotPacing::PauseAfter(const GameMessage& message) const {
     if (fast) return 0;
     if (message.type == MSG_NEW_GAME) return Scaled(BOT_COUNTDOWN_PAUSE_MS);
     if (message.type == MSG_BELL) return Scaled(BOT_BELL_PAUSE_MS);
     return 0;
+}
+
+BotPacing::Clock::time_point BotPacing::QuietUntil(const GameMessage& message, Clock::time_point now) {
+    Sequence* sequence = SequenceOf(message);
+    if (sequence == nullptr || fast) return quietEnd;
+    std::chrono::milliseconds length(PauseAfter(message));
+    if (sequence->begun && now < sequence->start + 2 * length) return quietEnd;
+    sequence->begun = true;
+    sequence->start = now;
+    quietEnd = std::max(quietEnd, now + length);
+    return quietEnd;
+}
+
+BotPacing::Sequence* BotPacing::SequenceOf(const GameMessage& message) {
+    if (message.type == MSG_BELL) return &bells;
+    if (message.type == MSG_NEW_GAME) return &countdowns;
+    return nullptr;
 }
 
 int BotPacing::Spread(int base, int range) {

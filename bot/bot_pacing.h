@@ -5,6 +5,7 @@
 // person could.
 #pragma once
 
+#include <chrono>
 #include <random>
 
 #include "bot/bot_options.h"
@@ -15,6 +16,8 @@ constexpr int BOT_BELL_PAUSE_MS = 3500;
 
 class BotPacing {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // Options' `fast`: no delays, no pauses and no mistakes at all.
     BotPacing(const BotOptions& options, unsigned seed);
 
@@ -26,18 +29,36 @@ public:
     int NudgeDelay();
     // True when this new table, which shows a near five, is taken for a five.
     bool Misreads();
+    // True when this new five goes unseen.
+    bool Misses();
     // How long the console client keeps its player from seeing what follows
     // this message.
     int PauseAfter(const GameMessage& message) const;
+    // Until when the bot keeps still, with `message` arrived at `now`. A bell
+    // or countdown that comes while one of its kind plays, or within as long
+    // again after it, joins it instead of starting anew: however many arrive,
+    // the pauses take at most half of the time.
+    Clock::time_point QuietUntil(const GameMessage& message, Clock::time_point now);
 
 private:
+    // One kind of pause: when its latest sequence began.
+    struct Sequence {
+        bool begun = false;
+        Clock::time_point start;
+    };
+
+    int DrawnReaction();
     int Spread(int base, int range);
     bool Chance(double probability);
     int Scaled(int milliseconds) const;
+    Sequence* SequenceOf(const GameMessage& message);
 
     const BotLevel& level;
     int reactionMilliseconds;
     int speed;
     bool fast;
     std::minstd_rand chance;
+    Sequence bells;
+    Sequence countdowns;
+    Clock::time_point quietEnd;
 };

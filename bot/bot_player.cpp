@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bot/bot_words.h"
 #include "platform/console/console.h"
 
 namespace {
@@ -24,7 +25,8 @@ BotPlayer::BotPlayer(const BotOptions& options)
       brain(options.name),
       pacing(options, SeedFrom(options.name)),
       scheduled{false, false, false},
-      quietUntil(Clock::now()) {}
+      quietUntil(Clock::now()),
+      turnedAway(false) {}
 
 BotPlayer::~BotPlayer() = default;
 
@@ -32,7 +34,9 @@ bool BotPlayer::Join() {
     SetServiceType(SERVICE_CLIENT);
     Console& console = StandardConsole();
     if (Connect(options.address.c_str(), SERVER_PORT) == INVALID_SOCKET_HANDLE) {
-        if (Speaks()) console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
+        if (!Speaks()) return false;
+        console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
+        SayServerUnreachable(options.address);
         return false;
     }
     GameMessage join = MakeMessage(MSG_JOIN);
@@ -41,6 +45,7 @@ bool BotPlayer::Join() {
         if (!Speaks()) return false;
         PrintSocketError(LastSocketError());
         console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
+        SayConnectionLost();
         return false;
     }
     if (!Speaks()) return true;
@@ -51,13 +56,14 @@ bool BotPlayer::Join() {
     return true;
 }
 
-void BotPlayer::Play() {
+bool BotPlayer::Play() {
     while (ReceiveUntilDue() && SendDue()) {
     }
-    if (!Speaks()) return;
-    int error = LastSocketError();
-    if (error != 0) PrintSocketError(error);
+    if (turnedAway) return false;
+    if (!Speaks()) return true;
+    SayConnectionEnded(LastSocketError());
     StandardConsole().WriteLine("알림 : 서버와의 연결이 끊어졌습니다. 봇을 마칩니다.");
+    return true;
 }
 
 bool BotPlayer::ReceiveUntilDue() {
@@ -66,31 +72,52 @@ bool BotPlayer::ReceiveUntilDue() {
         GameMessage message;
         if (!ReceiveMessage(socket, message)) return false;
         Handle(message);
+        if (turnedAway) return false;
         wait = 0;
     }
     return true;
 }
 
+// The bot goes on reading through the client's pauses; only its actions wait
+// for them.
 void BotPlayer::Handle(const GameMessage& message) {
     BotNotice notice = brain.Observe(message);
-    if (brain.SeesNearFive() && pacing.Misreads()) brain.Misread();
+    if (message.type == MSG_STATE) LookAtTable();
     Report(message, notice);
-    Clock::time_point now = Clock::now();
-    quietUntil = std::max(quietUntil, now + std::chrono::milliseconds(pacing.PauseAfter(message)));
+    quietUntil = pacing.QuietUntil(message, Clock::now());
     Reschedule();
 }
 
 void BotPlayer::Stop() { NetShutdown(socket); }
 
+// Each new table is looked at once: a near five may pass for a five, a five
+// may go unseen.
+void BotPlayer::LookAtTable() {
+    if (brain.SeesNearFive() && pacing.Misreads()) brain.Misread();
+    if (brain.SeesNewFive() && pacing.Misses()) brain.Overlook();
+}
+
 void BotPlayer::Report(const GameMessage& message, BotNotice notice) {
+    // A bot has one name and nobody to ask for another: either refusal ends it.
+    if (notice == BOT_NOTICE_NAME_REFUSED || notice == BOT_NOTICE_TURNED_AWAY) turnedAway = true;
     if (!Speaks()) return;
     Console& console = StandardConsole();
     if (message.type == MSG_NEW_GAME) console.WriteLine("알림 : 새 게임입니다");
     if (notice == BOT_NOTICE_GAME_STOPPED) console.WriteLine("알림 : 게임이 중지되었습니다");
     if (notice == BOT_NOTICE_OTHER && options.verbose) ReportNotice(message);
+    if (notice == BOT_NOTICE_NAME_REFUSED || notice == BOT_NOTICE_TURNED_AWAY) ReportRefusal(message, notice);
     if (notice != BOT_NOTICE_GAME_WON) return;
     ReportNotice(message);
     if (options.verbose) ReportLedger();
+}
+
+void BotPlayer::ReportRefusal(const GameMessage& message, BotNotice notice) {
+    ReportNotice(message);
+    if (notice == BOT_NOTICE_NAME_REFUSED) {
+        SayNameRefused();
+    } else {
+        SayTurnedAway();
+    }
 }
 
 void BotPlayer::ReportNotice(const GameMessage& message) {

@@ -18,8 +18,9 @@ public:
     // Connects and sends the join; false, with its lines printed, when the
     // server cannot be reached.
     bool Join();
-    // Plays game after game until the connection ends.
-    void Play();
+    // Plays game after game until the connection ends; false, with the
+    // reason printed, when the table would not seat the bot.
+    bool Play();
     // From any thread: ends the connection, so that Join or Play returns.
     void Stop();
 
@@ -32,7 +33,9 @@ private:
     void Handle(const GameMessage& message);
     // The console, or nothing for a quiet player.
     bool Speaks() const { return !options.quiet; }
+    void LookAtTable();
     void Report(const GameMessage& message, BotNotice notice);
+    void ReportRefusal(const GameMessage& message, BotNotice notice);
     void ReportNotice(const GameMessage& message);
     void ReportLedger();
     void Reschedule();
@@ -48,4 +51,5 @@ private:
     bool scheduled[ACTION_KINDS];
     Clock::time_point due[ACTION_KINDS];
     Clock::time_point quietUntil;
+    bool turnedAway;
 };

@@ -14,6 +14,5 @@ int main(int argc, char** argv) {
     }
     BotPlayer player(options);
     if (!player.Join()) return 1;
-    player.Play();
-    return 0;
+    return player.Play() ? 0 : 1;
 }

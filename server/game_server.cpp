@@ -103,8 +103,12 @@ void GameServer::PrintRoster() {
 }
 
 std::shared_ptr<Connection> GameServer::OpenConnection(SocketHandle socket) {
-    // A number the system handed out again starts afresh.
-    return connections[socket] = NewConnection(socket);
+    // A number is forgotten when its session closes it, so what is found here
+    // is this connection's own: a send that reached it before its session
+    // started (a notice, a failure) is kept.
+    std::shared_ptr<Connection>& connection = connections[socket];
+    if (connection == nullptr) connection = NewConnection(socket);
+    return connection;
 }
 
 void GameServer::NoteJoined(SocketHandle socket) {
@@ -120,11 +124,7 @@ void GameServer::CloseConnection(SocketHandle socket) {
     connections.erase(found);
 }
 
-Connection& GameServer::ConnectionFor(SocketHandle socket) {
-    std::shared_ptr<Connection>& connection = connections[socket];
-    if (connection == nullptr) connection = NewConnection(socket);
-    return *connection;
-}
+Connection& GameServer::ConnectionFor(SocketHandle socket) { return *OpenConnection(socket); }
 
 std::shared_ptr<Connection> GameServer::NewConnection(SocketHandle socket) {
     Connection::Limits limits;

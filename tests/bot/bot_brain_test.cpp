@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "shared/join_notices.h"
 #include "tests/bot/bot_test_tables.h"
 
 namespace {
@@ -219,6 +220,51 @@ TEST(BotBrain, TakesANearFiveForAFiveOnlyWhenToldAndOnlyOnItsOwnTable) {
     EXPECT_FALSE(brain.SeesNearFive());
     brain.Observe(five);
     EXPECT_FALSE(brain.SeesNearFive()) << "a real five is no near one";
+}
+
+// A five that goes unseen is not rung on, however long it stays.
+TEST(BotBrain, AnOverlookedFiveIsNotRungOn) {
+    GameMessage plain = Table({{ME, 10, 1, 1}, {"B", 10, 2, 1}});
+    GameMessage five = Table({{ME, 10, 1, 1}, {"B", 10, 1, 4}});
+    GameMessage stillFive = Table({{ME, 10, 1, 1}, {"B", 10, 1, 4}, {"C", 9, 2, 2}});
+    BotBrain brain(ME);
+    brain.Observe(plain);
+    EXPECT_FALSE(brain.SeesNewFive());
+    brain.Observe(five);
+    EXPECT_TRUE(brain.SeesNewFive());
+    brain.Observe(Notice("철수 님의 차례입니다"));
+    brain.Overlook();
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
+    EXPECT_TRUE(brain.Wants(BOT_ACTION_FLIP));
+    brain.Observe(stillFive);
+    EXPECT_FALSE(brain.SeesNewFive()) << "the same five with another card beside it";
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
+}
+
+// Before its own entry a refused name or a full table ends the bot; after
+// it, the same words are somebody else's business.
+TEST(BotBrain, RefusalsCountOnlyBeforeItsOwnEntry) {
+    struct Case {
+        const char* text;
+        BotNotice before;
+    } cases[] = {{JOIN_NAME_TAKEN, BOT_NOTICE_NAME_REFUSED},
+                 {JOIN_NAME_BLANK, BOT_NOTICE_NAME_REFUSED},
+                 {JOIN_NAME_AWAY_ELSEWHERE, BOT_NOTICE_NAME_REFUSED},
+                 {JOIN_WAITING_LIST_FULL, BOT_NOTICE_TURNED_AWAY},
+                 {JOIN_TOO_MANY_TRIES, BOT_NOTICE_TURNED_AWAY},
+                 {JOIN_WAITS_FOR_NEXT_GAME, BOT_NOTICE_OTHER}};
+    for (const Case& entry : cases) {
+        BotBrain brain(ME);
+        GameMessage somebodyElse = MakeMessage(MSG_ENTERED);
+        CopyField(somebodyElse.name, NAME_SIZE, "영희", NAME_SIZE);
+        brain.Observe(somebodyElse);
+        EXPECT_EQ(brain.Observe(Notice(entry.text)), entry.before) << entry.text;
+        GameMessage mine = MakeMessage(MSG_ENTERED);
+        CopyField(mine.name, NAME_SIZE, ME, NAME_SIZE);
+        brain.Observe(mine);
+        EXPECT_TRUE(brain.Entered());
+        EXPECT_EQ(brain.Observe(Notice(entry.text)), BOT_NOTICE_OTHER) << entry.text;
+    }
 }
 
 }  // namespace

@@ -35,6 +35,14 @@ int Misreads(BotPacing& pacing) {
     return count;
 }
 
+int Misses(BotPacing& pacing) {
+    int count = 0;
+    for (int draw = 0; draw < DRAWS; ++draw) count += pacing.Misses();
+    return count;
+}
+
+int LongestFlip(const char* level) { return FindBotLevel(level)->flipMinMilliseconds + FindBotLevel(level)->flipRangeMilliseconds; }
+
 TEST(BotPacing, FastPlaysWithoutAnyDelayPauseOrMistake) {
     for (const char* level : {"easy", "normal", "hard"}) {
         BotPacing pacing(Options(level, true), 1);
@@ -43,8 +51,13 @@ TEST(BotPacing, FastPlaysWithoutAnyDelayPauseOrMistake) {
             EXPECT_EQ(pacing.RingDelay(), 0);
             EXPECT_EQ(pacing.NudgeDelay(), 0);
             EXPECT_FALSE(pacing.Misreads());
+            EXPECT_FALSE(pacing.Misses());
         }
-        for (MessageType type : ALL_TYPES) EXPECT_EQ(pacing.PauseAfter(MakeMessage(type)), 0) << type;
+        auto now = BotPacing::Clock::now();
+        for (MessageType type : ALL_TYPES) {
+            EXPECT_EQ(pacing.PauseAfter(MakeMessage(type)), 0) << type;
+            EXPECT_LE(pacing.QuietUntil(MakeMessage(type), now), now) << type;
+        }
     }
 }
 
@@ -78,7 +91,7 @@ TEST(BotPacing, ReactionsSpreadAroundTheLevelsMedianAndHarderIsFaster) {
     EXPECT_TRUE(std::is_sorted(medians.begin(), medians.end()));
 }
 
-TEST(BotPacing, OnlyTheEasierLevelsRingLateOrMisreadANearFive) {
+TEST(BotPacing, OnlyTheEasierLevelsRingLateOverlookAFiveOrMisreadANearOne) {
     struct Case {
         const char* level;
         bool mistakes;
@@ -92,7 +105,10 @@ TEST(BotPacing, OnlyTheEasierLevelsRingLateOrMisreadANearFive) {
         double bound = median * std::exp(3 * FindBotLevel(entry.level)->reactionSpread);
         auto late = std::count_if(delays.begin(), delays.end(), [bound](int delay) { return delay > bound; });
         int misreads = Misreads(pacing);
+        int misses = Misses(pacing);
         EXPECT_EQ(misreads > 0, entry.mistakes) << entry.level;
+        EXPECT_EQ(misses > 0, entry.mistakes) << entry.level;
+
         EXPECT_EQ(late > DRAWS / 100, entry.mistakes) << entry.level << ": " << late << " late rings";
         EXPECT_GT(misreads, previous) << entry.level;
         previous = misreads;
@@ -105,7 +121,74 @@ TEST(BotPacing, SpeedDividesEveryDelayAndPause) {
     EXPECT_EQ(pacing.PauseAfter(MakeMessage(MSG_BELL)), 350);
     std::vector<int> delays = RingDelays(pacing);
     EXPECT_NEAR(delays[DRAWS / 2], BOT_DEFAULT_REACTION_MS / 10, BOT_DEFAULT_REACTION_MS / 100);
-    for (int round = 0; round < 100; ++round) EXPECT_LE(pacing.FlipDelay(), 160);
+    for (int round = 0; round < 100; ++round) EXPECT_LE(pacing.FlipDelay(), LongestFlip("normal") / 10);
+}
+
+// A person needs a moment to see a new card; the easier the level, the
+// longer its flips take, and even hard ones are no flicker.
+TEST(BotPacing, FlipsTakeAPersonsTimeAndLongerAtTheEasierLevels) {
+    std::vector<int> medians;
+    for (const char* level : {"hard", "normal", "easy"}) {
+        BotPacing pacing(Options(level, false), 13);
+        std::vector<int> delays;
+        for (int draw = 0; draw < DRAWS; ++draw) delays.push_back(pacing.FlipDelay());
+        std::sort(delays.begin(), delays.end());
+        EXPECT_GE(delays.front(), FindBotLevel(level)->flipMinMilliseconds) << level;
+        EXPECT_LE(delays.back(), LongestFlip(level)) << level;
+        EXPECT_GE(delays.front(), 1000) << level;
+        medians.push_back(delays[DRAWS / 2]);
+    }
+    EXPECT_TRUE(std::is_sorted(medians.begin(), medians.end()));
+}
+
+// A level without spread is a player of one fixed reaction, as the bench's
+// scripted person is.
+TEST(BotPacing, ALevelWithoutSpreadReactsInExactlyItsTime) {
+    const BotLevel exact = {"person", 900, 0.0, 0.0, 0, 0.0, 0.0, 900, 0};
+    BotOptions options;
+    options.level = &exact;
+    options.reactionMilliseconds = 900;
+    BotPacing pacing(options, 17);
+    for (int round = 0; round < 100; ++round) {
+        EXPECT_EQ(pacing.RingDelay(), 900);
+        EXPECT_EQ(pacing.FlipDelay(), 900);
+        EXPECT_FALSE(pacing.Misses());
+        EXPECT_FALSE(pacing.Misreads());
+    }
+}
+
+// Bells that come in a crowd are one sequence: a ringer who never stops
+// keeps the bot still for at most half of the time.
+TEST(BotPacing, BellsThatComeTogetherAreOneSequenceAndTheQuietEnds) {
+    using std::chrono::milliseconds;
+    BotPacing pacing(Options("normal", false), 19);
+    const GameMessage bell = MakeMessage(MSG_BELL);
+    const GameMessage countdown = MakeMessage(MSG_NEW_GAME);
+    auto start = BotPacing::Clock::now() + milliseconds(1000);
+    struct Case {
+        int at;
+        const GameMessage* message;
+        int quietUntil;
+    } cases[] = {
+        {0, &bell, 3500},          // the first bell: its whole sequence
+        {100, &bell, 3500},        // arrived with it
+        {3400, &bell, 3500},       // still playing
+        {5000, &bell, 3500},       // just over: the bot gets to look at the table
+        {6900, &bell, 3500},       //
+        {7000, &bell, 10500},      // a sequence anew
+        {7100, &countdown, 12100}, // a countdown is a pause of its own
+        {7200, &bell, 12100},      //
+        {20000, &bell, 23500},     // a single ring later looks as ever
+    };
+    for (const Case& entry : cases) {
+        auto quiet = pacing.QuietUntil(*entry.message, start + milliseconds(entry.at));
+        EXPECT_EQ(std::chrono::duration_cast<milliseconds>(quiet - start).count(), entry.quietUntil) << entry.at;
+    }
+    // Other records never make the bot keep still.
+    for (MessageType type : ALL_TYPES) {
+        if (type == MSG_BELL || type == MSG_NEW_GAME) continue;
+        EXPECT_EQ(pacing.QuietUntil(MakeMessage(type), start + milliseconds(30000)), start + milliseconds(23500)) << type;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "shared/join_notices.h"
 #include "tests/bot/bot_test_tables.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/scripted_server.h"
@@ -68,7 +69,9 @@ TEST_F(BotSession, FlipsOnItsTurnRingsOnFiveAndShrugsOffTheRest) {
     EXPECT_EQ(bot.Wait(WAIT_MS), 0);
     std::string output = ToCp949(bot.Output());
     EXPECT_NE(output.find("알림 : 게임이 중지되었습니다\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("알림 : 서버와의 연결이 끊어졌습니다. 봇을 마칩니다.\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("알림 : 호스트가 테이블을 닫았습니다\n알림 : 서버와의 연결이 끊어졌습니다. 봇을 마칩니다.\n"),
+              std::string::npos)
+        << output;
 }
 
 TEST_F(BotSession, ADelayedRingIsDroppedWhenTheFiveIsGoneBeforeItIsDue) {
@@ -80,6 +83,34 @@ TEST_F(BotSession, ADelayedRingIsDroppedWhenTheFiveIsGoneBeforeItIsDue) {
     server.CloseConnection();
     EXPECT_EQ(bot.Wait(WAIT_MS), 0);
 }
+
+struct RefusalCase {
+    const char* notice;
+    bool serverCloses;
+    const char* words;
+};
+
+class BotRefusal : public BotSession, public testing::WithParamInterface<RefusalCase> {};
+
+// A bot has one name and nobody to ask for another: a refused name, or a
+// table that takes nobody more, ends it in words and with exit code 1, while
+// the connection may still be open.
+TEST_P(BotRefusal, EndsTheBotInWordsWithExitCodeOne) {
+    ASSERT_NO_FATAL_FAILURE(StartBot({}));
+    ASSERT_TRUE(server.Send(Notice(GetParam().notice)));
+    if (GetParam().serverCloses) server.CloseConnection();
+    EXPECT_EQ(bot.Wait(WAIT_MS), 1);
+    std::string output = ToCp949(bot.Output());
+    EXPECT_NE(output.find(std::string("알림 : ") + GetParam().notice + "\n" + GetParam().words), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("서버와의 연결이 끊어졌습니다"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, BotRefusal,
+    testing::Values(RefusalCase{JOIN_NAME_TAKEN, false, "에러 : 이 이름으로는 자리에 앉을 수 없습니다. --name 으로 "},
+                    RefusalCase{JOIN_NAME_BLANK, false, "에러 : 이 이름으로는 자리에 앉을 수 없습니다. "},
+                    RefusalCase{JOIN_WAITING_LIST_FULL, true, "에러 : 테이블이 참가를 받지 않았습니다. 봇을 마칩니다\n"}));
 
 TEST(BotProgram, ABadCommandLineGetsTheUsageAndExitCodeTwo) {
     const char* const bad[] = {"--bogus", "--reaction=slow", "999.1.1.1"};
@@ -97,7 +128,10 @@ TEST(BotProgram, NoServerToJoinIsExitCodeOne) {
     ChildProcess bot;
     ASSERT_TRUE(bot.Start({ProgramPath("bell_bot"), "--fast"}));
     EXPECT_EQ(bot.Wait(WAIT_MS), 1);
-    EXPECT_NE(ToCp949(bot.Output()).find("에러 : 서버에 접속하지 못했습니다.\n"), std::string::npos);
+    std::string output = ToCp949(bot.Output());
+    EXPECT_NE(output.find("에러 : 서버에 접속하지 못했습니다.\n에러 : 127.0.0.1 에서 게임 서버를 찾지 못했습니다. "),
+              std::string::npos)
+        << output;
 }
 
 }  // namespace

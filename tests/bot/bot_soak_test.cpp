@@ -92,4 +92,70 @@ TEST_F(BotSoak, FourFastBotsPlayTwentyWholeGamesWithEveryCardAccountedFor) {
     }
 }
 
+// The seat whose card was flipped from `before` to `after`: one hand a card
+// shorter, and the table's hands together too. -1 for any other change.
+int FlippedSeat(const GameMessage& before, const GameMessage& after) {
+    int seat = -1;
+    for (int slot = 0; slot < SNAPSHOT_SLOTS; ++slot) {
+        int change = before.players[slot].handCount - after.players[slot].handCount;
+        if (!FieldsEqual(before.players[slot].name, NAME_SIZE, after.players[slot].name, NAME_SIZE)) return -1;
+        if (change == 0) continue;
+        if (change != 1 || seat >= 0) return -1;
+        seat = slot;
+    }
+    return seat;
+}
+
+// A player who rings five times a second, faster than the client's bell
+// sequence plays, beside three computer players: every ring is relayed, and
+// the computer players go on flipping all the same. The ringer flips on its
+// own turn, so the game waits for nobody but them.
+TEST(BotPacingOnTheServer, AQuickRingerLeavesTheComputerPlayersFlipping) {
+    const size_t wantedFlips = 12;
+    const auto ringEvery = std::chrono::milliseconds(200);
+    const char ringerName[] = "종지기";
+    std::string why;
+    ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    ChildProcess server;
+    ASSERT_TRUE(server.Start({ProgramPath("bell_server")}, {"LC_ALL=C.UTF-8"}));
+    ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), WAIT_MS));
+    std::vector<std::unique_ptr<ChildProcess>> bots;
+    for (const char* name : {u8"가람", u8"나리", u8"다온"}) {
+        bots.push_back(std::make_unique<ChildProcess>());
+        // A fifth of a person's pace: the bell sequence of 700 ms is still
+        // longer than the time between two rings.
+        ASSERT_TRUE(bots.back()->Start({ProgramPath("bell_bot"), "--speed", "5", "--name", name}, {"LC_ALL=C.UTF-8"}));
+    }
+    RawClient ringer;
+    ASSERT_TRUE(ringer.Connect());
+    ASSERT_TRUE(ringer.Send(RawClient::Join(ringerName)));
+    const std::string myTurn = std::string(ringerName) + " 님의 차례입니다";
+
+    size_t botFlips = 0;
+    size_t bellsHeard = 0;
+    GameMessage last = MakeMessage(MSG_STATE);
+    auto nextRing = std::chrono::steady_clock::now();
+    auto deadline = nextRing + std::chrono::milliseconds(SOAK_LIMIT_MS);
+    while (botFlips < wantedFlips && std::chrono::steady_clock::now() < deadline) {
+        if (std::chrono::steady_clock::now() >= nextRing) {
+            ASSERT_TRUE(ringer.Send(RawClient::Bell(ringerName)));
+            nextRing += ringEvery;
+        }
+        GameMessage message;
+        if (!ringer.Receive(message, 20)) continue;
+        if (message.type == MSG_BELL) ++bellsHeard;
+        if (message.type == MSG_NOTICE && myTurn == message.text) {
+            ASSERT_TRUE(ringer.Send(RawClient::Turn(ringerName)));
+        }
+        if (message.type != MSG_STATE) continue;
+        int seat = FlippedSeat(last, message);
+        if (seat >= 0 && !FieldsEqual(message.players[seat].name, NAME_SIZE, ringerName, sizeof(ringerName))) ++botFlips;
+        last = message;
+    }
+    EXPECT_GE(botFlips, wantedFlips) << bellsHeard << " bells heard";
+    EXPECT_GT(bellsHeard, botFlips) << "the rings came faster than the flips";
+    server.Signal(SIGTERM);
+    for (auto& bot : bots) EXPECT_EQ(bot->Wait(WAIT_MS), 0);
+}
+
 }  // namespace
