@@ -166,6 +166,7 @@ void TakePiles(Session& session) {
     gameServer.BroadcastNotice(session.notice);
     gameTable.CountWin(session.socket);
     gameTable.CollectPiles(session.socket);
+    turnClock.NextTurnShownAfter(TurnClock::BELL_PAUSE);
     gameTable.SetTurn(session.socket);
     gameServer.BroadcastState();
     gameTable.AnnounceTurn();

@@ -6,6 +6,7 @@
 namespace {
 
 void DealNewGame() {
+    turnClock.NextTurnShownAfter(TurnClock::COUNTDOWN_PAUSE);
     gameTable.BuildDeck();
     gameTable.Shuffle();
     gameTable.Deal(playerRegistry.GetHead(), TABLE_SEATS);

@@ -23,7 +23,7 @@ void BroadcastAbout(const char* name, const char* after) {
 
 }  // namespace
 
-TurnClock::TurnClock() : turnSeconds(0), watchedSerial(0), warned(false) {}
+TurnClock::TurnClock() : turnSeconds(0), watchedSerial(0), nextTurnPause(0), warned(false) {}
 
 bool TurnClock::Start() {
     return StartDetachedThread([this] { Run(); });
@@ -44,7 +44,8 @@ void TurnClock::Tick(Clock::time_point now) {
     if (!gameTable.IsInGame() || turn == nullptr) return;
     if (gameTable.TurnSerial() != watchedSerial) {
         watchedSerial = gameTable.TurnSerial();
-        turnSince = now;
+        turnSince = now + nextTurnPause;
+        nextTurnPause = std::chrono::milliseconds(0);
         warned = false;
     }
     Clock::duration lasted = now - turnSince;

@@ -16,6 +16,11 @@ public:
     // see whose card it was.
     static constexpr std::chrono::milliseconds AWAY_PAUSE{2000};
     static constexpr std::chrono::milliseconds TICK{100};
+    // What a console client shows before the table of the next turn: the
+    // countdown before a deal, the bell's strokes after a ring. A person
+    // cannot flip a card they have not seen, so this does not count.
+    static constexpr std::chrono::milliseconds COUNTDOWN_PAUSE{5000};
+    static constexpr std::chrono::milliseconds BELL_PAUSE{3500};
 
     TurnClock();
 
@@ -23,6 +28,9 @@ public:
     void SetTurnSeconds(int seconds) { turnSeconds = seconds; }
     // The thread starts; it runs as long as the process.
     bool Start();
+    // The turn that comes next starts to count only `pause` after it begins;
+    // under serverLock.
+    void NextTurnShownAfter(std::chrono::milliseconds pause) { nextTurnPause = pause; }
     // One look at the table; under serverLock.
     void Tick(Clock::time_point now);
 
@@ -35,5 +43,6 @@ private:
     int turnSeconds;
     uint64_t watchedSerial;
     Clock::time_point turnSince;
+    std::chrono::milliseconds nextTurnPause;
     bool warned;
 };

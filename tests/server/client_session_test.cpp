@@ -43,13 +43,15 @@ protected:
         gameServer.wholeRecordLimit = Connection::WHOLE_RECORD_LIMIT;
     }
 
-    // The server's own clock looks at the table `after` the moment it first
-    // saw the turn; no thread of its own runs in these tests.
-    static void ClockLooks(std::chrono::milliseconds after) {
+    // The server's own clock looks at the table `after` the turn showed on
+    // the players' screens, `shownAfter` its start (a deal's first turn shows
+    // after the clients' countdown); no thread of its own runs in these tests.
+    static void ClockLooks(std::chrono::milliseconds after,
+                           std::chrono::milliseconds shownAfter = TurnClock::COUNTDOWN_PAUSE) {
         std::lock_guard<std::mutex> guard(gameServer.serverLock);
         TurnClock::Clock::time_point now = TurnClock::Clock::now();
         turnClock.Tick(now);
-        turnClock.Tick(now + after);
+        turnClock.Tick(now + shownAfter + after);
     }
     static void KeepSeats() {
         std::lock_guard<std::mutex> guard(gameServer.serverLock);
@@ -602,6 +604,8 @@ TEST_F(SessionTest, IdlePlayersTurnIsPlayedByTheClockOnlyWithOne) {
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "no clock: the table waits";
 
     turnClock.SetTurnSeconds(10);
+    ClockLooks(std::chrono::seconds(9), std::chrono::milliseconds(0));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "the countdown before the table does not count";
     ClockLooks(std::chrono::seconds(6));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "not yet";
     ClockLooks(std::chrono::seconds(7));

@@ -84,7 +84,8 @@ protected:
         std::lock_guard<std::mutex> guard(gameServer.serverLock);
         TurnClock::Clock::time_point now = TurnClock::Clock::now();
         turnClock.Tick(now);
-        turnClock.Tick(now + after);
+        // A deal's first turn counts from the end of the clients' countdown.
+        turnClock.Tick(now + TurnClock::COUNTDOWN_PAUSE + after);
     }
 
     CapturedConsole console;
