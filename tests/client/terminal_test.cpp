@@ -28,14 +28,6 @@ namespace {
 
 constexpr int PATIENCE = 10000;  // milliseconds; only against hangs
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
 // The character that starts at each screen column of a line, as a UTF-8
 // terminal lays it out.
 std::vector<std::string> CharacterAtColumn(const std::string& line) {
@@ -149,7 +141,7 @@ public:
         return server.Send(entered) || Fail("no entry", why);
     }
 
-    std::vector<std::string> Screen(bool colours = false) { return Lines(terminal->Visible(colours)); }
+    std::vector<std::string> Screen(bool colours = false) { return CaptureLines(terminal->Visible(colours)); }
     // Waits until the window shows `utf8` on row `row` (negative: from the bottom).
     bool WaitForRow(int row, const std::string& utf8) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
@@ -355,7 +347,7 @@ TEST(ErrorWords, NoServerIsExplainedOnATerminal) {
     TmuxTerminal terminal("bell-client-test", 80, ProgramPath("bell_client") + "; sleep 60", 24);
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(terminal.WaitFor(ToUtf8("서버를 먼저 켜 주세요"), PATIENCE));
-    std::vector<std::string> lines = Lines(terminal.Capture());
+    std::vector<std::string> lines = CaptureLines(terminal.Capture());
     size_t words = FirstLineStartingWith(lines, ToUtf8("알림 : 서버가 응답하지"));
     ASSERT_LT(words, lines.size());
     ASSERT_GE(words, 2u);
@@ -444,8 +436,8 @@ TEST_P(ScrollingConsole, FourCardsLineUpInColourAndKoreanReads) {
     }
     EXPECT_EQ(plain.find("Ctrl-D"), std::string::npos) << "no status row";
 
-    std::vector<std::string> plainLines = Lines(plain);
-    std::vector<std::string> colourLines = Lines(screen);
+    std::vector<std::string> plainLines = CaptureLines(plain);
+    std::vector<std::string> colourLines = CaptureLines(screen);
     ASSERT_EQ(plainLines.size(), colourLines.size());
     size_t top = FirstLineStartingWith(plainLines, ToUtf8("┌"));
     ASSERT_LE(top + 16, plainLines.size()) << plain;

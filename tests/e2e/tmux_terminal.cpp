@@ -79,3 +79,11 @@ std::string StripEscapes(const std::string& text) {
     }
     return plain;
 }
+
+std::vector<std::string> CaptureLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}

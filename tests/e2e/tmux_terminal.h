@@ -3,9 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The standard output of a shell command.
 std::string RunCommand(const std::string& command);
+// The lines of a capture, each without its line end.
+std::vector<std::string> CaptureLines(const std::string& text);
 
 class TmuxTerminal {
 public:

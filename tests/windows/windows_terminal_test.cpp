@@ -37,14 +37,6 @@ struct WindowSize {
 
 std::ostream& operator<<(std::ostream& out, const WindowSize& size) { return out << size.columns << "x" << size.rows; }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
 size_t Count(const std::string& text, const std::string& piece) {
@@ -103,7 +95,7 @@ public:
         ASSERT_TRUE(server.Send(entered));
     }
 
-    std::vector<std::string> Screen(bool colours = false) { return Lines(terminal->Visible(colours)); }
+    std::vector<std::string> Screen(bool colours = false) { return CaptureLines(terminal->Visible(colours)); }
 
     // Waits until row `row` (negative: from the bottom) shows `utf8`, or is
     // exactly it with `whole`.
