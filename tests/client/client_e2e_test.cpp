@@ -17,6 +17,14 @@ constexpr int PATIENCE = 10000;  // milliseconds; only against hangs
 const std::string CONNECTED_LINE = "알림 : 토파룬 서버에 접속하였습니다.\n";
 const std::string NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
 
+// A record as the client's peer writes it: all zero but for these fields.
+GameMessage Message(MessageType type, const char* name, const char* text = "") {
+    GameMessage message = MakeMessage(type);
+    std::strcpy(message.name, name);
+    std::strcpy(message.text, text);
+    return message;
+}
+
 class ClientProgram : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,9 +44,7 @@ protected:
     void ExpectReceived(int type, const char* name, const char* text = "") {
         GameMessage received;
         ASSERT_TRUE(server.Receive(received, PATIENCE)) << "nothing of type " << type;
-        GameMessage expected = MakeMessage(static_cast<MessageType>(type));
-        std::strcpy(expected.name, name);
-        std::strcpy(expected.text, text);
+        GameMessage expected = Message(static_cast<MessageType>(type), name, text);
         EXPECT_EQ(std::memcmp(&received, &expected, MESSAGE_SIZE), 0) << "type " << received.type;
     }
 
@@ -107,8 +113,7 @@ TEST_F(ClientProgram, PlaysAConversationAndEndsWithCodeZeroAtEndOfInput) {
     Type("\n철수\n");
     ExpectReceived(MSG_JOIN, "철수");
 
-    GameMessage entered = MakeMessage(MSG_ENTERED);
-    std::strcpy(entered.name, "철수");
+    GameMessage entered = Message(MSG_ENTERED, "철수");
     entered.playerCount = 1;
     ASSERT_TRUE(server.Send(entered));
     ASSERT_TRUE(Shows("\r알림 : 철수님이 입장하였습니다\n\r알림 : 현재 총원은 1 명 입니다.\n"));
@@ -126,9 +131,7 @@ TEST_F(ClientProgram, PlaysAConversationAndEndsWithCodeZeroAtEndOfInput) {
     state.players[0].topFruit = 3;
     state.players[0].topCount = 5;
     ASSERT_TRUE(server.Send(state));
-    GameMessage chat = MakeMessage(MSG_CHAT);
-    std::strcpy(chat.name, "영희");
-    std::strcpy(chat.text, "반가워");
+    GameMessage chat = Message(MSG_CHAT, "영희", "반가워");
     ASSERT_TRUE(server.Send(chat));
     ASSERT_TRUE(Shows("[철수 : 0승0패] 14장" + std::string(21, ' ') + "[ : 0승0패] 0장\n"));
     ASSERT_TRUE(Shows("\r[영희] 반가워\n"));
@@ -145,13 +148,10 @@ TEST_F(ClientProgram, MessagesArrivingDuringTheBellWaitForIt) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     Type("철수\n");
     ExpectReceived(MSG_JOIN, "철수");
-    GameMessage entered = MakeMessage(MSG_ENTERED);
-    std::strcpy(entered.name, "철수");
+    GameMessage entered = Message(MSG_ENTERED, "철수");
     ASSERT_TRUE(server.Send(entered));
-    GameMessage bell = MakeMessage(MSG_BELL);
-    std::strcpy(bell.name, "영희");
-    GameMessage notice = MakeMessage(MSG_NOTICE);
-    std::strcpy(notice.text, "영희님이 카드 3장을 가져갑니다");
+    GameMessage bell = Message(MSG_BELL, "영희");
+    GameMessage notice = Message(MSG_NOTICE, "", "영희님이 카드 3장을 가져갑니다");
     ASSERT_TRUE(server.Send(bell));
     ASSERT_TRUE(server.Send(notice));
     const std::string bellLines = "땡! 땡! 땡! 땡! 땡! \r\n알림 : 영희님이 종을 쳤습니다\n";
@@ -166,12 +166,6 @@ TEST_F(ClientProgram, MessagesArrivingDuringTheBellWaitForIt) {
 
 namespace {
 
-GameMessage NoticeOf(const char* text) {
-    GameMessage notice = MakeMessage(MSG_NOTICE);
-    std::strcpy(notice.text, text);
-    return notice;
-}
-
 // A name the server refuses is asked for again; the next one joins.
 TEST_F(ClientProgram, RefusedNameIsAskedForAgain) {
     ASSERT_TRUE(server.Listen());
@@ -182,13 +176,12 @@ TEST_F(ClientProgram, RefusedNameIsAskedForAgain) {
         SCOPED_TRACE(ToUtf8(refusal));
         Type("철수\n");
         ExpectReceived(MSG_JOIN, "철수");
-        ASSERT_TRUE(server.Send(NoticeOf(refusal)));
+        ASSERT_TRUE(server.Send(Message(MSG_NOTICE, "", refusal)));
         ASSERT_TRUE(Shows("\r알림 : " + std::string(refusal) + "\n" + NAME_PROMPT));
     }
     Type("\n영희\n");
     ExpectReceived(MSG_JOIN, "영희");
-    GameMessage entered = MakeMessage(MSG_ENTERED);
-    std::strcpy(entered.name, "영희");
+    GameMessage entered = Message(MSG_ENTERED, "영희");
     entered.playerCount = 1;
     ASSERT_TRUE(server.Send(entered));
     Type("/t\n");
@@ -203,7 +196,7 @@ TEST_F(ClientProgram, TurnedAwayItSaysWhyAndEndsWithCodeOne) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     Type("철수\n");
     ExpectReceived(MSG_JOIN, "철수");
-    ASSERT_TRUE(server.Send(NoticeOf(JOIN_WAITING_LIST_FULL)));
+    ASSERT_TRUE(server.Send(Message(MSG_NOTICE, "", JOIN_WAITING_LIST_FULL)));
     server.CloseConnection();
     EXPECT_EQ(client.Wait(PATIENCE), 1);
     std::string ending = "\r알림 : " + std::string(JOIN_WAITING_LIST_FULL) + "\n에러 : 0\n알림 : 접속 거절 - " +
@@ -222,12 +215,9 @@ TEST_F(ClientProgram, FloodOfBellsDoesNotStallTheReading) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     Type("철수\n");
     ExpectReceived(MSG_JOIN, "철수");
-    GameMessage bell = MakeMessage(MSG_BELL);
-    std::strcpy(bell.name, "영희");
+    GameMessage bell = Message(MSG_BELL, "영희");
     for (int i = 0; i < BELLS; ++i) ASSERT_TRUE(server.Send(bell));
-    GameMessage chat = MakeMessage(MSG_CHAT);
-    std::strcpy(chat.name, "민수");
-    std::strcpy(chat.text, "아직 있니");
+    GameMessage chat = Message(MSG_CHAT, "민수", "아직 있니");
     ASSERT_TRUE(server.Send(chat));
     ASSERT_TRUE(Shows("\r[민수] 아직 있니\n"));
     std::string output = Output();
