@@ -2,13 +2,11 @@
 
 #include <cstring>
 
+#include "shared/game_notices.h"
 #include "shared/join_notices.h"
 
 namespace {
 
-const char TURN_SUFFIX[] = " 님의 차례입니다";
-const char GAME_WON_SUFFIX[] = "님이 이 게임에서 승리하였습니다";
-const char GAME_STOPPED[] = "게임이 중지되었습니다";
 constexpr int BOT_FIVE = 5;
 constexpr int BOT_FULL_TABLE = 4;
 
@@ -93,14 +91,14 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
         if (AsksForAnotherName(whole.c_str())) return BOT_NOTICE_NAME_REFUSED;
         if (TurnsAway(whole.c_str())) return BOT_NOTICE_TURNED_AWAY;
     }
-    if (EndsWith(text, length, TURN_SUFFIX)) {
-        size_t nameLength = length - std::strlen(TURN_SUFFIX);
+    if (EndsWith(text, length, TURN_NOTICE_END)) {
+        size_t nameLength = length - std::strlen(TURN_NOTICE_END);
         // Turns come only after the deal's table; one without it is no game.
         myTurn = tableKnown && nameLength == name.size() && std::memcmp(text, name.data(), nameLength) == 0;
         return BOT_NOTICE_TURN;
     }
-    if (EndsWith(text, length, GAME_WON_SUFFIX)) return BOT_NOTICE_GAME_WON;
-    if (FieldsEqual(text, TEXT_SIZE, GAME_STOPPED, sizeof(GAME_STOPPED))) {
+    if (EndsWith(text, length, GAME_WON_NOTICE_END)) return BOT_NOTICE_GAME_WON;
+    if (FieldsEqual(text, TEXT_SIZE, GAME_STOPPED_NOTICE, sizeof(GAME_STOPPED_NOTICE))) {
         ForgetTable();
         stopped = true;
         return BOT_NOTICE_GAME_STOPPED;

@@ -6,6 +6,7 @@
 
 #include "bot/bot_level.h"
 #include "shared/game_message.h"
+#include "shared/game_notices.h"
 
 constexpr int BOT_EXIT_USAGE = 2;
 constexpr int BOT_MAX_REACTION_MS = 60000;
@@ -13,7 +14,7 @@ constexpr int BOT_MAX_SPEED = 100;
 // The server names the player whose turn it is in a notice of at most 255
 // bytes; a longer name would be cut off there and the bot would never learn
 // that its turn has come.
-constexpr size_t BOT_MAX_NAME_BYTES = NOTICE_LIMIT - (sizeof(" 님의 차례입니다") - 1);
+constexpr size_t BOT_MAX_NAME_BYTES = NOTICE_LIMIT - (sizeof(TURN_NOTICE_END) - 1);
 
 class BotOptions {
 public:

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "shared/game_notices.h"
 
-// The ends and beginnings of the server's notices that say what happened.
-const char* const TURN_END = " 님의 차례입니다";
-const char* const OUT_END = "님이 모든 카드를 소모하여 패배하였습니다";
-const char* const WIN_END = "님이 이 게임에서 승리하였습니다";
-const char* const TAKES_MIDDLE = "님이 이겼습니다. ";
-const char* const MISS_START = "합이 5개인 과일이 없습니다. ";
-const char* const TAKEN_WORDS = "장의 카드를 가져갑니다";
+namespace {
 
 constexpr size_t MOST_SEATS_SEEN = SNAPSHOT_SLOTS;
 
@@ -67,18 +61,18 @@ bool TableNews::IsOut(const char* name) const {
 void TableNews::NoteNotice(const char* noticeText) {
     std::string text = noticeText;
     std::string name;
-    if (NameBefore(text, TURN_END, name)) {
+    if (NameBefore(text, TURN_NOTICE_END, name)) {
         turnName = name;
-    } else if (NameBefore(text, OUT_END, name)) {
+    } else if (NameBefore(text, OUT_NOTICE_END, name)) {
         out.push_back(name);
-    } else if (NameBefore(text, WIN_END, name)) {
+    } else if (NameBefore(text, GAME_WON_NOTICE_END, name)) {
         winner = name;
         turnName.clear();
-    } else if (verdictDue && StartsWith(text, ringer + TAKES_MIDDLE)) {
-        std::string count = text.substr(ringer.size() + std::strlen(TAKES_MIDDLE));
-        if (NameBefore(count, TAKEN_WORDS, count)) verdict = "카드 " + count + "장을 가져갑니다";
+    } else if (verdictDue && StartsWith(text, ringer + RING_WON_NOTICE_MIDDLE)) {
+        std::string count = text.substr(ringer.size() + std::strlen(RING_WON_NOTICE_MIDDLE));
+        if (NameBefore(count, RING_WON_NOTICE_END, count)) verdict = "카드 " + count + "장을 가져갑니다";
         verdictDue = false;
-    } else if (verdictDue && StartsWith(text, MISS_START)) {
+    } else if (verdictDue && StartsWith(text, RING_MISSED_NOTICE_START)) {
         verdict = "합이 5인 과일이 없습니다";
         verdictDue = false;
     }

@@ -14,6 +14,7 @@
 #include "server/globals.h"
 #include "server/notice_text.h"
 #include "server/server_console.h"
+#include "shared/game_notices.h"
 #include "shared/join_notices.h"
 
 namespace {
@@ -160,9 +161,9 @@ void TakePiles(Session& session) {
     gameServer.bellClaimed = true;
     NoticeText(session.notice)
         .AddField(session.buffer.name, NAME_SIZE)
-        .Add("님이 이겼습니다. ")
+        .Add(RING_WON_NOTICE_MIDDLE)
         .AddDecimal(gameTable.CountFaceUp())
-        .Add("장의 카드를 가져갑니다");
+        .Add(RING_WON_NOTICE_END);
     gameServer.BroadcastNotice(session.notice);
     gameTable.CountWin(session.socket);
     gameTable.CollectPiles(session.socket);
@@ -174,7 +175,7 @@ void TakePiles(Session& session) {
 
 void CountMiss(Session& session) {
     NoticeText(session.notice)
-        .Add("합이 5개인 과일이 없습니다. ")
+        .Add(RING_MISSED_NOTICE_START)
         .AddField(session.buffer.name, NAME_SIZE)
         .Add("님의 패가 늘어납니다");
     gameServer.BroadcastNotice(session.notice);

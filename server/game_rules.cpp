@@ -12,10 +12,10 @@
 #include "server/notice_text.h"
 #include "server/player_registry.h"
 #include "server/server_console.h"
+#include "shared/game_notices.h"
 
 namespace {
 
-const char* const TURN_NOTICE_END = " 님의 차례입니다";
 
 void BroadcastNameNotice(const char* name, const char* after) {
     char notice[NOTICE_LIMIT + 1];
@@ -151,7 +151,7 @@ bool GameTable::EliminateEmptyHands(int32_t& outCount) {
         if (player->handCount == 0 && player->active) {
             player->active = false;
             ++player->losses;
-            BroadcastNameNotice(player->name, "님이 모든 카드를 소모하여 패배하였습니다");
+            BroadcastNameNotice(player->name, OUT_NOTICE_END);
             if (turn == nullptr) return false;
         }
         if (!player->active) ++outCount;
@@ -165,7 +165,7 @@ bool GameTable::AnnounceWinner() {
     PlayerRecord* player = turn;
     for (int32_t seat = 0; seat < playerCount; ++seat, player = NextDealt(player)) {
         if (player->handCount < 1) continue;
-        BroadcastNameNotice(player->name, "님이 이 게임에서 승리하였습니다");
+        BroadcastNameNotice(player->name, GAME_WON_NOTICE_END);
         if (turn == nullptr) return false;
         ++player->wins;
         return true;

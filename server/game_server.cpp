@@ -11,6 +11,7 @@
 #include "server/notice_text.h"
 #include "server/send_flusher.h"
 #include "server/server_console.h"
+#include "shared/game_notices.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
         gameTable.ToggleInGame();
         gameTable.ClearAll();
         playerRegistry.RemovePlayer(socket);
-        BroadcastNotice("게임이 중지되었습니다");
+        BroadcastNotice(GAME_STOPPED_NOTICE);
     }
     // Its session wakes up from its receive and leaves.
     NetShutdown(socket);
@@ -205,7 +206,7 @@ void GameServer::KeepSeat(PlayerRecord* seat) {
 void GameServer::StopAbandonedGame() {
     gameTable.ToggleInGame();
     gameTable.ClearAll();
-    BroadcastNotice("게임이 중지되었습니다");
+    BroadcastNotice(GAME_STOPPED_NOTICE);
     RemoveAwaySeats();
 }
 

@@ -1,0 +1,18 @@
+// The parts of the server's game notices that the players' programs read to
+// learn what happened: the server composes its notices from them, and the
+// client and the computer player find names and counts by them. The record
+// and its types stay as they are.
+#pragma once
+
+// "<name> 님의 차례입니다"
+inline constexpr char TURN_NOTICE_END[] = " 님의 차례입니다";
+// "<name>님이 모든 카드를 소모하여 패배하였습니다"
+inline constexpr char OUT_NOTICE_END[] = "님이 모든 카드를 소모하여 패배하였습니다";
+// "<name>님이 이 게임에서 승리하였습니다"
+inline constexpr char GAME_WON_NOTICE_END[] = "님이 이 게임에서 승리하였습니다";
+// "<name>님이 이겼습니다. <count>장의 카드를 가져갑니다"
+inline constexpr char RING_WON_NOTICE_MIDDLE[] = "님이 이겼습니다. ";
+inline constexpr char RING_WON_NOTICE_END[] = "장의 카드를 가져갑니다";
+// "합이 5개인 과일이 없습니다. <name>님의 패가 늘어납니다"
+inline constexpr char RING_MISSED_NOTICE_START[] = "합이 5개인 과일이 없습니다. ";
+inline constexpr char GAME_STOPPED_NOTICE[] = "게임이 중지되었습니다";
