@@ -6,9 +6,9 @@
 // - when fewer than four are registered, at least one of them a person, and
 //   the table has been full before, a computer player sits down after a
 //   short pause, unless a person takes the seat first;
-// - at the end of a game, while more than four are registered, the computer
+// - before every deal, while more than four are registered, the computer
 //   player that sat down last gives its seat, so that whoever waits is dealt
-//   into the next game.
+//   into that game.
 #pragma once
 
 #include <chrono>
@@ -50,7 +50,7 @@ public:
     void Joined(const char* name, SocketHandle socket);
     // A joined connection has ended.
     void Left(SocketHandle socket);
-    // At a game's end, before the next deal.
+    // Before every deal.
     void GiveWay();
     // The timer's turn: the refill rule.
     void Tick(Clock::time_point now);
