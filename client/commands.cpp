@@ -9,7 +9,7 @@ struct Spelling {
     Command command;
 };
 
-// The design's spellings first; the Latin ones match in either case.
+// The classic spellings first; the Latin ones match in either case.
 const Spelling SPELLINGS[] = {
     {"/턴", Command::TURN},     {"/종", Command::BELL},     {"/카드", Command::TABLE},  {"/?", Command::HELP},
     {"/xjs", Command::TURN},    {"/t", Command::TURN},      {"/turn", Command::TURN},   {"/f", Command::TURN},

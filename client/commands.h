@@ -1,4 +1,4 @@
-// The keyboard's commands: the design's own spellings, the ones a Korean
+// The keyboard's commands: the classic spellings, the ones a Korean
 // keyboard gives with its input method off, and the short Latin ones a
 // player guesses first. Each is matched against the whole line.
 #pragma once
@@ -7,7 +7,7 @@ enum class Command { CHAT, TURN, BELL, TABLE, HELP, ALL_HELP, UNKNOWN };
 
 Command CommandOfLine(const char* line);
 
-// The design's help line, and the lines that list every spelling.
+// The classic help line, and the lines that list every spelling.
 extern const char* const HELP_LINE;
 constexpr int SPELLINGS_LINE_COUNT = 2;
 extern const char* const SPELLINGS_LINES[SPELLINGS_LINE_COUNT];

@@ -20,7 +20,7 @@ constexpr size_t WINNER_COLUMN = 52;
 constexpr size_t NEWS_NAME_LIMIT = 16;
 // The card row that no count of fruits reaches: the top card in words.
 constexpr int WORDS_ROW = CARD_ROWS - 2;
-constexpr size_t SCORE_SECOND_ENTRY = 41;  // where the design's block puts it
+constexpr size_t SCORE_SECOND_ENTRY = 41;  // as in the plain console's block
 constexpr size_t SCORE_NAME_LIMIT = 20;    // two entries always fit a row
 constexpr size_t STATUS_NAME_LIMIT = 16;
 

@@ -25,7 +25,7 @@ const char* const NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
 const char* const WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다";
 const char* const NO_RECEIVER_LINE = "에러 : 수신 스레드를 시작하지 못했습니다.";
 
-// What the end of the connection means, after the design's error line.
+// What the end of the connection means, after the plain "에러 : " line.
 // Each fits an 80-column line.
 const char* const NOT_SEATED_WORDS = "알림 : 게임 중이거나 자리가 차서 앉지 못했습니다. 잠시 후 다시 접속하세요";
 const char* const TURNED_AWAY_WORDS = "알림 : 접속 거절 - ";
@@ -78,8 +78,8 @@ bool GameClient::ReceiveFrom(SocketHandle socket, void* buffer, size_t size) {
 }
 
 // A client turned away before it had a seat says why and ends with an error
-// code, wherever its output goes; a seated one keeps the design's ending and
-// explains it on a terminal.
+// code, wherever its output goes; a seated one ends with the plain "에러 : "
+// line and explains it on a terminal.
 void GameClient::EndConnection(int error) {
     std::string turnedAway;
     bool wasSeated = false;
@@ -176,8 +176,9 @@ void GameClient::RunCommand(SocketHandle socket, const char* line) {
     }
 }
 
-// The design's line alone where its bytes are kept; the laid-out table and
-// the long spellings of help list everything.
+// The classic help line alone where its bytes are kept (a pipe, a file, the
+// plain console); the laid-out table and the long spellings of help list
+// everything.
 void GameClient::ShowHelp(bool everySpelling) {
     Console& console = StandardConsole();
     bool laidOut = console.HasFixedArea();

@@ -16,7 +16,7 @@ class MessagePacer {
 public:
     struct Entry {
         GameMessage message;
-        bool paced;    // its bell or countdown keeps the design's pauses
+        bool paced;    // its bell strokes or countdown seconds keep their pauses
         bool last;     // the connection has ended: nothing follows
         int endError;  // of the receive that ended it
     };

@@ -1,7 +1,7 @@
 // What happened at the table, as far as the client has seen it: whose turn
 // it is, who sat down before the first deal, who is out of this game, who
 // rang last and how it went, and who won the last game. The fixed table
-// shows it beside the cards; the messages keep the design's lines.
+// shows it beside the cards; the messages keep the plain console's lines.
 #pragma once
 
 #include <string>

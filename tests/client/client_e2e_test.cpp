@@ -85,7 +85,7 @@ TEST_F(ClientProgram, HelpAndAnAddressThatIsNoneAreAnsweredWithoutConnecting) {
 }
 
 // A server that closes before the client has a seat (a game runs, the table
-// is full) turns it away: the design's error line, then why in words, and an
+// is full) turns it away: the plain "에러 : " line, then why in words, and an
 // exit code that says it failed.
 TEST_F(ClientProgram, ServerThatClosesAtOnceEndsItWithCodeOneAndWordsAfterTheBanner) {
     const std::string notSeated = "에러 : 0\n알림 : 게임 중이거나 자리가 차서 앉지 못했습니다. 잠시 후 다시 접속하세요\n";

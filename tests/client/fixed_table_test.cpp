@@ -1,5 +1,5 @@
 // The table of the fixed area: names over the cards, the own seat and the
-// turn marked, the score block of the design, a status row; never wider than
+// turn marked, the plain console's score block, a status row; never wider than
 // the 80 columns it is drawn for, whatever the names.
 #include "client/fixed_table.h"
 

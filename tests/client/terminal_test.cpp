@@ -315,7 +315,7 @@ TEST_P(FixedLayout, OwnChatShowsOnce) {
 }
 
 // Each top card in words under its picture, the ringer at once on the row
-// below the status row, the design's bell in the messages.
+// below the status row, the plain console's bell lines in the messages.
 TEST_P(FixedLayout, FlipWordsAndTheRingerStandInTheTable) {
     TerminalClient client;
     START_OR_SKIP(client, GetParam());
@@ -336,7 +336,7 @@ TEST_P(FixedLayout, FlipWordsAndTheRingerStandInTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, FixedLayout, ::testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
 
-// No server at the address: the design's two lines, then what to do.
+// No server at the address: the plain console's two lines, then what to do.
 TEST(ErrorWords, NoServerIsExplainedOnATerminal) {
     std::string why;
     ASSERT_TRUE(EnterTestNetwork(why)) << why;
@@ -403,7 +403,7 @@ TEST(WindowChange, LaysTheScreenOutAgainAndFallsBackToScrollingWhenTooSmall) {
     ExpectFramesLineUp(ColumnsOf(lines), TOP_BORDER_ROW);
     EXPECT_NE(lines[FIRST_SCORE_ROW].find(ScoreOf("철수", 2, 1, 14)), std::string::npos) << "drawn again";
 
-    // Too few rows: the design's picture scrolls with everything else.
+    // Too few rows: the plain console's picture scrolls with everything else.
     ASSERT_TRUE(client.terminal->Resize(80, 20));
     ASSERT_TRUE(client.terminal->WaitFor(std::string(79, '='), PATIENCE));
     ASSERT_TRUE(client.terminal->Type("/?"));

@@ -156,7 +156,7 @@ TEST_F(RulesTest, RingerTakesEveryPileInRingOrderFromTheTurn) {
 // table's history does not tell.
 TEST_F(RulesTest, CollectedPilesAreShuffledOnlyWithTheOption) {
     using Order = std::vector<std::pair<int, int>>;
-    const Order designOrder = {{2, 2}, {2, 1}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {4, 3}, {1, 3}};
+    const Order pileByPileOrder = {{2, 2}, {2, 1}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {4, 3}, {1, 3}};
     auto collect = [this](bool shuffled, uint32_t seed) {
         gameTable.shuffleCollected = shuffled;
         gameTable.SeedShuffle(seed);
@@ -175,13 +175,13 @@ TEST_F(RulesTest, CollectedPilesAreShuffledOnlyWithTheOption) {
     };
     std::set<Order> orders;
     for (uint32_t seed = 1; seed <= 8; ++seed) {
-        EXPECT_EQ(collect(false, seed), designOrder);
+        EXPECT_EQ(collect(false, seed), pileByPileOrder);
         Order shuffled = collect(true, seed);
-        EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), designOrder.begin(), designOrder.end()));
+        EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), pileByPileOrder.begin(), pileByPileOrder.end()));
         orders.insert(shuffled);
     }
     EXPECT_GE(orders.size(), 7u) << "eight seeds, hardly ever the same order";
-    EXPECT_EQ(orders.count(designOrder), 0u);
+    EXPECT_EQ(orders.count(pileByPileOrder), 0u);
 }
 
 TEST_F(RulesTest, WinsAndLossesAreCountedWithTheirConsoleLines) {
