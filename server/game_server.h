@@ -24,8 +24,11 @@ public:
     GameServer();
     ~GameServer() override;
 
-    // Waits for one connection and starts its session; the socket, or 0 when
-    // no session was started.
+    // Waits for one connection and hands it to a session of its own, unless
+    // it is turned away (a game runs without --keep-seats, or its address or
+    // the connections not yet joined are at their limit). The socket handed
+    // over, or 0 when none was; the session owns it from then on and may
+    // already have closed it.
     SocketHandle AcceptOne();
 
     // A session's own connection, from its start until CloseConnection.

@@ -97,6 +97,8 @@ bool GameTable::BuildDeck() {
 bool GameTable::AddCard(int32_t fruit, int32_t count) {
     Card* card = new (std::nothrow) Card{fruit, count, deck};
     if (card == nullptr) {
+        // The registry's line for a failed allocation, kept byte for byte
+        // although it names the client list.
         StandardConsole().WriteLine("에러 : 클라이언트 링크드 리스트 생성을 실패했습니다");
         return false;
     }

@@ -1,4 +1,4 @@
-// The server's three long-lived objects, defined together in globals.cpp so
+// The server's five long-lived objects, defined together in globals.cpp so
 // that they are constructed in this order and destroyed in the reverse one.
 #pragma once
 

@@ -76,7 +76,7 @@ bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length);
 // connection (the receive then reports it); false when the time ran out.
 bool NetWaitReadable(SocketHandle socket, int milliseconds);
 
-// The server's side of a joined player's connection: the whole socket is
+// The server's side of every connection it accepts: the whole socket is
 // non-blocking (a per-call flag does not exist everywhere), every receive is
 // preceded by NetWaitReadable, and a send takes only what the socket holds
 // now; whatever is left waits in the connection's own queue until
