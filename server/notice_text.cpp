@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console/cp949.h"
 #include "shared/game_message.h"
+#include "text/cp949.h"
 
 NoticeText::NoticeText(char* buffer) : notice(buffer), length(0), full(false) {
     std::memset(buffer, 0, NOTICE_LIMIT + 1);

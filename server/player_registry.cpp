@@ -5,9 +5,9 @@
 #include <new>
 
 #include "platform/console/console.h"
-#include "platform/console/cp949.h"
 #include "server/game_table.h"
 #include "server/globals.h"
+#include "text/cp949.h"
 
 void KeepWholeName(char* nameField) {
     size_t length = FieldLength(nameField, NAME_SIZE);

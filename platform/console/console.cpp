@@ -6,18 +6,18 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console/ansi_colour.h"
-#include "platform/screen/ansi_screen.h"
-#include "platform/console/column_wrap.h"
-#include "platform/screen/console_screen.h"
-#include "platform/console/cp949.h"
 #include "platform/console/console_sink.h"
-#include "platform/screen/fixed_area_text.h"
-#include "platform/console/glyph_cache.h"
 #include "platform/console/line_reader.h"
-#include "platform/screen/screen_keyboard.h"
 #include "platform/console/terminal_charset.h"
 #include "platform/console/terminal_device.h"
+#include "platform/screen/ansi_screen.h"
+#include "platform/screen/console_screen.h"
+#include "platform/screen/fixed_area_text.h"
+#include "platform/screen/screen_keyboard.h"
+#include "text/ansi_colour.h"
+#include "text/column_wrap.h"
+#include "text/cp949.h"
+#include "text/glyph_cache.h"
 
 namespace {
 
@@ -45,7 +45,9 @@ struct PendingLead {
 
 struct Console::State {
     State(std::unique_ptr<ConsoleSink> sink, int outputFd, int inputFd, const ConsoleOptions& options)
-        : sink(std::move(sink)), options(options), charset(options.charset), glyphs(charset), reader(inputFd),
+        : sink(std::move(sink)), options(options), charset(options.charset), glyphs([this](const char* code, size_t length, TerminalGlyph& glyph) {
+              return charset.Encode(code, length, glyph);
+          }), reader(inputFd),
           inputEchoes(options.terminal && IsTerminal(inputFd)), device(inputFd, outputFd) {}
 
     std::unique_ptr<ConsoleSink> sink;

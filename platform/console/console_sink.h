@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/console/ansi_colour.h"
+#include "text/ansi_colour.h"
 
 class ConsoleSink {
 public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/windows_text.h"
+#include "platform/console/wide_text.h"
 
 namespace {
 

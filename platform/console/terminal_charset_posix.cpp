@@ -10,8 +10,8 @@
 #include <locale.h>
 #include <strings.h>
 
-#include "platform/console/box_drawing.h"
-#include "platform/console/terminal_glyph.h"
+#include "text/box_drawing.h"
+#include "text/terminal_glyph.h"
 
 namespace {
 

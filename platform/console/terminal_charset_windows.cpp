@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console/box_drawing.h"
-#include "platform/console/cp949.h"
-#include "platform/console/terminal_glyph.h"
-#include "platform/console/windows_console_widths.h"
-#include "platform/console/windows_text.h"
+#include "platform/console/console_widths.h"
+#include "platform/console/wide_text.h"
+#include "text/box_drawing.h"
+#include "text/cp949.h"
+#include "text/terminal_glyph.h"
 
 // On Windows the console layer's text stays CP949 all the way to the sink,
 // which hands it to the console as UTF-16; what is left to this class is

@@ -10,12 +10,31 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/console/fd_console_sink.h"
+#include "platform/console/console_sink.h"
 
 const int STANDARD_INPUT = STDIN_FILENO;
 const int STANDARD_OUTPUT = STDOUT_FILENO;
 
 namespace {
+
+// Everything written to a file descriptor, waiting while it is full.
+class FdConsoleSink : public ConsoleSink {
+public:
+    explicit FdConsoleSink(int fd) : fd(fd) {}
+
+    void Write(const std::string& bytes) override {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return;  // a closed pipe or a full disk costs the output, never the program
+            done += static_cast<size_t>(written);
+        }
+    }
+
+private:
+    int fd;
+};
 
 constexpr size_t KEY_CHUNK_BYTES = 256;
 constexpr size_t RESTORE_BYTES = 64;

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/windows_console_sink.h"
-#include "platform/console/windows_key_translator.h"
-#include "platform/console/windows_text.h"
+#include "platform/console/console_painter.h"
+#include "platform/console/console_sink.h"
+#include "platform/console/key_translator.h"
+#include "platform/console/wide_text.h"
 
 namespace {
 
@@ -32,6 +33,56 @@ bool IsConsole(HANDLE handle) {
     DWORD mode;
     return GetConsoleMode(handle, &mode) != 0;
 }
+
+// Output on Windows. To a console, the CP949 text goes out as UTF-16 through
+// the wide-character console call, so Korean shows whatever code page the
+// console has, and attributes and the laid-out screen go through the console
+// API (ConsolePainter); to a pipe or a file, the CP949 bytes go out as they
+// are.
+class WindowsConsoleSink : public ConsoleSink {
+public:
+    explicit WindowsConsoleSink(HANDLE handle) : handle(handle), console(IsConsole(handle)), painter(handle) {}
+
+    void Write(const std::string& bytes) override {
+        if (bytes.empty()) return;
+        if (console)
+            WriteToConsole(bytes);
+        else
+            WriteToFile(bytes);
+    }
+
+    void ChangeAttribute(std::string& pending, int attribute) override {
+        if (!console) {
+            ConsoleSink::ChangeAttribute(pending, attribute);
+            return;
+        }
+        Write(pending);
+        pending.clear();
+        painter.SetAttribute(attribute);
+    }
+
+private:
+    // The console gets text, already cut into whole characters, with peer
+    // text's control bytes already "?", and the laid-out screen's sequences,
+    // which the painter carries out with the console's own calls.
+    void WriteToConsole(const std::string& bytes) { painter.Write(bytes); }
+
+    void WriteToFile(const std::string& bytes) {
+        const char* next = bytes.data();
+        DWORD left = static_cast<DWORD>(bytes.size());
+        while (left > 0) {
+            DWORD written = 0;
+            // A closed pipe or a full disk costs the output, never the program.
+            if (!WriteFile(handle, next, left, &written, nullptr) || written == 0) return;
+            next += written;
+            left -= written;
+        }
+    }
+
+    HANDLE handle;
+    bool console;
+    ConsolePainter painter;
+};
 
 // Keyboard text from the console as UTF-16, turned into CP949 ("?" for what
 // CP949 cannot hold), with the console's carriage returns dropped so that a
@@ -59,7 +110,7 @@ long long ReadFileBytes(HANDLE file, char* buffer, size_t size) {
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
 }
 
-WindowsKeyTranslator translator;
+KeyTranslator translator;
 
 // What the console was set to before the keys were taken, for a Ctrl-C or a
 // closed window that ends the program meanwhile.

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/console/cp949.h"
+#include "text/cp949.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/console/cp949.h"
+#include "text/cp949.h"
 
 void FixedAreaText::Add(const char* text, int attribute) { Add(text, std::strlen(text), attribute); }
 

@@ -14,8 +14,8 @@
 #include "platform/console/program_arguments.h"
 #include "platform/console/terminal_charset.h"
 #include "platform/console/terminal_device.h"
-#include "platform/console/terminal_glyph.h"
-#include "platform/console/windows_text.h"
+#include "platform/console/wide_text.h"
+#include "text/terminal_glyph.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/console/ansi_colour.h"
+#include "text/ansi_colour.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/console/windows_key_translator.h"
+#include "platform/console/key_translator.h"
 
 #include <algorithm>
 
-#include "platform/console/windows_text.h"
+#include "platform/console/wide_text.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ const KeySequence* SequenceOf(WORD virtualKey) {
 
 }  // namespace
 
-void WindowsKeyTranslator::Take(const KEY_EVENT_RECORD& key, std::string& keys) {
+void KeyTranslator::Take(const KEY_EVENT_RECORD& key, std::string& keys) {
     wchar_t character = key.uChar.UnicodeChar;
     // A character composed with Alt and the number pad comes as Alt goes up.
     bool composed = !key.bKeyDown && key.wVirtualKeyCode == VK_MENU && character != 0;
@@ -56,7 +56,7 @@ void WindowsKeyTranslator::Take(const KEY_EVENT_RECORD& key, std::string& keys) 
     }
 }
 
-void WindowsKeyTranslator::Flush(std::string& keys) {
+void KeyTranslator::Flush(std::string& keys) {
     size_t whole = text.size();
     if (whole > 0 && text[whole - 1] >= 0xD800 && text[whole - 1] <= 0xDBFF) --whole;
     keys += WideToCp949(text.data(), whole);

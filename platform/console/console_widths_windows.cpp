@@ -1,4 +1,4 @@
-#include "platform/console/windows_console_widths.h"
+#include "platform/console/console_widths.h"
 
 #include <windows.h>
 

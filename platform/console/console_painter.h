@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-class WindowsConsolePainter {
+class ConsolePainter {
 public:
     // `handle` is a Windows HANDLE, kept here without <windows.h>.
-    explicit WindowsConsolePainter(void* handle) : handle(handle) {}
+    explicit ConsolePainter(void* handle) : handle(handle) {}
     // CP949 text with the laid-out screen's sequences among it; every
     // sequence and character comes whole.
     void Write(const std::string& bytes);

@@ -1,7 +1,6 @@
-#include "platform/console/glyph_cache.h"
+#include "text/glyph_cache.h"
 
-#include "platform/console/cp949.h"
-#include "platform/console/terminal_charset.h"
+#include "text/cp949.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ const TerminalGlyph& GlyphCache::LookUp(unsigned char lead, unsigned char trail)
     TerminalGlyph& glyph = glyphs[(lead - cp949::FIRST_LEAD) * cp949::TRAIL_SPAN + (trail - cp949::FIRST_TRAIL)];
     if (glyph.known) return glyph;
     const char code[] = {static_cast<char>(lead), static_cast<char>(trail)};
-    if (!charset.Encode(code, sizeof(code), glyph)) glyph = TerminalGlyph::Replacement();
+    if (!encode(code, sizeof(code), glyph)) glyph = TerminalGlyph::Replacement();
     glyph.known = true;
     return glyph;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/windows_key_translator.h"
+#include "platform/console/key_translator.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct KeyCase {
     std::string bytes;
 };
 
-TEST(WindowsKeyTranslator, KeysComeAsAnAnsiTerminalSendsThem) {
+TEST(KeyTranslator, KeysComeAsAnAnsiTerminalSendsThem) {
     const KeyCase cases[] = {
         {"a letter, down and up", {Key(L'a', 'A'), Key(L'a', 'A', 0, false)}, "a"},
         {"Hangul as CP949", {Key(L'\xAC00'), Key(L'\xC628')}, "가온"},
@@ -43,7 +43,7 @@ TEST(WindowsKeyTranslator, KeysComeAsAnAnsiTerminalSendsThem) {
         {"composed with Alt and the number pad", {Key(0, VK_MENU, LEFT_ALT_PRESSED), Key(L'\xAC00', VK_MENU, 0, false)}, "가"},
     };
     for (const KeyCase& test : cases) {
-        WindowsKeyTranslator translator;
+        KeyTranslator translator;
         std::string keys;
         for (const KEY_EVENT_RECORD& event : test.events) translator.Take(event, keys);
         translator.Flush(keys);
@@ -52,8 +52,8 @@ TEST(WindowsKeyTranslator, KeysComeAsAnAnsiTerminalSendsThem) {
 }
 
 // The two halves of an emoji may come in two reads of the console's events.
-TEST(WindowsKeyTranslator, HalvesOfOnePairInTwoReadsAreStillOneCharacter) {
-    WindowsKeyTranslator translator;
+TEST(KeyTranslator, HalvesOfOnePairInTwoReadsAreStillOneCharacter) {
+    KeyTranslator translator;
     std::string keys;
     translator.Take(Key(L'a'), keys);
     translator.Take(Key(0xD83D), keys);

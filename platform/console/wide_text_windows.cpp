@@ -1,8 +1,8 @@
-#include "platform/console/windows_text.h"
+#include "platform/console/wide_text.h"
 
 #include <windows.h>
 
-#include "platform/console/cp949.h"
+#include "text/cp949.h"
 
 namespace {
 

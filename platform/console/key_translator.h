@@ -9,7 +9,7 @@
 
 #include <string>
 
-class WindowsKeyTranslator {
+class KeyTranslator {
 public:
     // One key event; its text waits for Flush.
     void Take(const KEY_EVENT_RECORD& key, std::string& keys);

@@ -1,4 +1,4 @@
-#include "platform/console/box_drawing.h"
+#include "text/box_drawing.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,15 +2,20 @@
 // measured once: the table picture repeats the same few hundred characters.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
 
-#include "platform/console/terminal_glyph.h"
-
-class TerminalCharset;
+#include "text/terminal_glyph.h"
 
 class GlyphCache {
 public:
-    explicit GlyphCache(TerminalCharset& charset) : charset(charset) {}
+    // One CP949 character in the terminal's charset, measured as the terminal
+    // shows it; false when the charset has no such character.
+    using Encoder = std::function<bool(const char* code, size_t length, TerminalGlyph& glyph)>;
+
+    explicit GlyphCache(Encoder encode) : encode(std::move(encode)) {}
 
     const TerminalGlyph& LookUp(unsigned char lead, unsigned char trail);
     // "─", the fill behind a character whose right edge carries a line.
@@ -19,6 +24,6 @@ public:
     void Forget() { glyphs.clear(); }
 
 private:
-    TerminalCharset& charset;
+    Encoder encode;
     std::vector<TerminalGlyph> glyphs;  // filled on first use of each code
 };

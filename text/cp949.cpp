@@ -1,4 +1,4 @@
-#include "platform/console/cp949.h"
+#include "text/cp949.h"
 
 #include <algorithm>
 

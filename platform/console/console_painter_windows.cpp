@@ -1,13 +1,13 @@
-#include "platform/console/windows_console_painter.h"
+#include "platform/console/console_painter.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/console/ansi_colour.h"
-#include "platform/console/windows_console_widths.h"
-#include "platform/console/windows_text.h"
+#include "platform/console/console_widths.h"
+#include "platform/console/wide_text.h"
+#include "text/ansi_colour.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void WriteWide(HANDLE console, const wchar_t* text, size_t length) {
 
 }  // namespace
 
-void WindowsConsolePainter::Write(const std::string& bytes) {
+void ConsolePainter::Write(const std::string& bytes) {
     size_t at = 0;
     while (at < bytes.size()) {
         size_t end = bytes.find(ESCAPE, at);
@@ -63,13 +63,13 @@ void WindowsConsolePainter::Write(const std::string& bytes) {
     if (painting) PaintChanged();
 }
 
-void WindowsConsolePainter::SetAttribute(int newAttribute) {
+void ConsolePainter::SetAttribute(int newAttribute) {
     attribute = static_cast<unsigned short>(newAttribute);
     if (!painting) SetConsoleTextAttribute(handle, attribute);
 }
 
 // The sequence at `at`; returns where the text after it starts.
-size_t WindowsConsolePainter::Sequence(const std::string& bytes, size_t at) {
+size_t ConsolePainter::Sequence(const std::string& bytes, size_t at) {
     if (at + 1 >= bytes.size()) return bytes.size();
     char kind = bytes[at + 1];
     if (kind == '7' || kind == '8') {
@@ -87,7 +87,7 @@ size_t WindowsConsolePainter::Sequence(const std::string& bytes, size_t at) {
     return end + 1;
 }
 
-void WindowsConsolePainter::Control(char final, const std::string& parameters) {
+void ConsolePainter::Control(char final, const std::string& parameters) {
     std::vector<int> numbers = Numbers(parameters);
     switch (final) {
         case 'm':
@@ -126,7 +126,7 @@ void WindowsConsolePainter::Control(char final, const std::string& parameters) {
     }
 }
 
-void WindowsConsolePainter::Text(const std::wstring& text) {
+void ConsolePainter::Text(const std::wstring& text) {
     if (!painting) {
         Plain(text);
         return;
@@ -143,7 +143,7 @@ void WindowsConsolePainter::Text(const std::wstring& text) {
 
 // A character that does not fit at the end of a row starts the next one
 // while lines wrap, and is left out while they do not.
-void WindowsConsolePainter::Put(wchar_t character) {
+void ConsolePainter::Put(wchar_t character) {
     Row& row = rows[cursor.row];
     row.resize(std::min(cursor.index, row.size()));
     int used = 0;
@@ -159,7 +159,7 @@ void WindowsConsolePainter::Put(wchar_t character) {
     changed[cursor.row] = true;
 }
 
-void WindowsConsolePainter::LineFeed() {
+void ConsolePainter::LineFeed() {
     cursor.index = 0;
     if (cursor.row == regionBottom)
         ScrollRegion();
@@ -169,7 +169,7 @@ void WindowsConsolePainter::LineFeed() {
 
 // The region's rows move up one, in the console as here; a row that was
 // still to be written out moves with its content.
-void WindowsConsolePainter::ScrollRegion() {
+void ConsolePainter::ScrollRegion() {
     if (regionBottom > regionTop) {
         SMALL_RECT moved = {left, static_cast<SHORT>(top + regionTop + 1), static_cast<SHORT>(left + width - 1),
                             static_cast<SHORT>(top + regionBottom)};
@@ -190,7 +190,7 @@ void WindowsConsolePainter::ScrollRegion() {
     Blank(regionBottom);
 }
 
-void WindowsConsolePainter::MoveTo(int row, int column) {
+void ConsolePainter::MoveTo(int row, int column) {
     if (!painting) {
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (!GetConsoleScreenBufferInfo(handle, &info)) return;
@@ -209,7 +209,7 @@ void WindowsConsolePainter::MoveTo(int row, int column) {
 }
 
 // The laid-out screen starts: the window as it is now, blank.
-void WindowsConsolePainter::EraseScreen() {
+void ConsolePainter::EraseScreen() {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(handle, &info)) return;
     painting = true;
@@ -227,7 +227,7 @@ void WindowsConsolePainter::EraseScreen() {
     regionBottom = height - 1;
 }
 
-void WindowsConsolePainter::Blank(int row) {
+void ConsolePainter::Blank(int row) {
     if (blank[row]) return;
     COORD start = {left, static_cast<SHORT>(top + row)};
     DWORD filled = 0;
@@ -238,7 +238,7 @@ void WindowsConsolePainter::Blank(int row) {
 
 // The cursor's row goes out last, so that the console's cursor ends where
 // the screen's stands, however wide the characters before it are.
-void WindowsConsolePainter::PaintChanged() {
+void ConsolePainter::PaintChanged() {
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
         if (changed[row] && row != cursor.row) PaintRow(row, false);
     PaintRow(cursor.row, true);
@@ -246,7 +246,7 @@ void WindowsConsolePainter::PaintChanged() {
 }
 
 // A row is blanked and written out whole from its first column.
-void WindowsConsolePainter::PaintRow(int row, bool withCursor) {
+void ConsolePainter::PaintRow(int row, bool withCursor) {
     changed[row] = false;
     Blank(row);
     COORD start = {left, static_cast<SHORT>(top + row)};
@@ -272,4 +272,4 @@ void WindowsConsolePainter::PaintRow(int row, bool withCursor) {
     if (withCursor) SetConsoleCursorPosition(handle, cursorPlace);
 }
 
-void WindowsConsolePainter::Plain(const std::wstring& text) { WriteWide(handle, text.data(), text.size()); }
+void ConsolePainter::Plain(const std::wstring& text) { WriteWide(handle, text.data(), text.size()); }

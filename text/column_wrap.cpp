@@ -1,4 +1,4 @@
-#include "platform/console/column_wrap.h"
+#include "text/column_wrap.h"
 
 bool ColumnWrap::BreaksBefore(int columns) {
     if (column + columns <= COLUMNS) return false;
