@@ -1,10 +1,19 @@
 # The Windows setup program (CPack's NSIS generator, run by Debian's makensis)
 # and the portable .zip: the four programs at the top of the install folder,
-# the README, Start-menu entries that start bell_play, and console settings
-# with a font that has Hangul for the consoles those entries open. The
-# uninstaller removes all of it again.
+# the README and the licence, Start-menu entries that start bell_play, and
+# console settings with a font that has Hangul for the consoles those entries
+# open. The uninstaller removes all of it again.
 install(TARGETS bell_server bell_client bell_bot bell_play RUNTIME DESTINATION .)
 install(FILES README.md docs/hosting.md DESTINATION .)
+
+# makensis reads a licence page without a byte-order mark in the system's
+# ANSI code page, which would garble the authors' Hangul; Notepad opens the
+# installed copy as UTF-8 for the same reason.
+string(ASCII 239 187 191 utf8_byte_order_mark)
+file(READ LICENSE licence_text)
+file(WRITE ${CMAKE_BINARY_DIR}/LICENSE.txt "${utf8_byte_order_mark}${licence_text}")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt)
+install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME bell-game)

@@ -56,6 +56,8 @@ grep -qx "Exec=$games/bell_play" "$desktop" && grep -qx "Terminal=true" "$deskto
 copyright=/usr/share/doc/$package_name/copyright
 head -n 1 "$copyright" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
   fail "$copyright 이(가) 데비안 형식이 아닙니다."
+grep -qx "License: Expat" "$copyright" && grep -q "^ Permission is hereby granted, free of charge" "$copyright" ||
+  fail "$copyright 에 MIT 사용 허가가 없습니다."
 description=$(dpkg-deb -f "$deb" Description)
 synopsis=$(head -n 1 <<<"$description")
 [ "$(sed -n 2p <<<"$description" | sed 's/^ //')" != "$synopsis" ] || fail "꾸러미 설명의 첫 줄이 요약의 되풀이입니다."

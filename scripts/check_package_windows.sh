@@ -14,6 +14,8 @@ cd "$(dirname "$0")/.."
 make package-windows
 make all >/dev/null
 setup=$(realpath build-package-windows/bell-game-*-win64.exe)
+unzip -p build-package-windows/bell-game-*-win64.zip '*/LICENSE.txt' | grep "MIT License" >/dev/null ||
+  { say_error "에러 : zip 에 LICENSE.txt 가 없습니다."; exit 1; }
 linux_build=$(realpath build)
 work=$(mktemp -d "${TMPDIR:-/tmp}/bell-package-windows.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -56,6 +58,7 @@ timeout 900 "${isolate[@]}" bash -euo pipefail -c '
   for program in bell_play bell_server bell_client bell_bot; do
     [ -f "$folder/$program.exe" ] || fail "$program.exe 이(가) 설치되지 않았습니다."
   done
+  grep -q "MIT License" "$folder/LICENSE.txt" || fail "LICENSE.txt 에 MIT 사용 허가가 없습니다."
   for entry in "혼자 하기" "친구들과 탁자 열기" "친구의 탁자에 들어가기" Uninstall; do
     [ -f "$menu/$entry.lnk" ] || fail "시작 메뉴에 $entry 이(가) 없습니다 : $(ls "$menu" 2>&1)"
   done

@@ -24,7 +24,7 @@ requirements() {
     windows) echo "g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64:/usr/share/mingw-w64 googletest:/usr/src/googletest wine:wine wine64:/usr/lib/wine/wine64" ;;
     ci) echo "clang:clang libclang-rt-dev:/usr/lib/llvm-14/lib/clang valgrind:valgrind" ;;
     package) echo "dpkg-dev:dpkg-shlibdeps man-db:man systemd:systemd-analyze" ;;
-    installer) echo "nsis:makensis" ;;
+    installer) echo "nsis:makensis unzip:unzip" ;;
     *) say_error "에러 : 알 수 없는 묶음입니다 - $1 (build, test, windows, ci, package, installer)"; exit 2 ;;
   esac
 }
