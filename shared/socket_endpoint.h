@@ -1,5 +1,5 @@
 // The program's main socket and its role: the listening socket of the server,
-// the connection to the server in the client.
+// the connection to the server in the client and the computer player.
 #pragma once
 
 #include <cstdint>
