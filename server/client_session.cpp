@@ -237,6 +237,7 @@ void Leave(Session& session) {
     // No record names this connection any more, and its thread ends here:
     // only now may the system hand the number out again.
     gameServer.CloseConnection(session.socket);
+    gameServer.SettleDepartures();
 }
 
 }  // namespace
@@ -256,7 +257,11 @@ void ClientSession(SocketHandle socket) {
         bool ring = session.buffer.type == MSG_BELL;
         uint64_t versionBefore = gameServer.tableVersion;
         bool tookPiles = HandleMessage(session);
-        if (!tookPiles) FinishHandling(session.buffer);
+        if (tookPiles) {
+            gameServer.SettleDepartures();
+        } else {
+            FinishHandling(session.buffer);
+        }
         session.allowance.NoteHandled(ring && !tookPiles, versionBefore, gameServer.tableVersion);
         gameServer.serverLock.unlock();
     }

@@ -14,20 +14,21 @@ void DealNewGame() {
     gameTable.AnnounceTurn();
 }
 
-// Whoever waits beyond the four is dealt in before a computer player.
+// Whoever waits beyond the four is dealt in before a computer player; whom
+// the announcement lost has left before the table is dealt.
 void AnnounceNewGame(GameMessage& buffer) {
+    gameServer.SettleDepartures();
     computerSeats.GiveWay();
     buffer.type = MSG_NEW_GAME;
     gameServer.Broadcast(buffer);
+    gameServer.SettleDepartures();
 }
 
 // A table of four is dealt at once; fewer wait for a fourth.
 void DealNextGame(GameMessage& buffer) {
     if (playerRegistry.TableIsFull()) {
         AnnounceNewGame(buffer);
-        // A connection that failed during the announcement stopped the game
-        // or took its seat; a deal now would leave cards on a table that is
-        // not in play, or deal a player twice.
+        // A departure the announcement caused has stopped the game already.
         if (!gameTable.IsInGame()) return;
         if (playerRegistry.TableIsFull()) {
             DealNewGame();
@@ -46,8 +47,6 @@ void EndGame(GameMessage& buffer) {
 void RunEndOfMessageChecks(GameMessage& buffer) {
     if (playerRegistry.TableIsFull() && !gameTable.IsInGame()) {
         AnnounceNewGame(buffer);
-        // A connection that failed during the announcement may have left too
-        // few players for a table.
         if (playerRegistry.TableIsFull()) {
             gameTable.ToggleInGame();
             DealNewGame();
@@ -65,6 +64,8 @@ void PlayFlip() {
 }
 
 void FinishHandling(GameMessage& buffer) {
+    gameServer.SettleDepartures();
     RunEndOfMessageChecks(buffer);
+    gameServer.SettleDepartures();
     gameServer.bellClaimed = false;
 }

@@ -1,7 +1,6 @@
-// The rules played on the dealt cards. Every notice may meet a failed send,
-// and the cleanup of that connection stops the game and clears the table
-// (`turn` becomes none) before it frees the player's record; so after each
-// notice a rule that walks the players first checks that `turn` is still set.
+// The rules played on the dealt cards. A notice that fails to reach a player
+// only marks that connection: its departure waits until the rule is done, so
+// the records a rule walks stay as they are while it walks them.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "shared/game_notices.h"
 
 namespace {
-
 
 void BroadcastNameNotice(const char* name, const char* after) {
     char notice[NOTICE_LIMIT + 1];
@@ -139,34 +137,32 @@ bool GameTable::CountScore(SocketHandle socket, int32_t PlayerRecord::*score, co
 }
 
 bool GameTable::CheckGameOver() {
-    int32_t outCount = 0;
-    if (turn == nullptr || !EliminateEmptyHands(outCount)) return false;
-    return outCount == playerCount - 1 && AnnounceWinner();
+    if (turn == nullptr) return false;
+    return EliminateEmptyHands() == playerCount - 1 && AnnounceWinner();
 }
 
-// False when the game was stopped while the eliminations were announced.
-bool GameTable::EliminateEmptyHands(int32_t& outCount) {
+// How many dealt players are out, those just eliminated with them.
+int32_t GameTable::EliminateEmptyHands() {
+    int32_t outCount = 0;
     PlayerRecord* player = turn;
     for (int32_t seat = 0; seat < playerCount; ++seat, player = NextDealt(player)) {
         if (player->handCount == 0 && player->active) {
             player->active = false;
             ++player->losses;
             BroadcastNameNotice(player->name, OUT_NOTICE_END);
-            if (turn == nullptr) return false;
         }
         if (!player->active) ++outCount;
     }
-    return true;
+    return outCount;
 }
 
 // The first dealt player from the turn who still holds cards wins; false when
-// nobody does, or when the game was stopped while the winner was announced.
+// nobody does.
 bool GameTable::AnnounceWinner() {
     PlayerRecord* player = turn;
     for (int32_t seat = 0; seat < playerCount; ++seat, player = NextDealt(player)) {
         if (player->handCount < 1) continue;
         BroadcastNameNotice(player->name, GAME_WON_NOTICE_END);
-        if (turn == nullptr) return false;
         ++player->wins;
         return true;
     }

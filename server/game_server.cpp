@@ -1,8 +1,8 @@
 #include "server/game_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
-#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/net/thread.h"
@@ -135,13 +135,50 @@ std::shared_ptr<Connection> GameServer::NewConnection(SocketHandle socket) {
     return std::make_shared<Connection>(socket, TheSendFlusher(), limits);
 }
 
-bool GameServer::SendTo(SocketHandle socket, const GameMessage& message) {
+bool GameServer::SendTo(SocketHandle socket, const GameMessage& message, FailureLine line) {
     // An away seat hears nothing and fails nothing.
     if (socket == AWAY_SOCKET) return true;
-    Connection& connection = ConnectionFor(socket);
-    if (connection.Send(message)) return true;
-    CleanUpConnection(socket, connection.FailureError());
+    if (ConnectionFor(socket).Send(message)) return true;
+    NoteFailedSend(socket, line);
     return false;
+}
+
+void GameServer::NoteFailedSend(SocketHandle socket, FailureLine line) {
+    if (ConnectionFor(socket).HasDeparted()) {
+        if (line == FailureLine::EACH_TIME) PrintTransferFailure(socket);
+        return;
+    }
+    auto found = std::find_if(failedSends.begin(), failedSends.end(),
+                              [socket](const FailedSend& failed) { return failed.socket == socket; });
+    if (found == failedSends.end()) {
+        failedSends.push_back(FailedSend{socket, line == FailureLine::NONE ? 0 : 1});
+    } else if (line == FailureLine::EACH_TIME) {
+        ++found->failureLines;
+    }
+}
+
+int GameServer::TakeFailedSend(SocketHandle socket) {
+    auto found = std::find_if(failedSends.begin(), failedSends.end(),
+                              [socket](const FailedSend& failed) { return failed.socket == socket; });
+    if (found == failedSends.end()) return 0;
+    int lines = found->failureLines;
+    failedSends.erase(found);
+    return lines;
+}
+
+void GameServer::SettleDepartures() {
+    while (!failedSends.empty()) {
+        SocketHandle socket = failedSends.front().socket;
+        Depart(socket, ConnectionFor(socket).FailureError());
+    }
+}
+
+void GameServer::Depart(SocketHandle socket, int errorNumber) {
+    int failureLines = TakeFailedSend(socket);
+    CleanUpConnection(socket, errorNumber);
+    // Whom the departure's own notices failed leaves within it.
+    SettleDepartures();
+    for (int line = 0; line < failureLines; ++line) PrintTransferFailure(socket);
 }
 
 bool GameServer::ReceiveFrom(Connection& connection, GameMessage& buffer, FloodAllowance& allowance) {
@@ -164,7 +201,7 @@ bool GameServer::ReceiveFrom(Connection& connection, GameMessage& buffer, FloodA
         errorNumber = connection.FailureError();
     }
     if (received && !connection.HasDeparted()) return true;
-    CleanUpConnection(connection.Socket(), errorNumber);
+    Depart(connection.Socket(), errorNumber);
     return false;
 }
 
@@ -240,42 +277,25 @@ void GameServer::AnnounceDeparture(const char* name) {
     Broadcast(left);
 }
 
-bool GameServer::Broadcast(const GameMessage& message) {
-    // A departure changes the ring being walked: the failed leave after it.
-    std::vector<SocketHandle> failed;
+void GameServer::Broadcast(const GameMessage& message) {
     PlayerRecord* player = playerRegistry.GetHead();
     for (int32_t sent = 0; sent < playerRegistry.GetCount(); ++sent, player = player->next) {
-        // An away seat hears nothing and fails nothing.
-        if (player->socket == AWAY_SOCKET) continue;
-        if (!ConnectionFor(player->socket).Send(message)) failed.push_back(player->socket);
+        SendTo(player->socket, message, FailureLine::ONCE);
     }
-    for (SocketHandle socket : failed) {
-        Connection& connection = ConnectionFor(socket);
-        // A notice the departure of another one broadcast has let it go already.
-        if (connection.HasDeparted()) continue;
-        CleanUpConnection(socket, connection.FailureError());
-        PrintTransferFailure(socket);
-    }
-    return failed.empty();
 }
 
-bool GameServer::BroadcastNotice(const char* text) {
-    Broadcast(MakeNotice(text));
-    return true;
-}
+void GameServer::BroadcastNotice(const char* text) { Broadcast(MakeNotice(text)); }
 
 bool GameServer::SendNotice(SocketHandle socket, const char* text) {
-    if (SendTo(socket, MakeNotice(text))) return true;
-    PrintTransferFailure(socket);
-    return false;
+    return SendTo(socket, MakeNotice(text), FailureLine::EACH_TIME);
 }
 
-bool GameServer::BroadcastState() {
+void GameServer::BroadcastState() {
     ++tableVersion;
-    return Broadcast(MakeState());
+    Broadcast(MakeState());
 }
 
-bool GameServer::SendState(SocketHandle socket) { return SendTo(socket, MakeState()); }
+void GameServer::SendState(SocketHandle socket) { SendTo(socket, MakeState(), FailureLine::NONE); }
 
 GameMessage GameServer::MakeState() {
     GameMessage state = MakeMessage(MSG_STATE);

@@ -1,7 +1,9 @@
 // The server's global object: the listening endpoint, the bell arbitration
 // flag and serverLock, and every send and receive the server makes. A failed
 // transfer ends that connection here: the player is removed and a running
-// game is stopped for everybody.
+// game is stopped for everybody. A send that fails only marks its
+// connection; its departure runs at the next safe point
+// (SettleDepartures), never while a rule walks the table.
 #pragma once
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/net/net.h"
 #include "server/connection.h"
@@ -40,21 +43,25 @@ public:
     void NoteJoined(SocketHandle socket);
 
     void PrintRoster();
-    // Never waits for the peer: what its socket does not take now is queued.
-    bool SendTo(SocketHandle socket, const GameMessage& message);
     // Waits for a whole message that the sender's allowance admits, without
     // serverLock, then takes it: the lock is held on return whatever the
     // outcome, and the caller releases it. False once the connection has
     // ended, whoever noticed it first: its records are no longer handled.
     bool ReceiveFrom(Connection& connection, GameMessage& buffer, FloodAllowance& allowance);
-    // Every registered player is sent the record; connections that fail on
-    // the way leave once all have been sent it. False when one failed.
-    bool Broadcast(const GameMessage& message);
-    bool BroadcastNotice(const char* text);
+    // Every registered player is sent the record. Never waits for a peer:
+    // what its socket does not take now is queued.
+    void Broadcast(const GameMessage& message);
+    void BroadcastNotice(const char* text);
+    // False when the send failed.
     bool SendNotice(SocketHandle socket, const char* text);
-    bool BroadcastState();
+    void BroadcastState();
     // The snapshot to one player only.
-    bool SendState(SocketHandle socket);
+    void SendState(SocketHandle socket);
+    // Runs the departures of the connections whose sends failed, in the
+    // order they failed, and those their own notices cause. Called where no
+    // rule is walking the table: after each step of a handling, before
+    // serverLock is let go.
+    void SettleDepartures();
     // Ends a player's connection from the server's side: the record goes
     // now, and MSG_LEFT with it; the session only closes the connection.
     void DismissPlayer(SocketHandle socket);
@@ -86,7 +93,22 @@ public:
     std::atomic<uint64_t> tableVersion;
 
 private:
-    // The departure of a connection, run once whoever notices it first.
+    // How many "통신에 실패" lines a failed send owes: a notice's failure is
+    // told every time, a broadcast's once, a snapshot's never.
+    enum class FailureLine { NONE, ONCE, EACH_TIME };
+    struct FailedSend {
+        SocketHandle socket;
+        int failureLines;
+    };
+
+    bool SendTo(SocketHandle socket, const GameMessage& message, FailureLine line);
+    void NoteFailedSend(SocketHandle socket, FailureLine line);
+    // The lines the connection's failed sends owe, and it is no longer
+    // waiting for its departure.
+    int TakeFailedSend(SocketHandle socket);
+    // The departure of a connection, run once, with the departures its
+    // notices caused and then the lines its failed sends owe.
+    void Depart(SocketHandle socket, int errorNumber);
     void CleanUpConnection(SocketHandle socket, int errorNumber);
     // The seat plays on without its player; the others are told once.
     void KeepSeat(PlayerRecord* seat);
@@ -104,6 +126,8 @@ private:
     ConnectionCounts counts;
     // Connections whose departure needs no MSG_LEFT from their session.
     std::set<SocketHandle> departuresTold;
+    // Failed, and waiting for their departure, in the order they failed.
+    std::vector<FailedSend> failedSends;
 
     // The last accept failed for want of descriptors; only the accept loop
     // touches it.

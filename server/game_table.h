@@ -82,7 +82,7 @@ private:
     static PlayerRecord* NextDealt(PlayerRecord* player);
     // One more of a dealt player's wins or losses, with its console line.
     bool CountScore(SocketHandle socket, int32_t PlayerRecord::*score, const char* before, const char* after);
-    bool EliminateEmptyHands(int32_t& outCount);
+    int32_t EliminateEmptyHands();
     bool AnnounceWinner();
 
     PlayerRecord* turn;

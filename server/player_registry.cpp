@@ -27,9 +27,7 @@ PlayerRecord::~PlayerRecord() {
     DestroyCards(faceUp);
 }
 
-PlayerRegistry::PlayerRegistry() : tail(nullptr), head(nullptr), count(0) {
-    std::memset(lastRemovedName, 0, sizeof(lastRemovedName));
-}
+PlayerRegistry::PlayerRegistry() : tail(nullptr), head(nullptr), count(0) {}
 
 // Only a process exit gets here; no session is left to close its connection.
 PlayerRegistry::~PlayerRegistry() {
@@ -86,7 +84,6 @@ void PlayerRegistry::Unlink(PlayerRecord* record) {
         if (record == tail) tail = record->prev;
     }
     --count;
-    std::memcpy(lastRemovedName, record->name, NAME_SIZE);
     delete record;
 }
 
@@ -145,9 +142,4 @@ bool PlayerRegistry::HoldsTableSeat(SocketHandle socket) const {
         if (record->socket == socket) return true;
     }
     return false;
-}
-
-uint32_t PlayerRegistry::CopyLastRemovedName(char* destination, size_t size) const {
-    CopyField(destination, size, lastRemovedName, NAME_SIZE);
-    return static_cast<uint32_t>(FieldLength(destination, size) + 1);
 }

@@ -93,12 +93,10 @@ public:
     bool TableIsFull() const;
     // The connection's player is one of the first TABLE_SEATS from the head.
     bool HoldsTableSeat(SocketHandle socket) const;
-    uint32_t CopyLastRemovedName(char* destination, size_t size) const;
 
 private:
     void Unlink(PlayerRecord* record);
 
-    char lastRemovedName[NAME_SIZE];
     PlayerRecord* tail;
     PlayerRecord* head;
     int32_t count;

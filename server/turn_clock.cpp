@@ -36,6 +36,7 @@ void TurnClock::Run() {
         Clock::time_point now = Clock::now();
         Tick(now);
         computerSeats.Tick(now);
+        gameServer.SettleDepartures();
     }
 }
 
@@ -62,8 +63,6 @@ void TurnClock::Tick(Clock::time_point now) {
 }
 
 void TurnClock::FlipFor(const char* noticeEnd) {
-    // The notice may meet a failed send that stops the game and frees the
-    // records: the flip then finds another turn, or none.
     PlayerRecord* turn = gameTable.GetTurnPlayer();
     SocketHandle socket = turn->socket;
     if (noticeEnd != nullptr) BroadcastAbout(turn->name, noticeEnd);

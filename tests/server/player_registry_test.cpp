@@ -199,27 +199,6 @@ TEST(PlayerRegistry, DestructorClosesEveryRemainingConnection) {
     }
 }
 
-TEST(PlayerRegistry, LastRemovedNameIsCopiedWithItsTerminator) {
-    Letters letters;
-    PlayerRegistry registry;
-    char copy[NAME_SIZE];
-    std::memset(copy, 'x', sizeof(copy));
-    EXPECT_EQ(registry.CopyLastRemovedName(copy, sizeof(copy)), 1u);
-    EXPECT_EQ(std::string(copy, sizeof(copy)), std::string(NAME_SIZE, '\0'));
-
-    registry.AddPlayer("abc", letters.SocketOf('A'));
-    registry.AddPlayer("de", letters.SocketOf('B'));
-    registry.RemovePlayer(letters.SocketOf('A'));
-    std::memset(copy, 'x', sizeof(copy));
-    EXPECT_EQ(registry.CopyLastRemovedName(copy, sizeof(copy)), 4u);
-    EXPECT_EQ(std::string(copy, sizeof(copy)), std::string("abc") + std::string(NAME_SIZE - 3, '\0'));
-
-    CapturedConsole console;
-    EXPECT_FALSE(registry.RemovePlayer(letters.SocketOf('C')));
-    EXPECT_EQ(registry.CopyLastRemovedName(copy, sizeof(copy)), 4u) << "a failed removal keeps the name";
-    Empty(registry);
-}
-
 TEST(PlayerRegistry, IsActiveOnlyForAnActiveDealtRecordOfThatConnection) {
     Letters letters;
     PlayerRegistry registry;
