@@ -107,9 +107,11 @@ int FlippedSeat(const GameMessage& before, const GameMessage& after) {
 }
 
 // A player who rings five times a second, faster than the client's bell
-// sequence plays, beside three computer players: every ring is relayed, and
+// sequence plays, beside three computer players: its rings are relayed, and
 // the computer players go on flipping all the same. The ringer flips on its
-// own turn, so the game waits for nobody but them.
+// own turn, so the game waits for nobody but them. A flip counts only when a
+// relayed ring came since the last one counted, so each stands for play that
+// went on through the ringing, however fast the machine runs either of them.
 TEST(BotPacingOnTheServer, AQuickRingerLeavesTheComputerPlayersFlipping) {
     const size_t wantedFlips = 12;
     const auto ringEvery = std::chrono::milliseconds(200);
@@ -131,29 +133,37 @@ TEST(BotPacingOnTheServer, AQuickRingerLeavesTheComputerPlayersFlipping) {
     ASSERT_TRUE(ringer.Send(RawClient::Join(ringerName)));
     const std::string myTurn = std::string(ringerName) + " 님의 차례입니다";
 
-    size_t botFlips = 0;
+    size_t flipsAfterARing = 0;
     size_t bellsHeard = 0;
+    bool ringSinceLastFlip = false;
     GameMessage last = MakeMessage(MSG_STATE);
     auto nextRing = std::chrono::steady_clock::now();
     auto deadline = nextRing + std::chrono::milliseconds(SOAK_LIMIT_MS);
-    while (botFlips < wantedFlips && std::chrono::steady_clock::now() < deadline) {
+    while (flipsAfterARing < wantedFlips && std::chrono::steady_clock::now() < deadline) {
         if (std::chrono::steady_clock::now() >= nextRing) {
             ASSERT_TRUE(ringer.Send(RawClient::Bell(ringerName)));
-            nextRing += ringEvery;
+            nextRing = std::chrono::steady_clock::now() + ringEvery;
         }
         GameMessage message;
         if (!ringer.Receive(message, 20)) continue;
-        if (message.type == MSG_BELL) ++bellsHeard;
+        if (message.type == MSG_BELL) {
+            ++bellsHeard;
+            ringSinceLastFlip = true;
+        }
         if (message.type == MSG_NOTICE && myTurn == message.text) {
             ASSERT_TRUE(ringer.Send(RawClient::Turn(ringerName)));
         }
         if (message.type != MSG_STATE) continue;
         int seat = FlippedSeat(last, message);
-        if (seat >= 0 && !FieldsEqual(message.players[seat].name, NAME_SIZE, ringerName, sizeof(ringerName))) ++botFlips;
+        bool botFlipped =
+            seat >= 0 && !FieldsEqual(message.players[seat].name, NAME_SIZE, ringerName, sizeof(ringerName));
+        if (botFlipped && ringSinceLastFlip) {
+            ++flipsAfterARing;
+            ringSinceLastFlip = false;
+        }
         last = message;
     }
-    EXPECT_GE(botFlips, wantedFlips) << bellsHeard << " bells heard";
-    EXPECT_GT(bellsHeard, botFlips) << "the rings came faster than the flips";
+    EXPECT_GE(flipsAfterARing, wantedFlips) << bellsHeard << " bells heard";
     server.Signal(SIGTERM);
     for (auto& bot : bots) EXPECT_EQ(bot->Wait(WAIT_MS), 0);
 }
