@@ -10,7 +10,7 @@
 #include "client/table_renderer.h"
 #include "platform/console/console.h"
 #include "platform/screen/fixed_area_text.h"
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 #include "shared/join_notices.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "client/message_pacer.h"
 #include "client/table_renderer.h"
 #include "platform/console/console.h"
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "bot/bot_options.h"
 #include "bot/bot_player.h"
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 #include "server/globals.h"
 
 namespace {

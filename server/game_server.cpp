@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/console/console.h"
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 #include "server/client_session.h"
 #include "server/globals.h"
 #include "server/notice_text.h"

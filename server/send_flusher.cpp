@@ -1,6 +1,6 @@
 #include "server/send_flusher.h"
 
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 #include "server/connection.h"
 
 namespace {

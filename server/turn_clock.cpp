@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 #include "server/computer_seats.h"
 #include "server/game_flow.h"
 #include "server/globals.h"

@@ -11,7 +11,7 @@
 #include <sys/time.h>
 #include <vector>
 
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 #include "server/globals.h"
 #include "shared/join_notices.h"
 #include "tests/server/server_test_support.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 #include "server/client_session.h"
 #include "server/globals.h"
 #include "tests/support/captured_console.h"

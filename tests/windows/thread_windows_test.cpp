@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/net/thread.h"
+#include "platform/thread/thread.h"
 
 #include <system_error>
 #include <thread>
