@@ -48,8 +48,7 @@ std::vector<std::shared_ptr<Connection>> SendFlusher::TakeWatched() {
 void SendFlusher::FlushRound(std::vector<std::shared_ptr<Connection>>& round) {
     std::vector<SocketHandle> sockets;
     for (const std::shared_ptr<Connection>& connection : round) sockets.push_back(connection->Socket());
-    std::unique_ptr<bool[]> writable(new bool[sockets.size()]);
-    NetWaitWritable(sockets.data(), writable.get(), sockets.size(), ROUND_MILLISECONDS);
+    NetWaitWritable(sockets.data(), sockets.size(), ROUND_MILLISECONDS);
     std::vector<std::shared_ptr<Connection>> pending;
     for (size_t i = 0; i < round.size(); ++i) {
         if (round[i]->Flush()) pending.push_back(std::move(round[i]));

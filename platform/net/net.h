@@ -88,9 +88,9 @@ long long NetSendSome(SocketHandle socket, const void* data, size_t length);
 // orderly close (LastSocketError() is 0 after an orderly close).
 long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length);
 // Waits at most `milliseconds` until some of the `count` sockets can take
-// bytes and marks which in `writable`. A failed connection counts as
-// writable: the send then reports the failure. Returns how many are marked.
-int NetWaitWritable(const SocketHandle* sockets, bool* writable, size_t count, int milliseconds);
+// bytes. A failed connection counts as writable: the send then reports the
+// failure. Returns how many can take bytes (0 when the time ran out).
+int NetWaitWritable(const SocketHandle* sockets, size_t count, int milliseconds);
 
 // The numbers shown after "에러 : " when the server gives up on a connection
 // itself: its output waited too long, grew past what it may queue, or the

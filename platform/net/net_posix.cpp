@@ -203,14 +203,13 @@ long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length) {
     }
 }
 
-int NetWaitWritable(const SocketHandle* sockets, bool* writable, size_t count, int milliseconds) {
+int NetWaitWritable(const SocketHandle* sockets, size_t count, int milliseconds) {
     std::vector<pollfd> waiting(count);
     for (size_t i = 0; i < count; ++i) waiting[i] = pollfd{sockets[i], POLLOUT, 0};
     int ready;
     do {
         ready = ::poll(waiting.data(), waiting.size(), milliseconds);
     } while (ready < 0 && errno == EINTR);
-    for (size_t i = 0; i < count; ++i) writable[i] = ready > 0 && waiting[i].revents != 0;
     return ready > 0 ? ready : 0;
 }
 

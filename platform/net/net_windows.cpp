@@ -177,11 +177,10 @@ long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length) {
     return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
 }
 
-int NetWaitWritable(const SocketHandle* sockets, bool* writable, size_t count, int milliseconds) {
+int NetWaitWritable(const SocketHandle* sockets, size_t count, int milliseconds) {
     std::vector<WSAPOLLFD> waiting(count);
     for (size_t i = 0; i < count; ++i) waiting[i] = WSAPOLLFD{sockets[i], POLLWRNORM, 0};
     int ready = WSAPoll(waiting.data(), static_cast<ULONG>(waiting.size()), milliseconds);
-    for (size_t i = 0; i < count; ++i) writable[i] = ready > 0 && waiting[i].revents != 0;
     return ready > 0 ? ready : 0;
 }
 

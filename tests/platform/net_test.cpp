@@ -41,9 +41,7 @@ TEST(NetSendSome, AFullSocketTakesNothingUntilItDrains) {
     for (long long sent; (sent = NetSendSome(connection.sender, data.data(), data.size())) > 0;) total += sent;
     EXPECT_GT(total, 0);
     EXPECT_EQ(NetSendSome(connection.sender, data.data(), data.size()), 0);
-    bool writable = true;
-    EXPECT_EQ(NetWaitWritable(&connection.sender, &writable, 1, 50), 0);
-    EXPECT_FALSE(writable);
+    EXPECT_EQ(NetWaitWritable(&connection.sender, 1, 50), 0);
 
     std::vector<char> sink(1 << 20);
     for (long long drained = 0; drained < total;) {
@@ -51,8 +49,7 @@ TEST(NetSendSome, AFullSocketTakesNothingUntilItDrains) {
         ASSERT_GT(got, 0);
         drained += got;
     }
-    EXPECT_EQ(NetWaitWritable(&connection.sender, &writable, 1, 5000), 1);
-    EXPECT_TRUE(writable);
+    EXPECT_EQ(NetWaitWritable(&connection.sender, 1, 5000), 1);
     EXPECT_GT(NetSendSome(connection.sender, data.data(), data.size()), 0);
 }
 
