@@ -1,0 +1,69 @@
+// The console's text on its way out: CP949 bytes converted to the terminal's
+// charset, a fill column behind every two-byte character the terminal shows
+// one column wide, colours, and the 80-column wrap. On a laid-out screen
+// the text goes among the scrolling messages instead, unless it draws the
+// fixed area. On a pipe or a file it only converts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "text/ansi_colour.h"
+#include "text/column_wrap.h"
+#include "text/glyph_cache.h"
+
+class ConsoleScreen;
+class ConsoleSink;
+class TerminalCharset;
+
+class TerminalWriter {
+public:
+    // `terminal`: colours, fill columns and the 80-column wrap.
+    TerminalWriter(ConsoleSink& sink, TerminalCharset& charset, bool terminal);
+
+    // `lead` carries half a character from one call to the next; 0 when none.
+    void EmitBytes(const char* bytes, size_t length, unsigned char& lead);
+    void EmitByte(unsigned char byte, unsigned char& lead);
+    // A lead byte that no trail byte will follow any more.
+    void EndCharacter(unsigned char& lead);
+    // Text that stands on its own: half a character at either end of it
+    // never pairs with the text around it, and no control byte in it may
+    // move the cursor.
+    void EmitStandalone(const char* bytes, size_t length);
+
+    int Attribute() const { return attribute; }
+    // Later text in a new 4-bit attribute.
+    void ChangeAttribute(int newAttribute);
+
+    // The bytes made so far and not yet written.
+    std::string& Pending() { return output; }
+    void Flush();
+
+    // The cursor is back at the start of a line.
+    void StartLine() { wrap.StartLine(); }
+    // The terminal's widths have changed.
+    void ForgetGlyphs() { glyphs.Forget(); }
+    // Text goes among the messages of `laidOut` while it is laid out;
+    // `drawing` the fixed area, it goes straight out.
+    void RouteMessagesTo(ConsoleScreen* laidOut) { screen = laidOut; }
+    void DrawingArea(bool drawing) { drawingArea = drawing; }
+
+private:
+    void EmitAscii(unsigned char byte);
+    void EmitGlyph(const TerminalGlyph& glyph);
+    void EmitReplacement();
+    void Show(const char* bytes, size_t length);
+    void TakeColumns(int columns);
+    bool LaidOut() const;
+    bool AmongMessages() const { return LaidOut() && !drawingArea; }
+    bool Wraps() const { return terminal && !LaidOut(); }
+
+    ConsoleSink& sink;
+    bool terminal;
+    GlyphCache glyphs;
+    std::string output;
+    ColumnWrap wrap;  // on a terminal only
+    int attribute = NORMAL_ATTRIBUTE;
+    ConsoleScreen* screen = nullptr;
+    bool drawingArea = false;
+};
