@@ -4,27 +4,15 @@
 
 #include "shared/game_notices.h"
 #include "shared/join_notices.h"
+#include "shared/table_rules.h"
 
 namespace {
 
-constexpr int BOT_FIVE = 5;
-constexpr int BOT_FULL_TABLE = 4;
-
-// How many of each fruit the top cards show, by fruit number.
-struct FruitSums {
-    int sums[FRUIT_GREEN + 1] = {};
-    explicit FruitSums(const GameMessage& state) {
-        for (const PlayerSnapshot& player : state.players) {
-            if (player.topFruit >= FRUIT_YELLOW && player.topFruit <= FRUIT_GREEN) sums[player.topFruit] += player.topCount;
-        }
-    }
-    bool Shows(int wanted) const {
-        for (int fruit = FRUIT_YELLOW; fruit <= FRUIT_GREEN; ++fruit) {
-            if (sums[fruit] == wanted) return true;
-        }
-        return false;
-    }
-};
+FruitTotals TopsOf(const GameMessage& state) {
+    FruitTotals totals{};
+    for (const PlayerSnapshot& player : state.players) AddTopCard(totals, player.topFruit, player.topCount);
+    return totals;
+}
 
 bool EndsWith(const char* text, size_t length, const char* suffix) {
     size_t suffixLength = std::strlen(suffix);
@@ -63,7 +51,7 @@ BotNotice BotBrain::Observe(const GameMessage& message) {
 }
 
 bool BotBrain::Wants(BotAction action) const {
-    if (action == BOT_ACTION_NUDGE) return stopped && registered >= BOT_FULL_TABLE;
+    if (action == BOT_ACTION_NUDGE) return stopped && registered >= TABLE_SEATS;
     if (!tableKnown) return false;
     if (action == BOT_ACTION_FLIP) return myTurn;
     return (ShowsFive(table) || misread) && !rangOnThisFive && HoldsCards();
@@ -77,11 +65,11 @@ void BotBrain::Sent(BotAction action) {
     if (action == BOT_ACTION_NUDGE) stopped = false;
 }
 
-bool BotBrain::ShowsFive(const GameMessage& state) { return FruitSums(state).Shows(BOT_FIVE); }
+bool BotBrain::ShowsFive(const GameMessage& state) { return AddsUpToFive(TopsOf(state)); }
 
 bool BotBrain::ShowsNearFive(const GameMessage& state) {
-    FruitSums sums(state);
-    return sums.Shows(BOT_FIVE - 1) || sums.Shows(BOT_FIVE + 1);
+    FruitTotals totals = TopsOf(state);
+    return AddsUpTo(totals, BELL_FRUIT_TOTAL - 1) || AddsUpTo(totals, BELL_FRUIT_TOTAL + 1);
 }
 
 BotNotice BotBrain::ObserveNotice(const char* text) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/table_rules.h"
+
 namespace {
 constexpr int BOT_NUDGE_MIN_MS = 500;
 constexpr int BOT_NUDGE_RANGE_MS = 1500;
@@ -44,8 +46,8 @@ bool BotPacing::Misses() { return !fast && Chance(level.missChance); }
 
 int BotPacing::PauseAfter(const GameMessage& message) const {
     if (fast) return 0;
-    if (message.type == MSG_NEW_GAME) return Scaled(BOT_COUNTDOWN_PAUSE_MS);
-    if (message.type == MSG_BELL) return Scaled(BOT_BELL_PAUSE_MS);
+    if (message.type == MSG_NEW_GAME) return Scaled(COUNTDOWN_PAUSE_MS);
+    if (message.type == MSG_BELL) return Scaled(BELL_PAUSE_MS);
     return 0;
 }
 

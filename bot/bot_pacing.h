@@ -11,9 +11,6 @@
 #include "bot/bot_options.h"
 #include "shared/game_message.h"
 
-constexpr int BOT_COUNTDOWN_PAUSE_MS = 5000;
-constexpr int BOT_BELL_PAUSE_MS = 3500;
-
 class BotPacing {
 public:
     using Clock = std::chrono::steady_clock;

@@ -8,14 +8,9 @@
 #include "client/table_renderer.h"
 #include "platform/console/console.h"
 #include "platform/thread/thread.h"
+#include "shared/table_rules.h"
 
 namespace {
-
-constexpr int BELL_STROKES = 5;
-constexpr int BELL_STROKE_PAUSE = 500;
-constexpr int BELL_AFTER_PAUSE = 1000;
-constexpr int COUNTDOWN_FROM = 5;
-constexpr int COUNTDOWN_STEP_PAUSE = 1000;
 
 void SleepFor(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -61,11 +56,11 @@ void RingBell(const GameMessage& message, bool paced) {
     for (int stroke = 0; stroke < BELL_STROKES; ++stroke) {
         console.Write("땡! ");
         console.Flush();
-        Pause(BELL_STROKE_PAUSE);
+        Pause(BELL_STROKE_PAUSE_MS);
     }
     // The strokes stay on their line; the notice opens the next one.
     WritePeerLine("\r\n알림 : ", message.name, NAME_SIZE, "님이 종을 쳤습니다");
-    Pause(BELL_AFTER_PAUSE);
+    Pause(BELL_AFTER_PAUSE_MS);
 }
 
 // A new game during another's countdown: its first line alone.
@@ -77,7 +72,7 @@ void CountDown(bool paced) {
         console.Write(NOTICE_START);
         console.WriteDecimal(second);
         console.WriteLine("초 후 게임을 시작합니다");
-        Pause(COUNTDOWN_STEP_PAUSE);
+        Pause(COUNTDOWN_STEP_PAUSE_MS);
     }
 }
 

@@ -4,8 +4,9 @@
 
 #include <string>
 
+#include "shared/table_rules.h"
+
 constexpr int PLAY_EXIT_USAGE = 2;
-constexpr int TABLE_SEATS = 4;
 // Seated beside the player at a table bell_play starts, unless told otherwise.
 constexpr int DEFAULT_COMPUTER_PLAYERS = TABLE_SEATS - 1;
 

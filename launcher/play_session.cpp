@@ -5,11 +5,11 @@
 #include "platform/net/machine_addresses.h"
 #include "platform/net/net.h"
 #include "shared/game_message.h"
+#include "shared/table_rules.h"
 
 namespace {
 
 const char* const LOOPBACK = "127.0.0.1";
-const char* const BOT_NAMES[] = {"가온", "나래", "다솜"};
 // Long enough for a server under wine, which takes a while to start.
 constexpr int SERVER_START_MILLISECONDS = 30000;
 constexpr int POLL_MILLISECONDS = 100;
@@ -135,11 +135,11 @@ void PlaySession::StartComputerPlayers(const std::string& address, int count) {
     if (count <= 0) return;
     std::string names;
     for (int index = 0; index < count; ++index) {
-        std::vector<std::string> arguments = {"--name", BOT_NAMES[index], "--level", options.level, address};
+        std::vector<std::string> arguments = {"--name", COMPUTER_PLAYER_NAMES[index], "--level", options.level, address};
         std::unique_ptr<Process> bot = Process::Start(botProgram, arguments, ChildConsole::DETACHED);
         if (!bot) continue;
         bots.push_back(std::move(bot));
-        names += std::string(" ") + BOT_NAMES[index];
+        names += std::string(" ") + COMPUTER_PLAYER_NAMES[index];
     }
     Say("알림 : 컴퓨터 플레이어" + names + " 님이 앉습니다 (수준 " + options.level + ").");
 }

@@ -7,12 +7,7 @@
 #include "bot/bot_player.h"
 #include "platform/thread/thread.h"
 #include "server/globals.h"
-
-namespace {
-
-const char* const COMPUTER_NAMES[] = {"가온", "나래", "다솜", "라온", "마루", "보람", "새롬", "아라"};
-
-}  // namespace
+#include "shared/table_rules.h"
 
 struct ComputerSeats::Seat {
     uint64_t id;
@@ -120,7 +115,7 @@ void ComputerSeats::SitDown(Clock::time_point now) {
 }
 
 bool ComputerSeats::FreeName(std::string& name) const {
-    for (const char* candidate : COMPUTER_NAMES) {
+    for (const char* candidate : COMPUTER_PLAYER_NAMES) {
         bool ours = std::any_of(seats.begin(), seats.end(),
                                 [candidate](const std::shared_ptr<Seat>& seat) { return seat->options.name == candidate; });
         if (ours || playerRegistry.FindByName(candidate) != nullptr) continue;

@@ -12,6 +12,7 @@
 #include "server/player_registry.h"
 #include "server/server_console.h"
 #include "shared/game_notices.h"
+#include "shared/table_rules.h"
 
 namespace {
 
@@ -63,16 +64,13 @@ bool GameTable::FlipCard(SocketHandle socket, int32_t seatedCount) {
 }
 
 bool GameTable::HasFiveOfAKind() const {
-    int32_t sums[FRUIT_GREEN + 1] = {};
+    FruitTotals totals{};
     PlayerRecord* player = turn;
     for (int32_t seat = 0; player != nullptr && seat < playerCount; ++seat, player = NextDealt(player)) {
         Card* top = player->faceUp;
-        if (top != nullptr && top->fruit >= FRUIT_YELLOW && top->fruit <= FRUIT_GREEN) sums[top->fruit] += top->count;
+        if (top != nullptr) AddTopCard(totals, top->fruit, top->count);
     }
-    for (int32_t fruit = FRUIT_YELLOW; fruit <= FRUIT_GREEN; ++fruit) {
-        if (sums[fruit] == 5) return true;
-    }
-    return false;
+    return AddsUpToFive(totals);
 }
 
 int32_t GameTable::CountFaceUp() const {

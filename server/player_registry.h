@@ -8,6 +8,7 @@
 
 #include "platform/net/net.h"
 #include "shared/game_message.h"
+#include "shared/table_rules.h"
 
 struct Card;
 
@@ -45,11 +46,8 @@ public:
     PlayerRecord* next;
 };
 
-// A table seats the first four of the ring from its head, the four the
-// snapshot shows; players beyond them wait, registered, until departures
-// bring them in.
-constexpr int32_t TABLE_SEATS = SNAPSHOT_SLOTS;
-// Players registered beyond the table's seats, waiting for a seat.
+// A table seats the first TABLE_SEATS of the ring from its head; this many
+// players beyond them wait, registered, until departures bring them in.
 constexpr int32_t WAITING_SEATS = 4;
 // An away seat has no connection: no look-up by a real socket finds it, and
 // nothing is sent to it.

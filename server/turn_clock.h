@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "shared/table_rules.h"
+
 class TurnClock {
 public:
     using Clock = std::chrono::steady_clock;
@@ -19,8 +21,8 @@ public:
     // What a console client shows before the table of the next turn: the
     // countdown before a deal, the bell's strokes after a ring. A person
     // cannot flip a card they have not seen, so this does not count.
-    static constexpr std::chrono::milliseconds COUNTDOWN_PAUSE{5000};
-    static constexpr std::chrono::milliseconds BELL_PAUSE{3500};
+    static constexpr std::chrono::milliseconds COUNTDOWN_PAUSE{COUNTDOWN_PAUSE_MS};
+    static constexpr std::chrono::milliseconds BELL_PAUSE{BELL_PAUSE_MS};
 
     TurnClock();
 

@@ -19,7 +19,9 @@ struct RingCase {
 
 class RingDecision : public testing::TestWithParam<RingCase> {};
 
-TEST_P(RingDecision, RingsExactlyOnATableWithFiveOfOneFruit) {
+// How the tops add up is the shared rule's own table; these are the snapshots
+// the bot reads it from, and when the bot holds back.
+TEST_P(RingDecision, RingsOnAFiveItCanRingOn) {
     BotBrain brain(ME);
     brain.Observe(GetParam().table);
     EXPECT_EQ(brain.Wants(BOT_ACTION_RING), GetParam().rings) << GetParam().what;
@@ -28,17 +30,13 @@ TEST_P(RingDecision, RingsExactlyOnATableWithFiveOfOneFruit) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, RingDecision,
     testing::Values(
-        RingCase{"yellow 2 + 3", Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}, {"C", 10, 2, 4}, {"D", 10, 3, 1}}), true},
-        RingCase{"a single red five", Table({{ME, 10, 2, 5}, {"B", 10, 1, 1}, {"C", 10, 3, 2}, {"D", 10, 4, 3}}), true},
         RingCase{"green five on another's pile", Table({{ME, 3, 0, 0}, {"B", 10, 4, 5}, {"C", 0, 0, 0}, {"D", 9, 0, 0}}), true},
         RingCase{"an eliminated player's top counts", Table({{ME, 12, 3, 3}, {"B", 0, 3, 2}, {"C", 9, 0, 0}, {"D", 8, 0, 0}}), true},
-        RingCase{"yellow six", Table({{ME, 10, 1, 2}, {"B", 10, 1, 2}, {"C", 10, 1, 2}, {"D", 10, 2, 3}}), false},
-        RingCase{"four and one of different fruits", Table({{ME, 10, 1, 4}, {"B", 10, 2, 1}, {"C", 10, 0, 0}, {"D", 10, 0, 0}}), false},
-        RingCase{"two fives of one fruit make ten", Table({{ME, 10, 1, 5}, {"B", 10, 1, 5}, {"C", 10, 0, 0}, {"D", 10, 0, 0}}), false},
         RingCase{"nothing face up", Table({{ME, 14, 0, 0}, {"B", 14, 0, 0}, {"C", 14, 0, 0}, {"D", 14, 0, 0}}), false},
         RingCase{"a five while the bot is out of cards", Table({{ME, 0, 2, 5}, {"B", 20, 0, 0}, {"C", 20, 0, 0}, {"D", 16, 0, 0}}), false},
-        RingCase{"a five at a table the bot does not sit at", Table({{"A", 10, 2, 5}, {"B", 10, 0, 0}, {"C", 10, 0, 0}, {"D", 10, 0, 0}}), false},
-        RingCase{"fruit numbers outside 1 to 4 count for nothing", Table({{ME, 10, 7, 5}, {"B", 10, -1, 5}, {"C", 10, 0, 5}, {"D", 10, 0, 0}}), false}));
+        RingCase{"the tops of every seat add up", Table({{ME, 10, 1, 2}, {"B", 10, 1, 1}, {"C", 10, 2, 4}, {"D", 10, 1, 2}}), true},
+        RingCase{"a six, which a person may take for a five", Table({{ME, 10, 1, 2}, {"B", 10, 1, 2}, {"C", 10, 1, 2}, {"D", 10, 2, 3}}), false},
+        RingCase{"a five at a table the bot does not sit at", Table({{"A", 10, 2, 5}, {"B", 10, 0, 0}, {"C", 10, 0, 0}, {"D", 10, 0, 0}}), false}));
 
 struct TurnCase {
     const char* notice;
