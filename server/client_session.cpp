@@ -27,14 +27,18 @@ const char FULL_WIDTH_BLANK[] = "\xA1\xA1";
 // What one session keeps for its connection.
 struct Session {
     explicit Session(SocketHandle socket)
-        : socket(socket), address(0), buffer{}, notice{}, name{}, joined(false), refusedNames(0) {}
+        : socket(socket), address(0), incoming{}, answerCount(0), notice{}, name{}, joined(false), refusedNames(0) {}
 
     SocketHandle socket;
     // The peer's IPv4 address, 0 when unknown.
     uint32_t address;
     std::shared_ptr<Connection> connection;
     FloodAllowance allowance;
-    GameMessage buffer;
+    // The record being handled, its name as KeepWholeName cut it.
+    GameMessage incoming;
+    // The count of players the records made from it carry: the sender's own,
+    // or the one its entry announced.
+    int32_t answerCount;
     char notice[NOTICE_LIMIT + 1];
     // The name this connection joined under; its departure is told with it.
     char name[NAME_SIZE];
@@ -43,10 +47,20 @@ struct Session {
     int refusedNames;
 };
 
+// A record the server makes from the one it handles (the entry, the
+// announcement of a new game) takes every field of it as it came: only the
+// type and the count of players are the server's.
+GameMessage Answer(const Session& session, MessageType type) {
+    GameMessage answer = session.incoming;
+    answer.type = type;
+    answer.playerCount = session.answerCount;
+    return answer;
+}
+
 // The message comes from a registered player under that player's own name.
 bool IsRegisteredSender(const Session& session) {
     PlayerRecord* player = playerRegistry.FindPlayer(session.socket);
-    return player != nullptr && FieldsEqual(player->name, NAME_SIZE, session.buffer.name, NAME_SIZE);
+    return player != nullptr && FieldsEqual(player->name, NAME_SIZE, session.incoming.name, NAME_SIZE);
 }
 
 // Nothing a person could tell apart at the table: empty, or only blanks and
@@ -66,7 +80,7 @@ bool IsBlankName(const char* name) {
 
 // Why the name cannot be taken, or nullptr; `holder` is the record that has it.
 const char* NameRefusal(const Session& session, const PlayerRecord* holder) {
-    if (IsBlankName(session.buffer.name)) return JOIN_NAME_BLANK;
+    if (IsBlankName(session.incoming.name)) return JOIN_NAME_BLANK;
     if (holder == nullptr) return nullptr;
     if (!holder->away) return JOIN_NAME_TAKEN;
     return holder->address == session.address ? nullptr : JOIN_NAME_AWAY_ELSEWHERE;
@@ -85,16 +99,15 @@ void RefuseName(Session& session, const char* why) {
 
 void NoteJoined(Session& session) {
     session.joined = true;
-    CopyField(session.name, NAME_SIZE, session.buffer.name, NAME_SIZE);
+    CopyField(session.name, NAME_SIZE, session.incoming.name, NAME_SIZE);
     gameServer.NoteJoined(session.socket);
 }
 
 void AnnounceEntry(Session& session) {
     PrintNumberLine("알림 : 클라이언트가 접속하였습니다 - ", session.socket);
-    session.buffer.type = MSG_ENTERED;
-    session.buffer.playerCount = playerRegistry.GetCount();
+    session.answerCount = playerRegistry.GetCount();
     gameServer.PrintRoster();
-    gameServer.Broadcast(session.buffer);
+    gameServer.Broadcast(Answer(session, MSG_ENTERED));
 }
 
 // The away seat's player is back: the same hand, the table as it is now.
@@ -107,7 +120,7 @@ void TakeSeatBack(Session& session, PlayerRecord* seat) {
 }
 
 void Register(Session& session) {
-    if (playerRegistry.AddPlayer(session.buffer.name, session.socket)) {
+    if (playerRegistry.AddPlayer(session.incoming.name, session.socket)) {
         NoteJoined(session);
         playerRegistry.FindPlayer(session.socket)->address = session.address;
         computerSeats.Joined(session.name, session.socket);
@@ -119,7 +132,7 @@ void Register(Session& session) {
 void HandleJoin(Session& session) {
     // One seat per connection: a further join registers nothing.
     if (session.joined) return;
-    PlayerRecord* holder = playerRegistry.FindByName(session.buffer.name);
+    PlayerRecord* holder = playerRegistry.FindByName(session.incoming.name);
     const char* refusal = NameRefusal(session, holder);
     if (refusal != nullptr) {
         RefuseName(session, refusal);
@@ -138,11 +151,11 @@ void HandleChat(Session& session) {
     console.Write("[");
     console.WriteDecimal(session.socket);
     console.Write("] ");
-    console.WritePeer(session.buffer.name, NAME_SIZE);
+    console.WritePeer(session.incoming.name, NAME_SIZE);
     console.Write(" - ");
-    console.WritePeer(session.buffer.text, TEXT_SIZE);
+    console.WritePeer(session.incoming.text, TEXT_SIZE);
     console.WriteLine("");
-    gameServer.Broadcast(session.buffer);
+    gameServer.Broadcast(session.incoming);
 }
 
 void HandleTurn(Session& session) {
@@ -158,9 +171,8 @@ void HandleTurn(Session& session) {
 }
 
 void TakePiles(Session& session) {
-    gameServer.bellClaimed = true;
     NoticeText(session.notice)
-        .AddField(session.buffer.name, NAME_SIZE)
+        .AddField(session.incoming.name, NAME_SIZE)
         .Add(RING_WON_NOTICE_MIDDLE)
         .AddDecimal(gameTable.CountFaceUp())
         .Add(RING_WON_NOTICE_END);
@@ -176,7 +188,7 @@ void TakePiles(Session& session) {
 void CountMiss(Session& session) {
     NoticeText(session.notice)
         .Add(RING_MISSED_NOTICE_START)
-        .AddField(session.buffer.name, NAME_SIZE)
+        .AddField(session.incoming.name, NAME_SIZE)
         .Add("님의 패가 늘어납니다");
     gameServer.BroadcastNotice(session.notice);
     gameTable.CountLoss(session.socket);
@@ -184,43 +196,41 @@ void CountMiss(Session& session) {
     gameTable.AnnounceTurn();
 }
 
-// True when the ring took the piles: that handling ends without the checks.
-bool HandleBell(Session& session) {
+Handled HandleBell(Session& session) {
     if (!gameTable.IsInGame()) {
         gameServer.SendNotice(session.socket, "게임중이 아닙니다");
-        return false;
+        return Handled::AS_USUAL;
     }
-    if (!IsRegisteredSender(session)) return false;
-    if (gameServer.bellClaimed || !playerRegistry.IsActive(session.socket)) {
-        NoticeText(session.notice).AddField(session.buffer.name, NAME_SIZE).Add("님의 종은 무시되었습니다");
+    if (!IsRegisteredSender(session)) return Handled::AS_USUAL;
+    if (BellClaimed() || !playerRegistry.IsActive(session.socket)) {
+        NoticeText(session.notice).AddField(session.incoming.name, NAME_SIZE).Add("님의 종은 무시되었습니다");
         gameServer.BroadcastNotice(session.notice);
-        return false;
+        return Handled::AS_USUAL;
     }
-    gameServer.Broadcast(session.buffer);
+    gameServer.Broadcast(session.incoming);
     if (!gameTable.HasFiveOfAKind()) {
         CountMiss(session);
-        return false;
+        return Handled::AS_USUAL;
     }
     TakePiles(session);
-    return true;
+    return Handled::PILES_TAKEN;
 }
 
-// True when the ring took the piles.
-bool HandleMessage(Session& session) {
-    switch (session.buffer.type) {
+Handled HandleMessage(Session& session) {
+    switch (session.incoming.type) {
         case MSG_JOIN:
             HandleJoin(session);
-            return false;
+            return Handled::AS_USUAL;
         case MSG_CHAT:
             HandleChat(session);
-            return false;
+            return Handled::AS_USUAL;
         case MSG_TURN:
             HandleTurn(session);
-            return false;
+            return Handled::AS_USUAL;
         case MSG_BELL:
             return HandleBell(session);
         default:
-            return false;
+            return Handled::AS_USUAL;
     }
 }
 
@@ -252,17 +262,14 @@ void ClientSession(SocketHandle socket) {
     NetPeerIpv4(socket, session.address);
     for (;;) {
         std::memset(session.notice, 0, sizeof(session.notice));
-        if (!gameServer.ReceiveFrom(*session.connection, session.buffer, session.allowance)) break;
-        KeepWholeName(session.buffer.name);
-        bool ring = session.buffer.type == MSG_BELL;
+        if (!gameServer.ReceiveFrom(*session.connection, session.incoming, session.allowance)) break;
+        KeepWholeName(session.incoming.name);
+        session.answerCount = session.incoming.playerCount;
+        bool ring = session.incoming.type == MSG_BELL;
         uint64_t versionBefore = gameServer.tableVersion;
-        bool tookPiles = HandleMessage(session);
-        if (tookPiles) {
-            gameServer.SettleDepartures();
-        } else {
-            FinishHandling(session.buffer);
-        }
-        session.allowance.NoteHandled(ring && !tookPiles, versionBefore, gameServer.tableVersion);
+        Handled handled = HandleMessage(session);
+        EndHandling(handled, Answer(session, MSG_NEW_GAME));
+        session.allowance.NoteHandled(ring && handled != Handled::PILES_TAKEN, versionBefore, gameServer.tableVersion);
         gameServer.serverLock.unlock();
     }
     Leave(session);

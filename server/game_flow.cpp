@@ -5,6 +5,8 @@
 
 namespace {
 
+bool bellClaimed = false;
+
 void DealNewGame() {
     turnClock.NextTurnShownAfter(TurnClock::COUNTDOWN_PAUSE);
     gameTable.BuildDeck();
@@ -16,18 +18,17 @@ void DealNewGame() {
 
 // Whoever waits beyond the four is dealt in before a computer player; whom
 // the announcement lost has left before the table is dealt.
-void AnnounceNewGame(GameMessage& buffer) {
+void AnnounceNewGame(const GameMessage& newGame) {
     gameServer.SettleDepartures();
     computerSeats.GiveWay();
-    buffer.type = MSG_NEW_GAME;
-    gameServer.Broadcast(buffer);
+    gameServer.Broadcast(newGame);
     gameServer.SettleDepartures();
 }
 
 // A table of four is dealt at once; fewer wait for a fourth.
-void DealNextGame(GameMessage& buffer) {
+void DealNextGame(const GameMessage& newGame) {
     if (playerRegistry.TableIsFull()) {
-        AnnounceNewGame(buffer);
+        AnnounceNewGame(newGame);
         // A departure the announcement caused has stopped the game already.
         if (!gameTable.IsInGame()) return;
         if (playerRegistry.TableIsFull()) {
@@ -35,24 +36,24 @@ void DealNextGame(GameMessage& buffer) {
             return;
         }
     }
-    gameTable.ToggleInGame();
+    gameTable.Stop();
 }
 
-void EndGame(GameMessage& buffer) {
+void EndGame(const GameMessage& newGame) {
     gameTable.ClearAll();
     gameServer.RemoveAwaySeats();
-    if (gameTable.IsInGame()) DealNextGame(buffer);
+    if (gameTable.IsInGame()) DealNextGame(newGame);
 }
 
-void RunEndOfMessageChecks(GameMessage& buffer) {
+void RunEndOfMessageChecks(const GameMessage& newGame) {
     if (playerRegistry.TableIsFull() && !gameTable.IsInGame()) {
-        AnnounceNewGame(buffer);
+        AnnounceNewGame(newGame);
         if (playerRegistry.TableIsFull()) {
-            gameTable.ToggleInGame();
+            gameTable.Start();
             DealNewGame();
         }
     }
-    if (gameTable.CheckGameOver()) EndGame(buffer);
+    if (gameTable.CheckGameOver()) EndGame(newGame);
 }
 
 }  // namespace
@@ -63,9 +64,12 @@ void PlayFlip() {
     gameTable.AnnounceTurn();
 }
 
-void FinishHandling(GameMessage& buffer) {
+bool BellClaimed() { return bellClaimed; }
+
+void EndHandling(Handled handled, const GameMessage& newGame) {
     gameServer.SettleDepartures();
-    RunEndOfMessageChecks(buffer);
+    bellClaimed = handled == Handled::PILES_TAKEN;
+    if (bellClaimed) return;
+    RunEndOfMessageChecks(newGame);
     gameServer.SettleDepartures();
-    gameServer.bellClaimed = false;
 }

@@ -27,8 +27,7 @@ GameMessage MakeNotice(const char* text) {
 }  // namespace
 
 GameServer::GameServer()
-    : bellClaimed(false),
-      sendQueueLimit(Connection::QUEUE_LIMIT_BYTES),
+    : sendQueueLimit(Connection::QUEUE_LIMIT_BYTES),
       chatPerSecond(FloodAllowance::DEFAULT_PER_SECOND),
       keepSeats(false),
       joinLimit(Connection::JOIN_LIMIT),
@@ -222,7 +221,7 @@ void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
         // Between the last game's end and the next deal: no cards to keep.
         playerRegistry.RemovePlayer(socket);
     } else {
-        gameTable.ToggleInGame();
+        gameTable.Stop();
         gameTable.ClearAll();
         playerRegistry.RemovePlayer(socket);
         BroadcastNotice(GAME_STOPPED_NOTICE);
@@ -241,7 +240,7 @@ void GameServer::KeepSeat(PlayerRecord* seat) {
 // Nobody is left to play it: the server would only flip for the away seats
 // while players waiting for the next game wait on.
 void GameServer::StopAbandonedGame() {
-    gameTable.ToggleInGame();
+    gameTable.Stop();
     gameTable.ClearAll();
     BroadcastNotice(GAME_STOPPED_NOTICE);
     RemoveAwaySeats();

@@ -1,5 +1,4 @@
-// The server's global object: the listening endpoint, the bell arbitration
-// flag and serverLock, and every send and receive the server makes. A failed
+// The server's global object: the listening endpoint, serverLock, and every send and receive the server makes. A failed
 // transfer ends that connection here: the player is removed and a running
 // game is stopped for everybody. A send that fails only marks its
 // connection; its departure runs at the next safe point
@@ -73,8 +72,6 @@ public:
     // Seats nobody took back leave, each told as a departure.
     void RemoveAwaySeats();
 
-    // A successful ring has been handled and no other message since.
-    bool bellClaimed;
     // Serialises the accept decision and the handling of every message.
     std::mutex serverLock;
     // What each connection opened from now on may queue for its socket.

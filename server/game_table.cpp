@@ -60,9 +60,14 @@ GameTable::~GameTable() { ClearAll(); }
 
 bool GameTable::IsInGame() const { return inGame; }
 
-void GameTable::ToggleInGame() {
-    StandardConsole().WriteLine(inGame ? "알림 : 게임을 종료합니다" : "알림 : 게임을 시작합니다");
-    inGame = !inGame;
+void GameTable::Start() {
+    StandardConsole().WriteLine("알림 : 게임을 시작합니다");
+    inGame = true;
+}
+
+void GameTable::Stop() {
+    StandardConsole().WriteLine("알림 : 게임을 종료합니다");
+    inGame = false;
 }
 
 PlayerRecord* GameTable::GetTurnPlayer() const { return turn; }

@@ -32,7 +32,9 @@ public:
     GameTable& operator=(const GameTable&) = delete;
 
     bool IsInGame() const;
-    void ToggleInGame();
+    // By name, each with its console line.
+    void Start();
+    void Stop();
     PlayerRecord* GetTurnPlayer() const;
     bool SetTurn(SocketHandle socket);
     // A record is about to leave the ring: if it holds the turn, the turn goes

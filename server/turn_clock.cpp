@@ -67,6 +67,5 @@ void TurnClock::FlipFor(const char* noticeEnd) {
     SocketHandle socket = turn->socket;
     if (noticeEnd != nullptr) BroadcastAbout(turn->name, noticeEnd);
     if (gameTable.FlipCard(socket, playerRegistry.GetCount())) PlayFlip();
-    GameMessage buffer = MakeMessage(MSG_TURN);
-    FinishHandling(buffer);
+    EndHandling(Handled::AS_USUAL, MakeMessage(MSG_NEW_GAME));
 }

@@ -328,7 +328,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t seed;
     input.Bytes(&seed, sizeof(seed));
     gameTable.SeedShuffle(seed);
-    gameServer.bellClaimed = false;
     while (!input.AtEnd()) {
         RunOperation(input);
         WaitUntilSettled();

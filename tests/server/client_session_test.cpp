@@ -36,7 +36,6 @@ protected:
         std::lock_guard<std::mutex> guard(gameServer.serverLock);
         EXPECT_EQ(playerRegistry.GetCount(), 0);
         EXPECT_FALSE(gameTable.IsInGame());
-        gameServer.bellClaimed = false;
         gameServer.sendQueueLimit = Connection::QUEUE_LIMIT_BYTES;
         turnClock.SetTurnSeconds(0);
         gameServer.joinLimit = Connection::JOIN_LIMIT;

@@ -178,7 +178,7 @@ TEST(GameTable, EmptyDeckOrNoSeatsNeverDividesByZero) {
 TEST(GameTable, ClearAllResetsTheDealtPlayersAndKeepsScores) {
     CapturedConsole console;
     SeatedTable seated(4);
-    seated.table.ToggleInGame();
+    seated.table.Start();
     seated.table.BuildDeck();
     seated.table.Deal(seated.Seat(0), 4);
     MoveTopCard(seated.Seat(1)->hand, seated.Seat(1)->faceUp);
@@ -198,7 +198,7 @@ TEST(GameTable, ClearAllResetsTheDealtPlayersAndKeepsScores) {
     EXPECT_EQ(seated.table.GetTurnPlayer(), nullptr);
     EXPECT_TRUE(seated.table.IsInGame());
     EXPECT_TRUE(seated.table.ClearAll()) << "twice in a row is harmless";
-    seated.table.ToggleInGame();
+    seated.table.Stop();
     EXPECT_EQ(console.Text(), "알림 : 게임을 시작합니다\n알림 : 게임을 종료합니다\n");
 }
 
