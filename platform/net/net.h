@@ -1,7 +1,8 @@
-// Every socket call the programs make; net_posix.cpp is the Linux side of it and
-// net_windows.cpp the Windows Sockets side. Failures are reported
-// the one way the game prints them: the call returns false (or the invalid
-// handle) and LastSocketError() gives the number to show after "에러 : ".
+// Every socket call the programs make. net.cpp is the BSD-socket core both
+// systems share; net_posix.cpp and net_windows.cpp hold what each system does
+// its own way. Failures are reported the one way the game prints them: the
+// call returns false (or the invalid handle) and LastSocketError() gives the
+// number to show after "에러 : ".
 #pragma once
 
 #include <cstddef>

@@ -78,4 +78,19 @@ TEST(NetReceiveSome, NothingYetIsNotAFailureAndACloseIs) {
     EXPECT_EQ(LastSocketError(), 0);
 }
 
+// The client's and the bot's blocking path: whole records both ways.
+TEST(NetReceiveAll, WholeRecordsGoThroughBlockingSocketsAndACloseEndsTheReceive) {
+    LoopbackPair connection;
+    std::vector<char> record(1880), received(1880);
+    for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>(i);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(NetSendAll(connection.sender, record.data(), record.size()));
+        ASSERT_TRUE(NetReceiveAll(connection.receiver, received.data(), received.size()));
+        ASSERT_EQ(received, record);
+    }
+    NetShutdown(connection.sender);
+    EXPECT_FALSE(NetReceiveAll(connection.receiver, received.data(), received.size()));
+    EXPECT_EQ(LastSocketError(), 0);
+}
+
 }  // namespace

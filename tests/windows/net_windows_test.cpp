@@ -1,14 +1,13 @@
 // The Windows Sockets half of platform/net and the socket endpoint on it:
-// Windows' own error numbers after "에러 : ", an exclusively held port, the
-// tuning of connected sockets and the blocking path of the client and the
-// bot. The server's non-blocking path is tested in tests/platform on both.
+// Windows' own error numbers after "에러 : ", an exclusively held port and
+// the tuning of connected sockets. The socket core both systems share is
+// tested in tests/platform on both.
 #include <gtest/gtest.h>
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/net/net.h"
 #include "shared/socket_endpoint.h"
@@ -104,21 +103,6 @@ TEST(WindowsNet, ConnectedSocketsHaveNoDelayAndKeepalive) {
     }
     NetClose(listening);
     NetCleanup();
-}
-
-// The client's and the bot's blocking path: whole records both ways.
-TEST(WindowsNet, WholeRecordsGoThroughBlockingSocketsAndACloseEndsTheReceive) {
-    LoopbackPair connection;
-    std::vector<char> record(1880), received(1880);
-    for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>(i);
-    for (int i = 0; i < 50; ++i) {
-        ASSERT_TRUE(NetSendAll(connection.sender, record.data(), record.size()));
-        ASSERT_TRUE(NetReceiveAll(connection.receiver, received.data(), received.size()));
-        ASSERT_EQ(received, record);
-    }
-    NetShutdown(connection.sender);
-    EXPECT_FALSE(NetReceiveAll(connection.receiver, received.data(), received.size()));
-    EXPECT_EQ(LastSocketError(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// The socket calls written once for both systems; socket_shim.h is where
+// they part.
+#include "platform/net/net.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/net/socket_shim.h"
+
+static_assert(AF_INET == NET_FAMILY_IPV4);
+
+using socket_shim::SetIntOption;
+
+namespace {
+
+sockaddr_in ToSystemAddress(const SocketAddress& address) {
+    sockaddr_in result;
+    static_assert(sizeof(result) == sizeof(address));
+    std::memcpy(&result, &address, sizeof(result));
+    return result;
+}
+
+}  // namespace
+
+bool NetBindAny(SocketHandle socket, int port) {
+    socket_shim::HoldListeningPort(socket);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = NetPortToNetworkOrder(port);
+    return ::bind(socket, reinterpret_cast<sockaddr*>(&any), sizeof(any)) == 0;
+}
+
+bool NetListen(SocketHandle socket, int backlog) { return ::listen(socket, backlog) == 0; }
+
+SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer) {
+    sockaddr_in from{};
+    SocketHandle accepted = socket_shim::Accept(listening, from);
+    if (accepted == INVALID_SOCKET_HANDLE) return INVALID_SOCKET_HANDLE;
+    std::memcpy(&peer, &from, sizeof(peer));
+    NetTuneConnected(accepted);
+    return accepted;
+}
+
+bool NetPeerIpv4(SocketHandle socket, uint32_t& ipv4) {
+    sockaddr_in peer{};
+    SocketLength length = sizeof(peer);
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) {
+        return false;
+    }
+    ipv4 = peer.sin_addr.s_addr;
+    return true;
+}
+
+bool NetParseDottedAddress(const char* text, uint32_t& ipv4) {
+    in_addr parsed{};
+    if (inet_pton(AF_INET, text, &parsed) != 1) return false;
+    ipv4 = parsed.s_addr;
+    return true;
+}
+
+bool NetConnect(SocketHandle socket, const SocketAddress& address) {
+    sockaddr_in target = ToSystemAddress(address);
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&target), sizeof(target)) != 0) return false;
+    NetTuneConnected(socket);
+    return true;
+}
+
+uint16_t NetPortToNetworkOrder(int port) { return htons(static_cast<uint16_t>(port)); }
+
+void NetTuneConnected(SocketHandle socket) {
+    SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
+    SetIntOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1);
+    socket_shim::SetKeepaliveTimes(socket);
+}
+
+bool NetSendAll(SocketHandle socket, const void* data, size_t length) {
+    const char* next = static_cast<const char*>(data);
+    while (length > 0) {
+        long long sent = socket_shim::SendBlocking(socket, next, length);
+        if (sent < 0) return false;
+        next += sent;
+        length -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length) {
+    char* next = static_cast<char*>(buffer);
+    while (length > 0) {
+        long long received = socket_shim::Receive(socket, next, length);
+        if (received == 0) {
+            socket_shim::SetLastSocketError(0);
+            return false;
+        }
+        if (received < 0) return false;
+        next += received;
+        length -= static_cast<size_t>(received);
+    }
+    return true;
+}
+
+bool NetWaitReadable(SocketHandle socket, int milliseconds) {
+    PollRecord waiting{socket, POLL_READABLE, 0};
+    // A poll that fails lets the receive find out what is wrong with the socket.
+    return socket_shim::Poll(&waiting, 1, milliseconds) != 0;
+}
+
+long long NetSendSome(SocketHandle socket, const void* data, size_t length) {
+    long long sent = socket_shim::Send(socket, data, length);
+    if (sent >= 0) return sent;
+    return socket_shim::LastCallWouldBlock() ? 0 : -1;
+}
+
+long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length) {
+    long long received = socket_shim::Receive(socket, buffer, length);
+    if (received > 0) return received;
+    if (received == 0) {
+        socket_shim::SetLastSocketError(0);
+        return -1;
+    }
+    return socket_shim::LastCallWouldBlock() ? 0 : -1;
+}
+
+int NetWaitWritable(const SocketHandle* sockets, size_t count, int milliseconds) {
+    std::vector<PollRecord> waiting(count);
+    for (size_t i = 0; i < count; ++i) waiting[i] = PollRecord{sockets[i], POLL_WRITABLE, 0};
+    int ready = socket_shim::Poll(waiting.data(), waiting.size(), milliseconds);
+    return ready > 0 ? ready : 0;
+}

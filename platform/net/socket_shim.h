@@ -1,0 +1,63 @@
+// What the two socket interfaces do differently, below the one socket core in
+// net.cpp: socket_shim_posix.cpp is Linux's half, socket_shim_windows.cpp the
+// Windows Sockets one. Only platform/net includes it.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/net/net.h"
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+using SocketLength = int;
+using PollRecord = WSAPOLLFD;
+constexpr short POLL_READABLE = POLLRDNORM;
+constexpr short POLL_WRITABLE = POLLWRNORM;
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+using SocketLength = socklen_t;
+using PollRecord = pollfd;
+constexpr short POLL_READABLE = POLLIN;
+constexpr short POLL_WRITABLE = POLLOUT;
+#endif
+
+namespace socket_shim {
+
+// Windows takes an option's value as const char*, Linux as const void*.
+inline void SetIntOption(SocketHandle socket, int level, int name, int value) {
+    setsockopt(socket, level, name, reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+// What LastSocketError() reports next.
+void SetLastSocketError(int errorNumber);
+// The last call failed only because a non-blocking socket had nothing to
+// give or no room to take.
+bool LastCallWouldBlock();
+
+// The system's own calls, retried while a signal interrupts them; each
+// returns what the call returned, -1 (or the invalid handle) on failure.
+// A send never raises SIGPIPE.
+long long Send(SocketHandle socket, const void* data, size_t length);
+long long Receive(SocketHandle socket, void* buffer, size_t length);
+int Poll(PollRecord* records, size_t count, int milliseconds);
+// The accepted socket is not inherited by programs this one starts.
+SocketHandle Accept(SocketHandle listening, sockaddr_in& from);
+
+// A send on a blocking socket: as Send, except that one its send timeout cut
+// short fails, so that the timeout bounds the whole transfer once.
+long long SendBlocking(SocketHandle socket, const void* data, size_t length);
+
+// How a listening socket holds its port against other programs and against
+// the connections a server left behind when it stopped.
+void HoldListeningPort(SocketHandle socket);
+// Keepalive probes that notice a vanished peer within about a minute.
+void SetKeepaliveTimes(SocketHandle socket);
+
+}  // namespace socket_shim
