@@ -1,7 +1,5 @@
 #include "bot/bot_brain.h"
 
-#include <cstring>
-
 #include "shared/game_notices.h"
 #include "shared/join_notices.h"
 #include "shared/table_rules.h"
@@ -12,11 +10,6 @@ FruitTotals TopsOf(const GameMessage& state) {
     FruitTotals totals{};
     for (const PlayerSnapshot& player : state.players) AddTopCard(totals, player.topFruit, player.topCount);
     return totals;
-}
-
-bool EndsWith(const char* text, size_t length, const char* suffix) {
-    size_t suffixLength = std::strlen(suffix);
-    return length >= suffixLength && std::memcmp(text + length - suffixLength, suffix, suffixLength) == 0;
 }
 
 }  // namespace
@@ -73,25 +66,26 @@ bool BotBrain::ShowsNearFive(const GameMessage& state) {
 }
 
 BotNotice BotBrain::ObserveNotice(const char* text) {
-    size_t length = FieldLength(text, TEXT_SIZE);
+    std::string whole(text, FieldLength(text, TEXT_SIZE));
     if (!entered) {
-        std::string whole(text, length);
         if (AsksForAnotherName(whole.c_str())) return BOT_NOTICE_NAME_REFUSED;
         if (TurnsAway(whole.c_str())) return BOT_NOTICE_TURNED_AWAY;
     }
-    if (EndsWith(text, length, TURN_NOTICE_END)) {
-        size_t nameLength = length - std::strlen(TURN_NOTICE_END);
+    GameNotice notice = ReadGameNotice(whole);
+    switch (notice.kind) {
+    case GAME_NOTICE_TURN:
         // Turns come only after the deal's table; one without it is no game.
-        myTurn = tableKnown && nameLength == name.size() && std::memcmp(text, name.data(), nameLength) == 0;
+        myTurn = tableKnown && notice.name == name;
         return BOT_NOTICE_TURN;
-    }
-    if (EndsWith(text, length, GAME_WON_NOTICE_END)) return BOT_NOTICE_GAME_WON;
-    if (FieldsEqual(text, TEXT_SIZE, GAME_STOPPED_NOTICE, sizeof(GAME_STOPPED_NOTICE))) {
+    case GAME_NOTICE_GAME_WON:
+        return BOT_NOTICE_GAME_WON;
+    case GAME_NOTICE_GAME_STOPPED:
         ForgetTable();
         stopped = true;
         return BOT_NOTICE_GAME_STOPPED;
+    default:
+        return BOT_NOTICE_OTHER;
     }
-    return BOT_NOTICE_OTHER;
 }
 
 void BotBrain::ObserveState(const GameMessage& state) {

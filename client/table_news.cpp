@@ -1,23 +1,12 @@
 #include "client/table_news.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "shared/game_notices.h"
 
 namespace {
 
 constexpr size_t MOST_SEATS_SEEN = SNAPSHOT_SLOTS;
-
-// The name before `end` when `text` ends with it; false otherwise.
-bool NameBefore(const std::string& text, const char* end, std::string& name) {
-    size_t endLength = std::strlen(end);
-    if (text.size() <= endLength || text.compare(text.size() - endLength, endLength, end) != 0) return false;
-    name = text.substr(0, text.size() - endLength);
-    return true;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
 }  // namespace
 
@@ -33,7 +22,7 @@ void TableNews::Note(const GameMessage& message) {
             turnName.clear();  // a departure stops the game
             break;
         case MSG_NOTICE:
-            NoteNotice(std::string(message.text, FieldLength(message.text, TEXT_SIZE)).c_str());
+            NoteNotice(std::string(message.text, FieldLength(message.text, TEXT_SIZE)));
             break;
         case MSG_BELL:
             ringer.assign(message.name, FieldLength(message.name, NAME_SIZE));
@@ -58,21 +47,21 @@ bool TableNews::IsOut(const char* name) const {
     return std::find(out.begin(), out.end(), std::string(name)) != out.end();
 }
 
-void TableNews::NoteNotice(const char* noticeText) {
-    std::string text = noticeText;
-    std::string name;
-    if (NameBefore(text, TURN_NOTICE_END, name)) {
-        turnName = name;
-    } else if (NameBefore(text, OUT_NOTICE_END, name)) {
-        out.push_back(name);
-    } else if (NameBefore(text, GAME_WON_NOTICE_END, name)) {
-        winner = name;
+// A notice that names nobody tells the table nothing.
+void TableNews::NoteNotice(const std::string& text) {
+    GameNotice notice = ReadGameNotice(text);
+    bool named = !notice.name.empty();
+    if (notice.kind == GAME_NOTICE_TURN && named) {
+        turnName = notice.name;
+    } else if (notice.kind == GAME_NOTICE_OUT && named) {
+        out.push_back(notice.name);
+    } else if (notice.kind == GAME_NOTICE_GAME_WON && named) {
+        winner = notice.name;
         turnName.clear();
-    } else if (verdictDue && StartsWith(text, ringer + RING_WON_NOTICE_MIDDLE)) {
-        std::string count = text.substr(ringer.size() + std::strlen(RING_WON_NOTICE_MIDDLE));
-        if (NameBefore(count, RING_WON_NOTICE_END, count)) verdict = "카드 " + count + "장을 가져갑니다";
+    } else if (verdictDue && notice.kind == GAME_NOTICE_RING_WON && notice.name == ringer) {
+        if (!notice.count.empty()) verdict = "카드 " + notice.count + "장을 가져갑니다";
         verdictDue = false;
-    } else if (verdictDue && StartsWith(text, RING_MISSED_NOTICE_START)) {
+    } else if (verdictDue && notice.kind == GAME_NOTICE_RING_MISSED) {
         verdict = "합이 5인 과일이 없습니다";
         verdictDue = false;
     }

@@ -27,7 +27,7 @@ public:
     const std::string& Winner() const { return winner; }
 
 private:
-    void NoteNotice(const char* text);
+    void NoteNotice(const std::string& text);
     void NoteEntered(const char* name);
     void NoteLeft(const char* name);
 

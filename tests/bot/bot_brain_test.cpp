@@ -45,6 +45,9 @@ struct TurnCase {
 
 class TurnDecision : public testing::TestWithParam<TurnCase> {};
 
+// How a turn notice reads is the shared reader's own table; these are the
+// names the bot takes for its own.
+
 TEST_P(TurnDecision, FlipsOnlyWhenTheTurnNoticeNamesIt) {
     BotBrain brain(ME);
     brain.Observe(Table({{ME, 14, 0, 0}, {"김철수", 14, 0, 0}, {"C", 14, 0, 0}, {"D", 14, 0, 0}}));
@@ -55,12 +58,8 @@ TEST_P(TurnDecision, FlipsOnlyWhenTheTurnNoticeNamesIt) {
 INSTANTIATE_TEST_SUITE_P(Notices, TurnDecision,
                          testing::Values(TurnCase{"철수 님의 차례입니다", true},
                                          TurnCase{"김철수 님의 차례입니다", false},
-                                         TurnCase{"철수님의 차례입니다", false},
-                                         TurnCase{"철수 님의 차례입니다.", false},
                                          TurnCase{" 님의 차례입니다", false},
-                                         TurnCase{"철수님이 이 게임에서 승리하였습니다", false},
-                                         TurnCase{"철수", false},
-                                         TurnCase{"", false}));
+                                         TurnCase{"철수님이 이 게임에서 승리하였습니다", false}));
 
 TEST(BotBrain, TellsTheNoticesItActsOnFromTheRest) {
     struct {
@@ -71,8 +70,8 @@ TEST(BotBrain, TellsTheNoticesItActsOnFromTheRest) {
         {Notice("영희 님의 차례입니다"), BOT_NOTICE_TURN},
         {Notice("영희님이 이 게임에서 승리하였습니다"), BOT_NOTICE_GAME_WON},
         {Notice("게임이 중지되었습니다"), BOT_NOTICE_GAME_STOPPED},
-        {Notice("게임이 중지되었습니다!"), BOT_NOTICE_OTHER},
-        {Notice("영희님의 종은 무시되었습니다"), BOT_NOTICE_OTHER},
+        {Notice("영희님이 모든 카드를 소모하여 패배하였습니다"), BOT_NOTICE_OTHER},
+        {Notice("영희님이 이겼습니다. 7장의 카드를 가져갑니다"), BOT_NOTICE_OTHER},
         {Notice("처음 보는 알림"), BOT_NOTICE_OTHER},
         {MakeMessage(MSG_CHAT), BOT_NOTICE_NONE},
         {MakeMessage(static_cast<MessageType>(99)), BOT_NOTICE_NONE},
