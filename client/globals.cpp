@@ -1,5 +1,6 @@
-#include "client/game_client.h"
+#include "client/client_ending.h"
+#include "client/table_state.h"
 
-// The client's one long-lived object, built before main: socket library
-// started, socket created.
-GameClient gameClient;
+// What the client's threads share, built before main.
+TableState tableState;
+ClientEnding clientEnding;

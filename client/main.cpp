@@ -3,14 +3,22 @@
 // and game commands while the receiver thread reads the server's messages
 // and the shower thread shows them.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "client/banner.h"
+#include "client/client_ending.h"
+#include "client/command_reader.h"
+#include "client/ending_words.h"
 #include "client/fixed_table.h"
-#include "client/game_client.h"
+#include "client/receiver.h"
+#include "client/server_link.h"
+#include "client/table_state.h"
 #include "platform/console/console.h"
 #include "platform/console/program_arguments.h"
 #include "platform/net/net.h"
+#include "platform/thread/thread.h"
+#include "shared/socket_endpoint.h"
 
 namespace {
 
@@ -24,6 +32,8 @@ const char* const USAGE_LINES[] = {
     "  80x24 이상의 터미널에서는 빈 줄에서 Space 종치기, Enter 카드내기, PgUp/PgDn 지난 메시지",
 };
 const char* const NOT_AN_ADDRESS_LINE = "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다";
+const char* const NO_RECEIVER_LINE = "에러 : 수신 스레드를 시작하지 못했습니다.";
+const char* const NO_KEYBOARD_LINE = "에러 : 입력 스레드를 시작하지 못했습니다.";
 const char* const NO_SERVER_WORDS = "알림 : 서버가 응답하지 않습니다. 주소를 확인하거나 서버를 먼저 켜 주세요";
 
 bool AsksForHelp(int argc, char** argv) {
@@ -35,7 +45,21 @@ bool IsDottedAddress(const char* text) {
     return NetParseDottedAddress(text, ipv4);
 }
 
-void RedrawTable() { gameClient.ShowLastState(); }
+void RedrawTable() { tableState.ShowLastState(); }
+
+// Ends the client with `exitCode` once the console output is out. The other
+// threads may still be in the middle of a read, so no destructor runs while
+// they work: the system closes the connection.
+[[noreturn]] void EndClient(int exitCode) {
+    StandardConsole().Close();
+    std::_Exit(exitCode);
+}
+
+// The keyboard has a thread of its own, so that main can wait for whichever
+// end comes first: the input's, or the connection's.
+bool StartCommandReader(CommandReader& reader) {
+    return StartDetachedThread([&reader] { clientEnding.Tell(reader.Run()); });
+}
 
 }  // namespace
 
@@ -45,12 +69,13 @@ int main(int argc, char** argv) {
         for (const char* line : USAGE_LINES) StandardConsole().WriteLine(line);
         return 0;
     }
-    gameClient.SetServiceType(SERVICE_CLIENT);
+    SocketEndpoint endpoint;
+    endpoint.SetServiceType(SERVICE_CLIENT);
     const char* serverAddress = argc >= 2 ? argv[1] : DEFAULT_SERVER_ADDRESS;
     SocketHandle socket = INVALID_SOCKET_HANDLE;
     bool isAddress = IsDottedAddress(serverAddress);
     if (isAddress)
-        socket = gameClient.Connect(serverAddress, SERVER_PORT);
+        socket = endpoint.Connect(serverAddress, SERVER_PORT);
     else
         StandardConsole().WriteLine(NOT_AN_ADDRESS_LINE);
     if (socket == INVALID_SOCKET_HANDLE) {
@@ -60,11 +85,20 @@ int main(int argc, char** argv) {
     }
     if (StandardConsole().LayOutScreen(FIXED_TABLE_ROWS, FIXED_TABLE_COLUMNS, FIXED_TABLE_FEWEST_MESSAGE_ROWS,
                                        RedrawTable))
-        gameClient.ShowLastState();
+        tableState.ShowLastState();
     PrintBanner();
     StandardConsole().WriteLine("알림 : 토파룬 서버에 접속하였습니다.");
     // Without its receiver the client would show nothing of the game.
-    if (!gameClient.StartReceiver(socket)) EndClient(1);
-    gameClient.EnterName(socket);
-    for (;;) gameClient.ReadCommand(socket);
+    if (!StartDetachedThread(ReceiverThread, socket)) {
+        StandardConsole().WriteLine(NO_RECEIVER_LINE);
+        EndClient(1);
+    }
+    ServerLink link(socket);
+    CommandReader reader(link, tableState);
+    if (!StartCommandReader(reader)) {
+        StandardConsole().WriteLine(NO_KEYBOARD_LINE);
+        EndClient(1);
+    }
+    ClientEnd end = clientEnding.Wait();
+    EndClient(ShowEndingWords(end, tableState.Seated(), tableState.TurnedAwayWhy()));
 }

@@ -3,9 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "client/game_client.h"
+#include "client/client_ending.h"
+#include "client/command_reader.h"
 #include "client/message_pacer.h"
+#include "client/server_link.h"
 #include "client/table_renderer.h"
+#include "client/table_state.h"
 #include "platform/console/console.h"
 #include "platform/thread/thread.h"
 #include "shared/table_rules.h"
@@ -78,15 +81,14 @@ void CountDown(bool paced) {
 
 MessagePacer pacer;
 
-void HandEndToShower(int error) {
-    pacer.End(error);
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));  // the shower ends the program
-}
-
+// Everything read before the end is shown before the end is told.
 void ShowerThread() {
     for (;;) {
         MessagePacer::Entry entry = pacer.Take();
-        if (entry.last) gameClient.EndConnection(entry.endError);
+        if (entry.last) {
+            clientEnding.Tell(ClientEnd{ClientEnd::Cause::CONNECTION_ENDED, entry.endError});
+            return;
+        }
         ShowServerMessage(entry.message, entry.paced);
         if (entry.paced) pacer.PacedShown(entry.message.type);
     }
@@ -102,21 +104,25 @@ PauseProcedure ReplacePause(PauseProcedure pause) {
 
 // Without a thread to show them, messages are shown as they are read.
 void ReceiverThread(SocketHandle socket) {
+    ServerLink link(socket);
     bool shower = StartDetachedThread(ShowerThread);
-    if (shower) gameClient.HandEndTo(HandEndToShower);
     GameMessage message;
-    for (;;) {
-        gameClient.ReceiveFrom(socket, &message, MESSAGE_SIZE);
+    ClientEnd end;
+    while (link.Receive(message, end)) {
         if (!shower) {
             HandleServerMessage(message);
-        } else if (gameClient.TakeArrival(message)) {
+        } else if (tableState.TakeArrival(message)) {
             pacer.Push(message);
         }
     }
+    if (shower)
+        pacer.End(end.error);
+    else
+        clientEnding.Tell(end);
 }
 
 void HandleServerMessage(const GameMessage& message) {
-    if (gameClient.TakeArrival(message)) ShowServerMessage(message, true);
+    if (tableState.TakeArrival(message)) ShowServerMessage(message, true);
 }
 
 // The laid-out table has shown a snapshot on its arrival already; elsewhere
@@ -136,7 +142,7 @@ void ShowServerMessage(const GameMessage& message, bool paced) {
             break;
         case MSG_NOTICE:
             WritePeerLine(NOTICE_START, message.text, TEXT_SIZE, "");
-            gameClient.AfterNoticeShown(message);
+            if (tableState.AsksForNameAgain(message)) ShowNamePrompt();
             break;
         case MSG_BELL:
             RingBell(message, paced);

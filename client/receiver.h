@@ -6,8 +6,8 @@
 #include "platform/net/net.h"
 #include "shared/game_message.h"
 
-// Receives messages until a receive fails, which ends the program once
-// everything read before has been shown.
+// Receives messages until a receive fails; once everything read before has
+// been shown, the end of the connection is told to clientEnding.
 void ReceiverThread(SocketHandle socket);
 // One message taken and shown at once, with its pauses.
 void HandleServerMessage(const GameMessage& message);

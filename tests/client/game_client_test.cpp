@@ -1,16 +1,20 @@
-#include "client/game_client.h"
+#include "client/command_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "tests/support/captured_console.h"
+#include "client/ending_words.h"
+#include "client/server_link.h"
 #include "client/table_renderer.h"
+#include "client/table_state.h"
 #include "shared/join_notices.h"
 
 namespace {
@@ -33,13 +37,16 @@ std::string DrawingOf(const GameMessage& snapshot) {
 // server at the other end.
 class ClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0); }
+    void SetUp() override {
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        link = std::make_unique<ServerLink>(ends[0]);
+        reader = std::make_unique<CommandReader>(*link, table);
+    }
     void TearDown() override {
         close(ends[0]);
         if (ends[1] >= 0) close(ends[1]);
     }
 
-    SocketHandle ClientEnd() const { return ends[0]; }
     void CloseServerEnd() {
         close(ends[1]);
         ends[1] = -1;
@@ -58,20 +65,25 @@ protected:
 
     void Join(const std::string& name) {
         console.Type(name + "\n");
-        EXPECT_TRUE(client.EnterName(ClientEnd()));
+        EXPECT_TRUE(reader->EnterName());
         GameMessage join;
         ASSERT_TRUE(Sent(join));
         console.TakeOutput();
     }
 
+    // The exit code of the run's end, after its last lines.
+    int EndingCode(const ClientEnd& end) { return ShowEndingWords(end, table.Seated(), table.TurnedAwayWhy()); }
+
     CapturedConsole console;
-    GameClient client;
+    TableState table;
     int ends[2] = {-1, -1};
+    std::unique_ptr<ServerLink> link;
+    std::unique_ptr<CommandReader> reader;
 };
 
 TEST_F(ClientTest, NamePromptReturnsUntilANameOf1To255BytesIsTyped) {
     console.Type("\n" + std::string(256, 'x') + "\n\n" + std::string(255, 'y') + "\n");
-    EXPECT_TRUE(client.EnterName(ClientEnd()));
+    EXPECT_TRUE(reader->EnterName());
     EXPECT_EQ(console.TakeOutput(), NAME_PROMPT + NAME_PROMPT + NAME_PROMPT + NAME_PROMPT);
     GameMessage join;
     ASSERT_TRUE(Sent(join));
@@ -98,7 +110,7 @@ TEST_P(CommandTable, EachLineSendsOrPrintsItsOwnThing) {
     const CommandCase& c = GetParam();
     Join("철수");
     console.Type(c.line + "\n");
-    EXPECT_TRUE(client.ReadCommand(ClientEnd()));
+    EXPECT_TRUE(reader->ReadCommand());
     EXPECT_EQ(console.TakeOutput(), c.drawsTable ? DrawingOf(MakeMessage(MSG_JOIN)) : c.printed);
     GameMessage sent;
     if (c.sentType == NOTHING_SENT) {
@@ -147,11 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClientTest, RestOfALongLineIsDroppedNotReadAsTheNextLine) {
     Join("철수");
     console.Type(std::string(600, 'c') + "\n/?\n");
-    client.ReadCommand(ClientEnd());
+    EXPECT_TRUE(reader->ReadCommand());
     GameMessage sent;
     ASSERT_TRUE(Sent(sent));
     EXPECT_EQ(std::string(sent.text), std::string(511, 'c'));
-    client.ReadCommand(ClientEnd());
+    EXPECT_TRUE(reader->ReadCommand());
     EXPECT_EQ(console.TakeOutput(), HELP_LINE);
     EXPECT_FALSE(Sent(sent));
 }
@@ -163,16 +175,17 @@ TEST_F(ClientTest, TableCommandDrawsTheStoredSnapshot) {
     snapshot.players[0].topFruit = 4;
     snapshot.players[0].topCount = 3;
     snapshot.players[0].handCount = 13;
-    client.StoreState(snapshot);
+    table.StoreState(snapshot);
     console.Type("/카드\n");
-    client.ReadCommand(ClientEnd());
+    EXPECT_TRUE(reader->ReadCommand());
     EXPECT_EQ(console.TakeOutput(), DrawingOf(snapshot));
 }
 
 TEST_F(ClientTest, EndOfInputAtTheNamePromptEndsWithCodeZero) {
     console.Type("\n");
     console.EndInput();
-    EXPECT_EXIT(client.EnterName(ClientEnd()), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(reader->EnterName());
+    EXPECT_EQ(EndingCode(reader->Ended()), 0);
     EXPECT_EQ(console.TakeOutput(), NAME_PROMPT + NAME_PROMPT);
     GameMessage sent;
     EXPECT_FALSE(Sent(sent));
@@ -181,7 +194,8 @@ TEST_F(ClientTest, EndOfInputAtTheNamePromptEndsWithCodeZero) {
 TEST_F(ClientTest, EndOfInputAtACommandEndsWithCodeZeroAndSendsNothing) {
     Join("철수");
     console.EndInput();
-    EXPECT_EXIT(client.ReadCommand(ClientEnd()), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(reader->ReadCommand());
+    EXPECT_EQ(EndingCode(reader->Ended()), 0);
     EXPECT_EQ(console.TakeOutput(), "");
     GameMessage sent;
     EXPECT_FALSE(Sent(sent));
@@ -191,7 +205,8 @@ TEST_F(ClientTest, FailedSendPrintsTheErrorNumberAndEndsWithCodeZero) {
     Join("철수");
     CloseServerEnd();
     console.Type("hello\n");
-    EXPECT_EXIT(client.ReadCommand(ClientEnd()), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(reader->ReadCommand());
+    EXPECT_EQ(EndingCode(reader->Ended()), 0);
     EXPECT_EQ(console.TakeOutput(), "에러 : " + std::to_string(EPIPE) + "\n");
 }
 
@@ -199,12 +214,14 @@ TEST_F(ClientTest, ServerClosingWithinAMessageEndsWithCodeZeroAndErrorZeroOnceSe
     Join("철수");
     GameMessage entered = MakeMessage(MSG_ENTERED);
     std::strcpy(entered.name, "철수");
-    client.TakeArrival(entered);
+    table.TakeArrival(entered);
     char half[100] = {};
     ASSERT_EQ(send(ends[1], half, sizeof(half), 0), 100);
     CloseServerEnd();
     GameMessage received;
-    EXPECT_EXIT(client.ReceiveFrom(ClientEnd(), &received, MESSAGE_SIZE), ::testing::ExitedWithCode(0), "");
+    ClientEnd end;
+    EXPECT_FALSE(link->Receive(received, end));
+    EXPECT_EQ(EndingCode(end), 0);
     EXPECT_EQ(console.TakeOutput(), "에러 : 0\n");
 }
 
@@ -214,13 +231,15 @@ TEST_F(ClientTest, ServerClosingBeforeTheOwnEntrySaysWhyAndEndsWithCodeOne) {
     Join("철수");
     CloseServerEnd();
     GameMessage received;
-    EXPECT_EXIT(client.ReceiveFrom(ClientEnd(), &received, MESSAGE_SIZE), ::testing::ExitedWithCode(1), "");
+    ClientEnd end;
+    EXPECT_FALSE(link->Receive(received, end));
+    EXPECT_EQ(EndingCode(end), 1);
     EXPECT_EQ(console.TakeOutput(), "에러 : 0\n" + notSeated);
 
     GameMessage full = MakeMessage(MSG_NOTICE);
     std::strcpy(full.text, JOIN_WAITING_LIST_FULL);
-    client.TakeArrival(full);
-    EXPECT_EXIT(client.EndConnection(0), ::testing::ExitedWithCode(1), "");
+    table.TakeArrival(full);
+    EXPECT_EQ(EndingCode(ClientEnd{ClientEnd::Cause::CONNECTION_ENDED, 0}), 1);
     EXPECT_EQ(console.TakeOutput(), "에러 : 0\n알림 : 접속 거절 - " + std::string(JOIN_WAITING_LIST_FULL) + "\n");
 }
 
@@ -232,7 +251,8 @@ TEST_F(ClientTest, ReceiveFromCollectsAWholeMessageSentInPieces) {
     ASSERT_EQ(send(ends[1], bytes + 700, MESSAGE_SIZE - 700, 0), static_cast<ssize_t>(MESSAGE_SIZE - 700));
     GameMessage received;
     std::memset(&received, 0xAB, sizeof(received));
-    EXPECT_TRUE(client.ReceiveFrom(ClientEnd(), &received, MESSAGE_SIZE));
+    ClientEnd end;
+    EXPECT_TRUE(link->Receive(received, end));
     EXPECT_EQ(std::memcmp(&received, &message, MESSAGE_SIZE), 0);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/captured_console.h"
-#include "client/game_client.h"
+#include "client/table_state.h"
 #include "client/message_pacer.h"
 #include "client/table_renderer.h"
 
@@ -26,7 +26,7 @@ protected:
         return console.TakeOutput();
     }
     std::string StoredDrawing() {
-        gameClient.ShowLastState();
+        tableState.ShowLastState();
         return console.TakeOutput();
     }
 

@@ -1,0 +1,116 @@
+#include "client/command_reader.h"
+
+#include <cstring>
+
+#include "client/commands.h"
+#include "client/server_link.h"
+#include "client/table_state.h"
+#include "platform/console/console.h"
+
+namespace {
+
+constexpr size_t NAME_LIMIT = NAME_SIZE - 1;
+
+const char* const NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
+const char* const WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다";
+
+bool IsAcceptableName(const char* line) {
+    size_t length = FieldLength(line, TEXT_SIZE);
+    return length > 0 && length <= NAME_LIMIT;
+}
+
+}  // namespace
+
+void ShowNamePrompt() {
+    StandardConsole().Write(NAME_PROMPT);
+    StandardConsole().Flush();
+}
+
+// End of keyboard input ends the run: no further line will ever come.
+bool CommandReader::ReadKeyboardLine(char* line) {
+    std::memset(line, 0, TEXT_SIZE);
+    if (StandardConsole().ReadLine(line, TEXT_SIZE)) return true;
+    ended = ClientEnd{ClientEnd::Cause::INPUT_ENDED, 0};
+    return false;
+}
+
+bool CommandReader::EnterName() {
+    char line[TEXT_SIZE] = {};  // empty: the prompt comes first
+    while (!IsAcceptableName(line)) {
+        ShowNamePrompt();
+        if (!ReadKeyboardLine(line)) return false;
+    }
+    return TakeName(line);
+}
+
+bool CommandReader::TakeName(const char* line) {
+    table.TakeName(line);
+    if (!SendPlayerMessage(MSG_JOIN, nullptr)) return false;
+    table.RedrawFixedTable();  // the own seat can be marked now
+    return true;
+}
+
+bool CommandReader::ReadCommand() {
+    char line[TEXT_SIZE] = {};
+    Console::Input input = StandardConsole().ReadInput(line, TEXT_SIZE);
+    if (input == Console::Input::ENDED) {
+        ended = ClientEnd{ClientEnd::Cause::INPUT_ENDED, 0};
+        return false;
+    }
+    if (table.NameWanted()) {
+        if (input != Console::Input::LINE) return true;
+        if (IsAcceptableName(line)) return TakeName(line);
+        ShowNamePrompt();
+        return true;
+    }
+    if (input == Console::Input::SPACE_ON_EMPTY_LINE) return SendPlayerMessage(MSG_BELL, nullptr);
+    if (input == Console::Input::ENTER_ON_EMPTY_LINE) return SendPlayerMessage(MSG_TURN, nullptr);
+    if (CommandOfLine(line) == Command::CHAT) return SendPlayerMessage(MSG_CHAT, line);
+    return RunCommand(line);
+}
+
+ClientEnd CommandReader::Run() {
+    if (EnterName())
+        while (ReadCommand()) {
+        }
+    return ended;
+}
+
+bool CommandReader::RunCommand(const char* line) {
+    switch (CommandOfLine(line)) {
+        case Command::TURN:
+            return SendPlayerMessage(MSG_TURN, nullptr);
+        case Command::BELL:
+            return SendPlayerMessage(MSG_BELL, nullptr);
+        case Command::TABLE:
+            table.ShowLastState();
+            break;
+        case Command::HELP:
+            ShowHelp(false);
+            break;
+        case Command::ALL_HELP:
+            ShowHelp(true);
+            break;
+        default:
+            StandardConsole().WriteLine(WRONG_COMMAND_LINE);
+            break;
+    }
+    return true;
+}
+
+// The classic help line alone where its bytes are kept (a pipe, a file, the
+// plain console); the laid-out table and the long spellings of help list
+// everything.
+void CommandReader::ShowHelp(bool everySpelling) {
+    Console& console = StandardConsole();
+    bool laidOut = console.HasFixedArea();
+    console.WriteLine(HELP_LINE);
+    if (everySpelling || laidOut)
+        for (const char* line : SPELLINGS_LINES) console.WriteLine(line);
+    if (laidOut) console.WriteLine(KEYS_LINE);
+}
+
+// Every message the player sends carries the player's name; only chat has a text.
+bool CommandReader::SendPlayerMessage(MessageType type, const char* text) {
+    return link.Send(table.PlayerRecord(type, text), ended);
+}

@@ -1,0 +1,105 @@
+#include "client/table_state.h"
+
+#include <cstring>
+
+#include "client/fixed_table.h"
+#include "client/table_renderer.h"
+#include "platform/console/console.h"
+#include "platform/screen/fixed_area_text.h"
+#include "shared/join_notices.h"
+
+namespace {
+
+std::string NoticeText(const char* field) { return std::string(field, FieldLength(field, TEXT_SIZE)); }
+
+}  // namespace
+
+TableState::TableState() {
+    std::memset(&lastState, 0, sizeof(lastState));
+    std::memset(myName, 0, sizeof(myName));
+}
+
+void TableState::StoreState(const GameMessage& message) {
+    std::lock_guard<std::mutex> guard(lock);
+    lastState = message;
+}
+
+void TableState::TakeName(const char* name) {
+    std::lock_guard<std::mutex> guard(lock);
+    CopyField(myName, NAME_SIZE, name, TEXT_SIZE);
+    nameWanted = false;
+}
+
+bool TableState::NameWanted() {
+    std::lock_guard<std::mutex> guard(lock);
+    return nameWanted;
+}
+
+GameMessage TableState::PlayerRecord(MessageType type, const char* text) {
+    GameMessage message = MakeMessage(type);
+    std::lock_guard<std::mutex> guard(lock);
+    CopyField(message.name, NAME_SIZE, myName, NAME_SIZE);
+    if (text != nullptr) CopyField(message.text, TEXT_SIZE, text, TEXT_SIZE);
+    if (type == MSG_CHAT && StandardConsole().HasFixedArea()) ownChats.Shown(message.text);
+    return message;
+}
+
+void TableState::ShowLastState() {
+    GameMessage copy;
+    char ownName[NAME_SIZE];
+    TableNews newsCopy;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        copy = lastState;
+        std::memcpy(ownName, myName, NAME_SIZE);
+        newsCopy = news;
+    }
+    Console& console = StandardConsole();
+    if (!console.HasFixedArea()) {
+        ShowTable(copy);
+        return;
+    }
+    FixedAreaText text;
+    ComposeFixedTable(copy, ownName, newsCopy, text);
+    console.ShowFixedArea(text);
+}
+
+void TableState::RedrawFixedTable() {
+    if (StandardConsole().HasFixedArea()) ShowLastState();
+}
+
+bool TableState::TakeArrival(const GameMessage& message) {
+    bool shown = true;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        news.Note(message);
+        if (message.type == MSG_STATE) lastState = message;
+        if (message.type == MSG_ENTERED && FieldsEqual(message.name, NAME_SIZE, myName, NAME_SIZE)) seated = true;
+        if (message.type == MSG_NOTICE && !seated) NoteJoinNotice(message.text);
+        if (message.type == MSG_CHAT) shown = !ownChats.IsEcho(message, myName);
+    }
+    if (message.type != MSG_CHAT) RedrawFixedTable();  // chat changes nothing at the table
+    return shown;
+}
+
+// Under the lock.
+void TableState::NoteJoinNotice(const char* text) {
+    std::string notice = NoticeText(text);
+    if (AsksForAnotherName(notice.c_str())) nameWanted = true;
+    if (TurnsAway(notice.c_str())) turnedAwayWhy = notice;
+}
+
+bool TableState::AsksForNameAgain(const GameMessage& notice) {
+    std::lock_guard<std::mutex> guard(lock);
+    return nameWanted && AsksForAnotherName(NoticeText(notice.text).c_str());
+}
+
+bool TableState::Seated() {
+    std::lock_guard<std::mutex> guard(lock);
+    return seated;
+}
+
+std::string TableState::TurnedAwayWhy() {
+    std::lock_guard<std::mutex> guard(lock);
+    return turnedAwayWhy;
+}

@@ -1,0 +1,61 @@
+// What the client's threads share about the table, under one lock: the last
+// snapshot, the player's name, what the client has seen of the table, the
+// player's standing with the server and the own chat lines still to come
+// back. The receiver writes most of it; the keyboard's side reads it for
+// the player's records and the table picture.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "client/own_chat_echoes.h"
+#include "client/table_news.h"
+#include "shared/game_message.h"
+
+class TableState {
+public:
+    TableState();
+
+    void StoreState(const GameMessage& message);
+    // The player's name, typed; the server waits for no other now.
+    void TakeName(const char* name);
+    // The server refused the name and keeps the connection for another.
+    bool NameWanted();
+    // A record from the player: the own name in it, `text` (chat only) too.
+    // A chat line the laid-out screen shows at once is not shown again
+    // when it comes back.
+    GameMessage PlayerRecord(MessageType type, const char* text);
+
+    // Draws the table from a copy of the last snapshot: in the console's
+    // fixed area where it has one, else as a picture that scrolls with
+    // everything else.
+    void ShowLastState();
+    // The fixed area drawn again, where there is one.
+    void RedrawFixedTable();
+
+    // A message as it arrives, before it is shown: what the table shows of
+    // it changes at once. False for the own chat line coming back, which
+    // the laid-out screen has shown already.
+    bool TakeArrival(const GameMessage& message);
+    // Whether a shown notice asks for the name again.
+    bool AsksForNameAgain(const GameMessage& notice);
+
+    // The own MSG_ENTERED has come: the player had a seat.
+    bool Seated();
+    // The notice of a server that closes before any seat; empty without one.
+    std::string TurnedAwayWhy();
+
+private:
+    void NoteJoinNotice(const char* text);
+
+    std::mutex lock;
+    GameMessage lastState;
+    char myName[NAME_SIZE];
+    TableNews news;
+    bool seated = false;
+    bool nameWanted = false;
+    std::string turnedAwayWhy;
+    OwnChatEchoes ownChats;
+};
+
+extern TableState tableState;
