@@ -70,9 +70,8 @@ bool CommandReader::ReadCommand() {
 }
 
 ClientEnd CommandReader::Run() {
-    if (EnterName())
-        while (ReadCommand()) {
-        }
+    bool going = EnterName();
+    while (going) going = ReadCommand();
     return ended;
 }
 
