@@ -5,13 +5,13 @@
 
 #include "bench/bench_host.h"
 #include "bench/bench_output.h"
+#include "shared/game_notices.h"
 
 namespace {
 constexpr int RECORD_TIMEOUT_MILLISECONDS = 10000;
 constexpr const char* SEAT_NAMES[BENCH_SEATS] = {"벤치하나", "벤치둘", "벤치셋", "벤치넷"};
 // A chat line of an ordinary length, in the game's own charset.
 constexpr const char* CHAT_TEXT = "안녕하세요, 지연 시간을 재는 채팅 한 줄입니다";
-constexpr const char* TURN_NOTICE_SUFFIX = " 님의 차례입니다";
 }  // namespace
 
 bool PlayerSeats::Connect(int port) {
@@ -26,7 +26,7 @@ bool PlayerSeats::Connect(int port) {
         chats[seat] = RawClient::Chat(SEAT_NAMES[seat], CHAT_TEXT);
         turns[seat] = RawClient::Turn(SEAT_NAMES[seat]);
         joins[seat] = RawClient::Join(SEAT_NAMES[seat]);
-        std::string notice = std::string(SEAT_NAMES[seat]) + TURN_NOTICE_SUFFIX;
+        std::string notice = std::string(SEAT_NAMES[seat]) + TURN_NOTICE_END;
         CopyField(turnNotices[seat], sizeof(turnNotices[seat]), notice.c_str(), notice.size() + 1);
     }
     return true;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "shared/game_message.h"
+#include "shared/table_rules.h"
 #include "tests/e2e/e2e_support.h"
 
-constexpr int BENCH_SEATS = 4;
+// A full table, so that the joins deal a game.
+constexpr int BENCH_SEATS = TABLE_SEATS;
 
 class PlayerSeats {
 public:
