@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-const char* const JOIN_LINE = "알림 : 클라이언트가 접속하였습니다 - ";
 const char* const LEAVE_LINE = "에러 : 통신에 실패하였습니다. - ";
 const char* const GAME_STOP_LINE = "알림 : 게임을 종료합니다";
 const char* const REFUSAL_LINE = "알림 : 게임 진행중에 클라이언트 접속할수 없습니다";

@@ -11,7 +11,6 @@
 #include "tests/reliability/table_players.h"
 
 // The server's console lines the tests wait for, in CP949.
-extern const char* const JOIN_LINE;          // a MSG_JOIN handled
 extern const char* const LEAVE_LINE;         // a session's connection failed
 extern const char* const GAME_STOP_LINE;     // a running game stopped
 extern const char* const REFUSAL_LINE;       // a connection refused during a game

@@ -1,7 +1,9 @@
 #include "tests/reliability/server_process.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <set>
@@ -17,13 +19,25 @@ const int WAIT_MS = 20000;
 
 std::string ProcFile(pid_t pid, const std::string& leaf) { return "/proc/" + std::to_string(pid) + "/" + leaf; }
 
+// How many computer players the options seat at the start.
+size_t ComputerPlayers(const std::vector<std::string>& options) {
+    auto option = std::find(options.begin(), options.end(), "--computer-players");
+    if (option == options.end() || option + 1 == options.end()) return 0;
+    return static_cast<size_t>(std::atoi((option + 1)->c_str()));
+}
+
 }  // namespace
+
+const char* const JOIN_LINE = "알림 : 클라이언트가 접속하였습니다 - ";
 
 bool ServerProcess::Start(const std::vector<std::string>& options) {
     std::vector<std::string> argv{ProgramPath("bell_server")};
     argv.insert(argv.end(), options.begin(), options.end());
-    return child.Start(argv) &&
-           child.WaitForOutput(ToUtf8("클라이언트의 접속을 기다리는 중입니다"), WAIT_MS) && LetOneConnectionComeAndGo();
+    // The computer players it seats start threads of their own, as late as a
+    // busy machine runs them: once they have joined, the one new thread that
+    // comes and goes is the connection's.
+    return child.Start(argv) && child.WaitForOutput(ToUtf8("클라이언트의 접속을 기다리는 중입니다"), WAIT_MS) &&
+           WaitForCount(JOIN_LINE, ComputerPlayers(options), WAIT_MS) && LetOneConnectionComeAndGo();
 }
 
 // The first session makes the runtime start what it then keeps (a sanitizer's

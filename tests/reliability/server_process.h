@@ -11,10 +11,13 @@
 
 #include "tests/e2e/e2e_support.h"
 
+// The server's console line for a MSG_JOIN handled, in CP949.
+extern const char* const JOIN_LINE;
+
 class ServerProcess {
 public:
     // Starts build/bell_server with these options, waits for its start-up
-    // notices and lets one
+    // notices and the joins of the computer players it seats, and lets one
     // connection come and go.
     bool Start(const std::vector<std::string>& options);
     bool Running();
