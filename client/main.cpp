@@ -1,7 +1,7 @@
 // bell_client [address]: connects to the game server (dotted IPv4, default
 // 127.0.0.1), joins under the typed name and turns keyboard lines into chat
 // and game commands while the receiver thread reads the server's messages
-// and the shower thread shows them.
+// and the shower thread shows them; main waits for the first of their ends.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

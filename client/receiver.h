@@ -1,5 +1,5 @@
-// The client's second thread reads every message from the server as it
-// comes; a third shows them in arrival order, with the bell's and the
+// One of the client's threads reads every message from the server as it
+// comes; another shows them in arrival order, with the bell's and the
 // countdown's pauses, so that the reading never waits for the showing.
 #pragma once
 
