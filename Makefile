@@ -9,7 +9,7 @@ else
 BUILD_DIR ?= build-$(subst $(comma),-,$(SANITIZE))
 endif
 
-.PHONY: all configure test play host package package-windows bench bench-bots install clean
+.PHONY: all configure test thread-safety play host package package-windows bench bench-bots install clean
 PREFIX ?= /usr/local
 
 all: configure
@@ -25,6 +25,18 @@ test:
 	@bash scripts/setup.sh test
 	@$(MAKE) all
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The server's sources compiled by clang with its thread-safety analysis, as
+# errors: any access to shared state without the lock its annotation names
+# fails. Nothing is linked. clang knows no execution charset but UTF-8, so it
+# reads a copy converted to CP949, whose literals hold the bytes the checks on
+# their lengths expect.
+THREAD_SAFETY_DIR = build-thread-safety
+thread-safety:
+	@bash scripts/setup.sh build thread-safety
+	@bash scripts/cp949_sources.sh $(THREAD_SAFETY_DIR) text platform shared server bot
+	ls $(THREAD_SAFETY_DIR)/server/*.cpp | xargs -P $(JOBS) -n 1 clang++ -std=c++17 -fsyntax-only \
+	  -I$(THREAD_SAFETY_DIR) -Wall -Wextra -Wno-invalid-source-encoding -Wthread-safety -Werror=thread-safety
 
 # bell_play: a server with computer players (BOTS=0..3, 3 by default;
 # LEVEL=easy|normal|hard) and you, or ADDRESS=a.b.c.d to join a table

@@ -8,6 +8,7 @@
 #   build     compiler, CMake, GoogleTest: make, make play
 #   test      build, plus tmux, network namespaces, ps, the Korean charmaps: make test
 #   windows   MinGW-w64 and wine: make test-windows
+#   thread-safety  build, plus clang: make thread-safety
 #   ci        the sanitizer runtimes, clang for the fuzzers, valgrind
 #   package   CPack's Debian tools, man, systemd-analyze: make package and its checks
 #   installer NSIS, which makes the Windows setup program: make package-windows
@@ -21,11 +22,13 @@ requirements() {
     build) echo "cmake:cmake make:make g++:g++ libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h" ;;
     test) requirements build
           echo "tmux:tmux iproute2:ip procps:ps locales:/usr/share/i18n/charmaps/CP949.gz libc-bin:localedef" ;;
+    thread-safety) requirements build
+                   echo "clang:clang" ;;
     windows) echo "g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix mingw-w64:/usr/share/mingw-w64 googletest:/usr/src/googletest wine:wine wine64:/usr/lib/wine/wine64" ;;
     ci) echo "clang:clang libclang-rt-dev:/usr/lib/llvm-14/lib/clang valgrind:valgrind" ;;
     package) echo "dpkg-dev:dpkg-shlibdeps man-db:man systemd:systemd-analyze" ;;
     installer) echo "nsis:makensis unzip:unzip" ;;
-    *) say_error "에러 : 알 수 없는 묶음입니다 - $1 (build, test, windows, ci, package, installer)"; exit 2 ;;
+    *) say_error "에러 : 알 수 없는 묶음입니다 - $1 (build, test, thread-safety, windows, ci, package, installer)"; exit 2 ;;
   esac
 }
 

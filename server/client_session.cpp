@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "platform/console/console.h"
 
@@ -58,7 +57,7 @@ GameMessage Answer(const Session& session, MessageType type) {
 }
 
 // The message comes from a registered player under that player's own name.
-bool IsRegisteredSender(const Session& session) {
+bool IsRegisteredSender(const Session& session) REQUIRES(gameServer.Lock()) {
     PlayerRecord* player = playerRegistry.FindPlayer(session.socket);
     return player != nullptr && FieldsEqual(player->name, NAME_SIZE, session.incoming.name, NAME_SIZE);
 }
@@ -79,7 +78,7 @@ bool IsBlankName(const char* name) {
 }
 
 // Why the name cannot be taken, or nullptr; `holder` is the record that has it.
-const char* NameRefusal(const Session& session, const PlayerRecord* holder) {
+const char* NameRefusal(const Session& session, const PlayerRecord* holder) REQUIRES(gameServer.Lock()) {
     if (IsBlankName(session.incoming.name)) return JOIN_NAME_BLANK;
     if (holder == nullptr) return nullptr;
     if (!holder->away) return JOIN_NAME_TAKEN;
@@ -87,23 +86,23 @@ const char* NameRefusal(const Session& session, const PlayerRecord* holder) {
 }
 
 // The connection is told why and let go; its own receive then ends it.
-void TurnAway(Session& session, const char* why) {
+void TurnAway(Session& session, const char* why) REQUIRES(gameServer.Lock()) {
     gameServer.SendNotice(session.socket, why);
     NetShutdown(session.socket);
 }
 
-void RefuseName(Session& session, const char* why) {
+void RefuseName(Session& session, const char* why) REQUIRES(gameServer.Lock()) {
     gameServer.SendNotice(session.socket, why);
     if (++session.refusedNames >= NAME_TRIES) TurnAway(session, JOIN_TOO_MANY_TRIES);
 }
 
-void NoteJoined(Session& session) {
+void NoteJoined(Session& session) REQUIRES(gameServer.Lock()) {
     session.joined = true;
     CopyField(session.name, NAME_SIZE, session.incoming.name, NAME_SIZE);
     gameServer.NoteJoined(session.socket);
 }
 
-void AnnounceEntry(Session& session) {
+void AnnounceEntry(Session& session) REQUIRES(gameServer.Lock()) {
     PrintNumberLine("알림 : 클라이언트가 접속하였습니다 - ", session.socket);
     session.answerCount = playerRegistry.GetCount();
     gameServer.PrintRoster();
@@ -111,7 +110,7 @@ void AnnounceEntry(Session& session) {
 }
 
 // The away seat's player is back: the same hand, the table as it is now.
-void TakeSeatBack(Session& session, PlayerRecord* seat) {
+void TakeSeatBack(Session& session, PlayerRecord* seat) REQUIRES(gameServer.Lock()) {
     playerRegistry.TakeBack(seat, session.socket);
     NoteJoined(session);
     AnnounceEntry(session);
@@ -119,7 +118,7 @@ void TakeSeatBack(Session& session, PlayerRecord* seat) {
     gameTable.TellTurn(session.socket);
 }
 
-void Register(Session& session) {
+void Register(Session& session) REQUIRES(gameServer.Lock()) {
     if (playerRegistry.AddPlayer(session.incoming.name, session.socket)) {
         NoteJoined(session);
         playerRegistry.FindPlayer(session.socket)->address = session.address;
@@ -129,7 +128,7 @@ void Register(Session& session) {
     if (gameServer.keepSeats && gameTable.IsInGame()) gameServer.SendNotice(session.socket, JOIN_WAITS_FOR_NEXT_GAME);
 }
 
-void HandleJoin(Session& session) {
+void HandleJoin(Session& session) REQUIRES(gameServer.Lock()) {
     // One seat per connection: a further join registers nothing.
     if (session.joined) return;
     PlayerRecord* holder = playerRegistry.FindByName(session.incoming.name);
@@ -145,7 +144,7 @@ void HandleJoin(Session& session) {
     }
 }
 
-void HandleChat(Session& session) {
+void HandleChat(Session& session) REQUIRES(gameServer.Lock()) {
     if (!IsRegisteredSender(session)) return;
     Console& console = StandardConsole();
     console.Write("[");
@@ -158,7 +157,7 @@ void HandleChat(Session& session) {
     gameServer.Broadcast(session.incoming);
 }
 
-void HandleTurn(Session& session) {
+void HandleTurn(Session& session) REQUIRES(gameServer.Lock()) {
     if (!gameTable.IsInGame()) {
         gameServer.SendNotice(session.socket, "게임중이 아닙니다");
         return;
@@ -170,7 +169,7 @@ void HandleTurn(Session& session) {
     PlayFlip();
 }
 
-void TakePiles(Session& session) {
+void TakePiles(Session& session) REQUIRES(gameServer.Lock()) {
     NoticeText(session.notice)
         .AddField(session.incoming.name, NAME_SIZE)
         .Add(RING_WON_NOTICE_MIDDLE)
@@ -185,7 +184,7 @@ void TakePiles(Session& session) {
     gameTable.AnnounceTurn();
 }
 
-void CountMiss(Session& session) {
+void CountMiss(Session& session) REQUIRES(gameServer.Lock()) {
     NoticeText(session.notice)
         .Add(RING_MISSED_NOTICE_START)
         .AddField(session.incoming.name, NAME_SIZE)
@@ -196,7 +195,7 @@ void CountMiss(Session& session) {
     gameTable.AnnounceTurn();
 }
 
-Handled HandleBell(Session& session) {
+Handled HandleBell(Session& session) REQUIRES(gameServer.Lock()) {
     if (!gameTable.IsInGame()) {
         gameServer.SendNotice(session.socket, "게임중이 아닙니다");
         return Handled::AS_USUAL;
@@ -216,7 +215,7 @@ Handled HandleBell(Session& session) {
     return Handled::PILES_TAKEN;
 }
 
-Handled HandleMessage(Session& session) {
+Handled HandleMessage(Session& session) REQUIRES(gameServer.Lock()) {
     switch (session.incoming.type) {
         case MSG_JOIN:
             HandleJoin(session);
@@ -234,8 +233,8 @@ Handled HandleMessage(Session& session) {
     }
 }
 
-// serverLock is held and the connection's departure has run.
-void Leave(Session& session) {
+// The connection's departure has run.
+void Leave(Session& session) REQUIRES(gameServer.Lock()) {
     PrintTransferFailure(session.socket);
     bool untold = gameServer.DepartureNeedsTelling(session.socket);
     if (session.joined) computerSeats.Left(session.socket);
@@ -247,7 +246,31 @@ void Leave(Session& session) {
     // No record names this connection any more, and its thread ends here:
     // only now may the system hand the number out again.
     gameServer.CloseConnection(session.socket);
-    gameServer.SettleDepartures();
+}
+
+void Handle(Session& session) REQUIRES(gameServer.Lock()) {
+    std::memset(session.notice, 0, sizeof(session.notice));
+    KeepWholeName(session.incoming.name);
+    session.answerCount = session.incoming.playerCount;
+    bool ring = session.incoming.type == MSG_BELL;
+    uint64_t versionBefore = gameServer.tableVersion;
+    Handled handled = HandleMessage(session);
+    EndHandling(handled, Answer(session, MSG_NEW_GAME));
+    session.allowance.NoteHandled(ring && handled != Handled::PILES_TAKEN, versionBefore, gameServer.tableVersion);
+}
+
+// One record waited for without serverLock and handled under it; false once
+// the connection has ended and the session has left.
+bool ServeOne(Session& session) {
+    int errorNumber = 0;
+    bool received = gameServer.ReceiveFrom(*session.connection, session.incoming, session.allowance, errorNumber);
+    GameServer::Guard guard;
+    if (!gameServer.StillConnected(*session.connection, received, errorNumber)) {
+        Leave(session);
+        return false;
+    }
+    Handle(session);
+    return true;
 }
 
 }  // namespace
@@ -255,23 +278,11 @@ void Leave(Session& session) {
 void ClientSession(SocketHandle socket) {
     Session session(socket);
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         session.connection = gameServer.OpenConnection(socket);
         session.allowance = FloodAllowance(gameServer.chatPerSecond);
     }
     NetPeerIpv4(socket, session.address);
-    for (;;) {
-        std::memset(session.notice, 0, sizeof(session.notice));
-        if (!gameServer.ReceiveFrom(*session.connection, session.incoming, session.allowance)) break;
-        KeepWholeName(session.incoming.name);
-        session.answerCount = session.incoming.playerCount;
-        bool ring = session.incoming.type == MSG_BELL;
-        uint64_t versionBefore = gameServer.tableVersion;
-        Handled handled = HandleMessage(session);
-        EndHandling(handled, Answer(session, MSG_NEW_GAME));
-        session.allowance.NoteHandled(ring && handled != Handled::PILES_TAKEN, versionBefore, gameServer.tableVersion);
-        gameServer.serverLock.unlock();
+    while (ServeOne(session)) {
     }
-    Leave(session);
-    gameServer.serverLock.unlock();
 }

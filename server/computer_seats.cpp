@@ -1,7 +1,6 @@
 #include "server/computer_seats.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "bot/bot_options.h"
 #include "bot/bot_player.h"
@@ -29,7 +28,7 @@ void ComputerSeats::Configure(int wanted, const BotLevel& playing) {
 }
 
 void ComputerSeats::Start() {
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     for (int seat = 0; seat < count; ++seat) SitDown(Clock::now());
 }
 
@@ -104,10 +103,10 @@ void ComputerSeats::SitDown(Clock::time_point now) {
     seat->player = std::make_unique<BotPlayer>(seat->options);
     seat->started = now;
     // The thread keeps its player alive after the seat is given up.
-    if (!StartDetachedThread([this, seat] {
+    if (!StartDetachedThread([seat] {
             if (seat->player->Join()) seat->player->Play();
-            std::lock_guard<std::mutex> guard(gameServer.serverLock);
-            Ended(seat->id);
+            GameServer::Guard guard;
+            computerSeats.Ended(seat->id);
         })) {
         return;
     }

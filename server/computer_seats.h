@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/net/net.h"
+#include "server/game_server.h"
 
 struct BotLevel;
 class BotPlayer;
@@ -39,42 +40,42 @@ public:
 
     // How many sit down at the start (0 to 3: none, and no refilling), and
     // how well they play.
-    void Configure(int count, const BotLevel& level);
-    bool Wanted() const { return count > 0; }
+    void Configure(int count, const BotLevel& level) REQUIRES(gameServer.Lock());
     // The first ones sit down.
-    void Start();
+    void Start() EXCLUDES(gameServer.Lock());
 
-    // All of the following under serverLock.
     // A join was registered: one of ours if the name is one we sent.
     // Called for every registered join.
-    void Joined(const char* name, SocketHandle socket);
+    void Joined(const char* name, SocketHandle socket) REQUIRES(gameServer.Lock());
     // A joined connection has ended.
-    void Left(SocketHandle socket);
+    void Left(SocketHandle socket) REQUIRES(gameServer.Lock());
     // Before every deal.
-    void GiveWay();
-    // The timer's turn: the refill rule.
-    void Tick(Clock::time_point now);
+    void GiveWay() REQUIRES(gameServer.Lock());
+    // The table timer's look: the refill rule.
+    void Tick(Clock::time_point now) REQUIRES(gameServer.Lock());
 
 private:
     struct Seat;
 
-    void SitDown(Clock::time_point now);
+    // A computer player on a thread of its own; once its game is over, the
+    // thread takes serverLock and the seat is forgotten.
+    void SitDown(Clock::time_point now) REQUIRES(gameServer.Lock());
     // A computer player whose join was not taken in time is let go.
-    void LetGoOfRefusedSeats(Clock::time_point now);
+    void LetGoOfRefusedSeats(Clock::time_point now) REQUIRES(gameServer.Lock());
     // Short of a player, with a person seated, on a table that was full.
-    bool TableNeedsAPlayer() const;
+    bool TableNeedsAPlayer() const REQUIRES(gameServer.Lock());
     // The first of the names that is neither registered nor one of ours.
-    bool FreeName(std::string& name) const;
-    bool HasPendingSeat() const;
-    int CountJoinedSeats() const;
-    void Ended(uint64_t id);
+    bool FreeName(std::string& name) const REQUIRES(gameServer.Lock());
+    bool HasPendingSeat() const REQUIRES(gameServer.Lock());
+    int CountJoinedSeats() const REQUIRES(gameServer.Lock());
+    void Ended(uint64_t id) REQUIRES(gameServer.Lock());
 
-    int count;
-    const BotLevel* level;
+    int count GUARDED_BY(gameServer.Lock());
+    const BotLevel* level GUARDED_BY(gameServer.Lock());
     // In the order they sat down.
-    std::vector<std::shared_ptr<Seat>> seats;
-    uint64_t nextId;
-    bool wasFull;
-    bool shortOfPlayers;
-    Clock::time_point shortSince;
+    std::vector<std::shared_ptr<Seat>> seats GUARDED_BY(gameServer.Lock());
+    uint64_t nextId GUARDED_BY(gameServer.Lock());
+    bool wasFull GUARDED_BY(gameServer.Lock());
+    bool shortOfPlayers GUARDED_BY(gameServer.Lock());
+    Clock::time_point shortSince GUARDED_BY(gameServer.Lock());
 };

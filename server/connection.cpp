@@ -13,7 +13,7 @@ Connection::Connection(SocketHandle socket, SendFlusher& flusher, Limits limits)
 Connection::Connection(SocketHandle socket, SendFlusher& flusher) : Connection(socket, flusher, Limits()) {}
 
 bool Connection::Send(const GameMessage& message) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexGuard guard(lock);
     if (failed || closed) return false;
     if (!queue.empty() && OldestWaitedTooLong(Clock::now())) {
         Fail(NetTimedOutError());
@@ -66,7 +66,7 @@ bool Connection::Receive(GameMessage& message) {
 }
 
 bool Connection::Flush() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexGuard guard(lock);
     if (!failed && !closed && WriteQueued() && !queue.empty() && OldestWaitedTooLong(Clock::now())) {
         Fail(NetTimedOutError());
     }
@@ -76,28 +76,22 @@ bool Connection::Flush() {
 }
 
 bool Connection::HasFailed() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexGuard guard(lock);
     return failed;
 }
 
 int Connection::FailureError() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexGuard guard(lock);
     return failureError;
 }
 
 size_t Connection::QueuedBytes() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexGuard guard(lock);
     return queuedBytes;
 }
 
-bool Connection::MarkDeparted() {
-    if (departed) return false;
-    departed = true;
-    return true;
-}
-
 void Connection::Close() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexGuard guard(lock);
     closed = true;
     queue.clear();
     queuedBytes = 0;

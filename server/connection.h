@@ -5,6 +5,14 @@
 // whose oldest queued byte waits too long, has failed like any broken
 // connection. A record must arrive whole within a while of its first byte,
 // and a connection must join within a while of being opened.
+//
+// Who may touch what, one rule per group of members below: what is fixed at
+// construction, any thread; the record being received, the connection's own
+// session alone; the joined mark, written under serverLock and read by the
+// session's receive; the output queue, under `lock`. Lock order: serverLock,
+// then a Connection's lock, then the SendFlusher's (Send hands the flusher a
+// connection under its own lock); the flusher takes a Connection's lock only
+// with its own let go.
 #pragma once
 
 #include <atomic>
@@ -12,9 +20,9 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
-#include <mutex>
 
 #include "platform/net/net.h"
+#include "server/annotated_mutex.h"
 #include "shared/game_message.h"
 
 class SendFlusher;
@@ -51,7 +59,7 @@ public:
 
     // Sends what the socket takes now and queues the rest. False when the
     // connection has failed, now or before; FailureError() says why.
-    bool Send(const GameMessage& message);
+    bool Send(const GameMessage& message) EXCLUDES(lock);
     // Waits, without any lock of the server, until one whole record has
     // arrived. False on failure, close or a limit of time (ReceiveError()
     // then says why).
@@ -59,22 +67,18 @@ public:
     int ReceiveError() const { return receiveError; }
     // The flusher's turn: writes queued bytes the socket takes now and checks
     // the age of the oldest one. True while output is still queued.
-    bool Flush();
+    bool Flush() EXCLUDES(lock);
 
-    bool HasFailed();
-    int FailureError();
-    size_t QueuedBytes();
-    // Whoever notices the end first: true exactly once. Both under the
-    // server's lock.
-    bool MarkDeparted();
-    bool HasDeparted() const { return departed; }
+    bool HasFailed() EXCLUDES(lock);
+    int FailureError() EXCLUDES(lock);
+    size_t QueuedBytes() EXCLUDES(lock);
     // The connection has taken a seat: it no longer has to join in time,
     // and its records are no longer only joins.
     void MarkJoined() { joined = true; }
     bool HasJoined() const { return joined; }
     // The connection's own session is done with it: nothing is written any
     // more and the socket is closed.
-    void Close();
+    void Close() EXCLUDES(lock);
 
 private:
     struct QueuedRecord {
@@ -83,31 +87,34 @@ private:
         Clock::time_point queuedAt;
     };
 
-    // Under `lock`.
-    bool WriteQueued();
-    void Fail(int errorNumber);
-    bool OldestWaitedTooLong(Clock::time_point now) const;
+    bool WriteQueued() REQUIRES(lock);
+    void Fail(int errorNumber) REQUIRES(lock);
+    bool OldestWaitedTooLong(Clock::time_point now) const REQUIRES(lock);
     // How long a receive may still wait: -1 without limit, 0 when the time
     // is up.
     int MillisecondsLeft(Clock::time_point now) const;
 
+    // Fixed at construction: any thread.
     const SocketHandle socket;
     SendFlusher& flusher;
     const Limits limits;
     const Clock::time_point openedAt;
+
+    // Written under serverLock, read by the session's receive.
     std::atomic<bool> joined{false};
+
     // The session's thread alone.
     GameMessage incoming;
     size_t incomingLength = 0;
     Clock::time_point recordStartedAt;
     int receiveError = 0;
-    bool departed = false;  // under the server's lock
 
-    std::mutex lock;
-    std::deque<QueuedRecord> queue;
-    size_t queuedBytes = 0;
-    bool watched = false;  // the flusher holds this connection
-    bool failed = false;
-    bool closed = false;
-    int failureError = 0;
+    // The output: the session's handling and the flusher, under `lock`.
+    AnnotatedMutex lock;
+    std::deque<QueuedRecord> queue GUARDED_BY(lock);
+    size_t queuedBytes GUARDED_BY(lock) = 0;
+    bool watched GUARDED_BY(lock) = false;  // the flusher holds this connection
+    bool failed GUARDED_BY(lock) = false;
+    bool closed GUARDED_BY(lock) = false;
+    int failureError GUARDED_BY(lock) = 0;
 };

@@ -5,9 +5,9 @@
 
 namespace {
 
-bool bellClaimed = false;
+bool bellClaimed GUARDED_BY(gameServer.Lock()) = false;
 
-void DealNewGame() {
+void DealNewGame() REQUIRES(gameServer.Lock()) {
     turnClock.NextTurnShownAfter(TurnClock::COUNTDOWN_PAUSE);
     gameTable.BuildDeck();
     gameTable.Shuffle();
@@ -18,7 +18,7 @@ void DealNewGame() {
 
 // Whoever waits beyond the four is dealt in before a computer player; whom
 // the announcement lost has left before the table is dealt.
-void AnnounceNewGame(const GameMessage& newGame) {
+void AnnounceNewGame(const GameMessage& newGame) REQUIRES(gameServer.Lock()) {
     gameServer.SettleDepartures();
     computerSeats.GiveWay();
     gameServer.Broadcast(newGame);
@@ -26,7 +26,7 @@ void AnnounceNewGame(const GameMessage& newGame) {
 }
 
 // A table of four is dealt at once; fewer wait for a fourth.
-void DealNextGame(const GameMessage& newGame) {
+void DealNextGame(const GameMessage& newGame) REQUIRES(gameServer.Lock()) {
     if (playerRegistry.TableIsFull()) {
         AnnounceNewGame(newGame);
         // A departure the announcement caused has stopped the game already.
@@ -39,13 +39,13 @@ void DealNextGame(const GameMessage& newGame) {
     gameTable.Stop();
 }
 
-void EndGame(const GameMessage& newGame) {
+void EndGame(const GameMessage& newGame) REQUIRES(gameServer.Lock()) {
     gameTable.ClearAll();
     gameServer.RemoveAwaySeats();
     if (gameTable.IsInGame()) DealNextGame(newGame);
 }
 
-void RunEndOfMessageChecks(const GameMessage& newGame) {
+void RunEndOfMessageChecks(const GameMessage& newGame) REQUIRES(gameServer.Lock()) {
     if (playerRegistry.TableIsFull() && !gameTable.IsInGame()) {
         AnnounceNewGame(newGame);
         if (playerRegistry.TableIsFull()) {

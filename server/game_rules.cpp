@@ -16,7 +16,7 @@
 
 namespace {
 
-void BroadcastNameNotice(const char* name, const char* after) {
+void BroadcastNameNotice(const char* name, const char* after) REQUIRES(gameServer.Lock()) {
     char notice[NOTICE_LIMIT + 1];
     NoticeText(notice).AddField(name, NAME_SIZE).Add(after);
     gameServer.BroadcastNotice(notice);

@@ -37,6 +37,19 @@ GameServer::GameServer()
 
 GameServer::~GameServer() = default;
 
+GameServer::Guard::Guard() { gameServer.serverLock.Lock(); }
+
+GameServer::Guard::~Guard() {
+    gameServer.SettleDepartures();
+    gameServer.serverLock.Unlock();
+}
+
+bool GameServer::Busy() {
+    if (!serverLock.TryLock()) return true;
+    serverLock.Unlock();
+    return false;
+}
+
 SocketHandle GameServer::AcceptOne() {
     if (serviceType != SERVICE_SERVER) {
         PrintWrongServiceType();
@@ -56,7 +69,7 @@ SocketHandle GameServer::AcceptOne() {
         return 0;
     }
     acceptStarved = false;
-    std::lock_guard<std::mutex> guard(serverLock);
+    Guard guard;
     if (gameTable.IsInGame() && !keepSeats) {
         StandardConsole().WriteLine("알림 : 게임 진행중에 클라이언트 접속할수 없습니다");
         NetClose(accepted);
@@ -118,6 +131,7 @@ void GameServer::NoteJoined(SocketHandle socket) {
 
 void GameServer::CloseConnection(SocketHandle socket) {
     counts.Forget(socket);
+    departed.erase(socket);
     auto found = connections.find(socket);
     if (found == connections.end()) return;
     found->second->Close();
@@ -143,7 +157,7 @@ bool GameServer::SendTo(SocketHandle socket, const GameMessage& message, Failure
 }
 
 void GameServer::NoteFailedSend(SocketHandle socket, FailureLine line) {
-    if (ConnectionFor(socket).HasDeparted()) {
+    if (HasDeparted(socket)) {
         if (line == FailureLine::EACH_TIME) PrintTransferFailure(socket);
         return;
     }
@@ -180,50 +194,56 @@ void GameServer::Depart(SocketHandle socket, int errorNumber) {
     for (int line = 0; line < failureLines; ++line) PrintTransferFailure(socket);
 }
 
-bool GameServer::ReceiveFrom(Connection& connection, GameMessage& buffer, FloodAllowance& allowance) {
-    bool received;
-    int errorNumber = 0;
+bool GameServer::ReceiveFrom(Connection& connection, GameMessage& message, FloodAllowance& allowance,
+                             int& errorNumber) {
+    errorNumber = 0;
     // A flood, and whatever the sender may not send, is dropped here, before
     // it costs the table a lock.
-    while ((received = connection.Receive(buffer)) &&
-           !allowance.Admit(buffer.type, {connection.HasJoined(), tableVersion.load()})) {
+    while (connection.Receive(message)) {
+        if (allowance.Admit(message.type, {connection.HasJoined(), tableVersion.load()})) return true;
         if (allowance.Exhausted()) {
             errorNumber = NetAbortedError();
-            received = false;
-            break;
+            return false;
         }
     }
-    if (!received && errorNumber == 0) errorNumber = connection.ReceiveError();
-    serverLock.lock();
+    errorNumber = connection.ReceiveError();
+    return false;
+}
+
+bool GameServer::StillConnected(Connection& connection, bool received, int errorNumber) {
     if (connection.HasFailed()) {
         received = false;
         errorNumber = connection.FailureError();
     }
-    if (received && !connection.HasDeparted()) return true;
+    if (received && !HasDeparted(connection.Socket())) return true;
     Depart(connection.Socket(), errorNumber);
     return false;
 }
 
+bool GameServer::MarkDeparted(SocketHandle socket) { return departed.insert(socket).second; }
+
+bool GameServer::HasDeparted(SocketHandle socket) const { return departed.count(socket) > 0; }
+
 void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
-    if (!ConnectionFor(socket).MarkDeparted()) return;
+    if (!MarkDeparted(socket)) return;
     ++tableVersion;
     PrintSocketError(errorNumber);
     // Only a player at the table stops its game: a connection that never
     // joined, or a player waiting for the next table, holds no cards in it.
     PlayerRecord* seat = playerRegistry.FindPlayer(socket);
     if (!playerRegistry.HoldsTableSeat(socket) || !gameTable.IsInGame()) {
-        playerRegistry.RemovePlayer(socket);
+        playerRegistry.RemovePlayer(socket, gameTable);
     } else if (keepSeats && seat->dealt) {
         KeepSeat(seat);
         departuresTold.insert(socket);
         if (gameTable.IsInGame() && !gameTable.HasPlayerPresent()) StopAbandonedGame();
     } else if (keepSeats) {
         // Between the last game's end and the next deal: no cards to keep.
-        playerRegistry.RemovePlayer(socket);
+        playerRegistry.RemovePlayer(socket, gameTable);
     } else {
         gameTable.Stop();
         gameTable.ClearAll();
-        playerRegistry.RemovePlayer(socket);
+        playerRegistry.RemovePlayer(socket, gameTable);
         BroadcastNotice(GAME_STOPPED_NOTICE);
     }
     // Its session wakes up from its receive and leaves.
@@ -250,19 +270,19 @@ void GameServer::RemoveAwaySeats() {
     while (PlayerRecord* seat = playerRegistry.FindAwaySeat()) {
         char name[NAME_SIZE];
         CopyField(name, NAME_SIZE, seat->name, NAME_SIZE);
-        playerRegistry.RemoveSeat(seat);
+        playerRegistry.RemoveSeat(seat, gameTable);
         AnnounceDeparture(name);
     }
 }
 
 void GameServer::DismissPlayer(SocketHandle socket) {
-    if (!ConnectionFor(socket).MarkDeparted()) return;
+    if (!MarkDeparted(socket)) return;
     departuresTold.insert(socket);
     char name[NAME_SIZE];
     PlayerRecord* player = playerRegistry.FindPlayer(socket);
     if (player == nullptr) return;
     CopyField(name, NAME_SIZE, player->name, NAME_SIZE);
-    playerRegistry.RemovePlayer(socket);
+    playerRegistry.RemovePlayer(socket, gameTable);
     AnnounceDeparture(name);
 }
 

@@ -1,19 +1,25 @@
-// The server's global object: the listening endpoint, serverLock, and every send and receive the server makes. A failed
-// transfer ends that connection here: the player is removed and a running
-// game is stopped for everybody. A send that fails only marks its
-// connection; its departure runs at the next safe point
-// (SettleDepartures), never while a rule walks the table.
+// The server's global object: the listening endpoint, serverLock, and every
+// send and receive the server makes. A failed transfer ends that connection
+// here: the player is removed and a running game is stopped for everybody.
+// A send that fails only marks its connection; its departure runs at the
+// next safe point (SettleDepartures), never while a rule walks the table.
+//
+// serverLock guards everything the handling of a message touches: this
+// object's connections and settings, the registry, the table, the turn clock
+// and the computer seats. Only a Guard takes it. Lock order: serverLock
+// first, then a Connection's lock, then the SendFlusher's; the console's
+// own lock comes after any of them.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <vector>
 
 #include "platform/net/net.h"
+#include "server/annotated_mutex.h"
 #include "server/connection.h"
 #include "server/connection_counts.h"
 #include "server/flood_allowance.h"
@@ -21,70 +27,90 @@
 #include "shared/game_message.h"
 #include "shared/socket_endpoint.h"
 
+class GameServer;
+// The one server (globals.cpp): every annotation names its lock through it.
+extern GameServer gameServer;
+
 class GameServer : public SocketEndpoint {
 public:
+    // serverLock held for one handling, or one look at the table: the
+    // departures noticed meanwhile run before it is let go.
+    class SCOPED_CAPABILITY Guard {
+    public:
+        Guard() ACQUIRE(gameServer.serverLock);
+        ~Guard() RELEASE();
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+    };
+
     GameServer();
     ~GameServer() override;
+
+    // serverLock, to name in annotations: it cannot be taken through this.
+    const AnnotatedMutex& Lock() const RETURN_CAPABILITY(gameServer.serverLock) { return serverLock; }
+    // Some thread holds serverLock now: for a watcher that waits until
+    // nothing is being handled.
+    bool Busy() EXCLUDES(gameServer.serverLock);
 
     // Waits for one connection and hands it to a session of its own, unless
     // it is turned away (a game runs without --keep-seats, or its address or
     // the connections not yet joined are at their limit). The socket handed
     // over, or 0 when none was; the session owns it from then on and may
     // already have closed it.
-    SocketHandle AcceptOne();
+    SocketHandle AcceptOne() EXCLUDES(gameServer.serverLock);
 
     // A session's own connection, from its start until CloseConnection.
-    // Both under serverLock.
-    std::shared_ptr<Connection> OpenConnection(SocketHandle socket);
-    void CloseConnection(SocketHandle socket);
+    std::shared_ptr<Connection> OpenConnection(SocketHandle socket) REQUIRES(gameServer.serverLock);
+    void CloseConnection(SocketHandle socket) REQUIRES(gameServer.serverLock);
     // The connection has taken its seat: it is no longer one of those that
     // have not joined, and may send more than joins.
-    void NoteJoined(SocketHandle socket);
+    void NoteJoined(SocketHandle socket) REQUIRES(gameServer.serverLock);
 
-    void PrintRoster();
-    // Waits for a whole message that the sender's allowance admits, without
-    // serverLock, then takes it: the lock is held on return whatever the
-    // outcome, and the caller releases it. False once the connection has
-    // ended, whoever noticed it first: its records are no longer handled.
-    bool ReceiveFrom(Connection& connection, GameMessage& buffer, FloodAllowance& allowance);
+    void PrintRoster() REQUIRES(gameServer.serverLock);
+    // Waits, without serverLock, for a whole message that the sender's
+    // allowance admits. False when none will come; `errorNumber` says why.
+    bool ReceiveFrom(Connection& connection, GameMessage& message, FloodAllowance& allowance, int& errorNumber)
+        EXCLUDES(gameServer.serverLock);
+    // What ReceiveFrom gave is to be handled. False once the connection has
+    // ended, whoever noticed it first: its departure has run then, and its
+    // records are no longer handled.
+    bool StillConnected(Connection& connection, bool received, int errorNumber) REQUIRES(gameServer.serverLock);
     // Every registered player is sent the record. Never waits for a peer:
     // what its socket does not take now is queued.
-    void Broadcast(const GameMessage& message);
-    void BroadcastNotice(const char* text);
+    void Broadcast(const GameMessage& message) REQUIRES(gameServer.serverLock);
+    void BroadcastNotice(const char* text) REQUIRES(gameServer.serverLock);
     // False when the send failed.
-    bool SendNotice(SocketHandle socket, const char* text);
-    void BroadcastState();
+    bool SendNotice(SocketHandle socket, const char* text) REQUIRES(gameServer.serverLock);
+    void BroadcastState() REQUIRES(gameServer.serverLock);
     // The snapshot to one player only.
-    void SendState(SocketHandle socket);
+    void SendState(SocketHandle socket) REQUIRES(gameServer.serverLock);
     // Runs the departures of the connections whose sends failed, in the
     // order they failed, and those their own notices cause. Called where no
-    // rule is walking the table: after each step of a handling, before
-    // serverLock is let go.
-    void SettleDepartures();
+    // rule is walking the table: before the end-of-message checks, after an
+    // announcement, and as a Guard lets go of serverLock.
+    void SettleDepartures() REQUIRES(gameServer.serverLock);
     // Ends a player's connection from the server's side: the record goes
     // now, and MSG_LEFT with it; the session only closes the connection.
-    void DismissPlayer(SocketHandle socket);
+    void DismissPlayer(SocketHandle socket) REQUIRES(gameServer.serverLock);
     // True when the departure of this connection still has to be told with
     // MSG_LEFT: its record went with it, and nobody has told it yet.
-    bool DepartureNeedsTelling(SocketHandle socket);
+    bool DepartureNeedsTelling(SocketHandle socket) REQUIRES(gameServer.serverLock);
     // MSG_LEFT with this name and the count left, after the roster line.
-    void AnnounceDeparture(const char* name);
+    void AnnounceDeparture(const char* name) REQUIRES(gameServer.serverLock);
     // Seats nobody took back leave, each told as a departure.
-    void RemoveAwaySeats();
+    void RemoveAwaySeats() REQUIRES(gameServer.serverLock);
 
-    // Serialises the accept decision and the handling of every message.
-    std::mutex serverLock;
     // What each connection opened from now on may queue for its socket.
-    size_t sendQueueLimit;
+    size_t sendQueueLimit GUARDED_BY(gameServer.serverLock);
     // Records a second each session opened from now on may send.
-    double chatPerSecond;
+    double chatPerSecond GUARDED_BY(gameServer.serverLock);
     // A seated player's departure during a game keeps the seat, away, and
     // connections made during a game may join.
-    bool keepSeats;
+    bool keepSeats GUARDED_BY(gameServer.serverLock);
     // How long connections opened from now on may take to join, and to
     // complete a record they have begun.
-    Connection::Clock::duration joinLimit;
-    Connection::Clock::duration wholeRecordLimit;
+    Connection::Clock::duration joinLimit GUARDED_BY(gameServer.serverLock);
+    Connection::Clock::duration wholeRecordLimit GUARDED_BY(gameServer.serverLock);
     // Counts every change of the table the players are shown: a ring that
     // took nothing is not judged again until it moves. Read without the lock.
     std::atomic<uint64_t> tableVersion;
@@ -98,33 +124,39 @@ private:
         int failureLines;
     };
 
-    bool SendTo(SocketHandle socket, const GameMessage& message, FailureLine line);
-    void NoteFailedSend(SocketHandle socket, FailureLine line);
+    bool SendTo(SocketHandle socket, const GameMessage& message, FailureLine line) REQUIRES(gameServer.serverLock);
+    void NoteFailedSend(SocketHandle socket, FailureLine line) REQUIRES(gameServer.serverLock);
     // The lines the connection's failed sends owe, and it is no longer
     // waiting for its departure.
-    int TakeFailedSend(SocketHandle socket);
+    int TakeFailedSend(SocketHandle socket) REQUIRES(gameServer.serverLock);
+    // Whoever notices the end of a connection first: true exactly once.
+    bool MarkDeparted(SocketHandle socket) REQUIRES(gameServer.serverLock);
+    bool HasDeparted(SocketHandle socket) const REQUIRES(gameServer.serverLock);
     // The departure of a connection, run once, with the departures its
     // notices caused and then the lines its failed sends owe.
-    void Depart(SocketHandle socket, int errorNumber);
-    void CleanUpConnection(SocketHandle socket, int errorNumber);
+    void Depart(SocketHandle socket, int errorNumber) REQUIRES(gameServer.serverLock);
+    void CleanUpConnection(SocketHandle socket, int errorNumber) REQUIRES(gameServer.serverLock);
     // The seat plays on without its player; the others are told once.
-    void KeepSeat(PlayerRecord* seat);
-    void StopAbandonedGame();
-    // The queue of any socket the server writes to; under serverLock.
-    Connection& ConnectionFor(SocketHandle socket);
-    std::shared_ptr<Connection> NewConnection(SocketHandle socket);
-    GameMessage MakeState();
+    void KeepSeat(PlayerRecord* seat) REQUIRES(gameServer.serverLock);
+    void StopAbandonedGame() REQUIRES(gameServer.serverLock);
+    // The queue of any socket the server writes to.
+    Connection& ConnectionFor(SocketHandle socket) REQUIRES(gameServer.serverLock);
+    std::shared_ptr<Connection> NewConnection(SocketHandle socket) REQUIRES(gameServer.serverLock);
+    GameMessage MakeState() REQUIRES(gameServer.serverLock);
 
     // Refuses a new connection, with its console line, when a limit of
     // connections is reached.
-    bool AdmitsConnection(SocketHandle socket, uint32_t address);
+    bool AdmitsConnection(SocketHandle socket, uint32_t address) REQUIRES(gameServer.serverLock);
 
-    std::map<SocketHandle, std::shared_ptr<Connection>> connections;
-    ConnectionCounts counts;
+    AnnotatedMutex serverLock;
+    std::map<SocketHandle, std::shared_ptr<Connection>> connections GUARDED_BY(gameServer.serverLock);
+    ConnectionCounts counts GUARDED_BY(gameServer.serverLock);
+    // Connections whose end has been noticed, until their session closes them.
+    std::set<SocketHandle> departed GUARDED_BY(gameServer.serverLock);
     // Connections whose departure needs no MSG_LEFT from their session.
-    std::set<SocketHandle> departuresTold;
+    std::set<SocketHandle> departuresTold GUARDED_BY(gameServer.serverLock);
     // Failed, and waiting for their departure, in the order they failed.
-    std::vector<FailedSend> failedSends;
+    std::vector<FailedSend> failedSends GUARDED_BY(gameServer.serverLock);
 
     // The last accept failed for want of descriptors; only the accept loop
     // touches it.

@@ -1,14 +1,16 @@
 // The state of the game: the undealt deck, the in-game flag and the turn
 // pointer. The dealt players are the `playerCount` dealt records met by
 // following `next` from `turn`; every rule walks exactly these, passing over
-// players who joined while the game runs. Nothing here takes a
-// lock, the callers hold serverLock.
+// players who joined while the game runs. Nothing here takes a lock: the
+// server's table is serverLock's (globals.h), and the rules that tell the
+// players need it to send.
 #pragma once
 
 #include <cstdint>
 #include <random>
 
 #include "platform/net/net.h"
+#include "server/game_server.h"
 
 class PlayerRecord;
 
@@ -57,18 +59,18 @@ public:
 
     // The rules played on the dealt cards (game_rules.cpp).
     bool AdvanceTurn();
-    bool AnnounceTurn();
+    bool AnnounceTurn() REQUIRES(gameServer.Lock());
     bool FlipCard(SocketHandle socket, int32_t seatedCount);
     bool HasFiveOfAKind() const;
     int32_t CountFaceUp() const;
     bool CollectPiles(SocketHandle socket);
     bool CountWin(SocketHandle socket);
     bool CountLoss(SocketHandle socket);
-    bool CheckGameOver();
+    bool CheckGameOver() REQUIRES(gameServer.Lock());
     // Some dealt player still has a connection.
     bool HasPlayerPresent() const;
     // The turn notice, to one player only.
-    bool TellTurn(SocketHandle socket);
+    bool TellTurn(SocketHandle socket) REQUIRES(gameServer.Lock());
     // Grows whenever the turn passes or the piles are taken, so that a
     // watcher can tell how long the turn player has had the table as it is.
     uint64_t TurnSerial() const { return turnSerial; }
@@ -84,8 +86,8 @@ private:
     static PlayerRecord* NextDealt(PlayerRecord* player);
     // One more of a dealt player's wins or losses, with its console line.
     bool CountScore(SocketHandle socket, int32_t PlayerRecord::*score, const char* before, const char* after);
-    int32_t EliminateEmptyHands();
-    bool AnnounceWinner();
+    int32_t EliminateEmptyHands() REQUIRES(gameServer.Lock());
+    bool AnnounceWinner() REQUIRES(gameServer.Lock());
 
     PlayerRecord* turn;
     Card* deck;

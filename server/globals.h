@@ -1,5 +1,7 @@
 // The server's five long-lived objects, defined together in globals.cpp so
 // that they are constructed in this order and destroyed in the reverse one.
+// The registry and the table are serverLock's; the turn clock and the
+// computer seats say of each function what it needs.
 #pragma once
 
 #include "server/computer_seats.h"
@@ -8,8 +10,7 @@
 #include "server/player_registry.h"
 #include "server/turn_clock.h"
 
-extern GameServer gameServer;
-extern PlayerRegistry playerRegistry;
-extern GameTable gameTable;
+extern PlayerRegistry playerRegistry GUARDED_BY(gameServer.Lock());
+extern GameTable gameTable GUARDED_BY(gameServer.Lock());
 extern TurnClock turnClock;
 extern ComputerSeats computerSeats;

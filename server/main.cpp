@@ -8,6 +8,7 @@
 #include "server/globals.h"
 #include "server/send_flusher.h"
 #include "server/server_console.h"
+#include "server/table_timer.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ bool ParseOptions(int argc, char** argv, ServerOptions& options) {
 }
 
 void Apply(const ServerOptions& options) {
+    GameServer::Guard guard;
     gameServer.chatPerSecond = options.chatPerSecond;
     gameServer.keepSeats = options.keepSeats;
     gameTable.shuffleCollected = options.shuffleCollected;
@@ -108,11 +110,6 @@ void Apply(const ServerOptions& options) {
     computerSeats.Configure(options.computerPlayers, *options.level);
 }
 
-// The server's own timer and players, where the options ask for them.
-void StartTableKeepers(const ServerOptions& options) {
-    if (options.turnSeconds > 0 || options.keepSeats || computerSeats.Wanted()) turnClock.Start();
-    computerSeats.Start();
-}
 
 }  // namespace
 
@@ -137,6 +134,7 @@ int main(int argc, char** argv) {
     StandardConsole().WriteLine("알림 : 클라이언트의 접속을 기다리는 중입니다.");
     // Without the port nobody can reach us; accepting would only fail for ever.
     if (!bound || !listening) return 1;
-    StartTableKeepers(options);
+    StartTableTimer();
+    computerSeats.Start();
     for (;;) gameServer.AcceptOne();
 }

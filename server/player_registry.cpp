@@ -6,7 +6,6 @@
 
 #include "platform/console/console.h"
 #include "server/game_table.h"
-#include "server/globals.h"
 #include "text/cp949.h"
 
 void KeepWholeName(char* nameField) {
@@ -29,11 +28,13 @@ PlayerRecord::~PlayerRecord() {
 
 PlayerRegistry::PlayerRegistry() : tail(nullptr), head(nullptr), count(0) {}
 
-// Only a process exit gets here; no session is left to close its connection.
+// Only a process exit gets here; no session is left to close its connection,
+// and no turn to pass on: the table has gone before the registry.
 PlayerRegistry::~PlayerRegistry() {
     while (count > 0) {
         SocketHandle socket = head->socket;
-        RemovePlayer(socket);
+        NetShutdown(socket);
+        while (PlayerRecord* record = FindPlayer(socket)) Unlink(record);
         NetClose(socket);
     }
 }
@@ -57,7 +58,7 @@ bool PlayerRegistry::AddPlayer(const char* nameField, SocketHandle socket) {
     return true;
 }
 
-bool PlayerRegistry::RemovePlayer(SocketHandle socket) {
+bool PlayerRegistry::RemovePlayer(SocketHandle socket, GameTable& table) {
     if (count == 0) return false;
     PlayerRecord* record = FindPlayer(socket);
     if (record == nullptr) {
@@ -67,13 +68,12 @@ bool PlayerRegistry::RemovePlayer(SocketHandle socket) {
     NetShutdown(socket);
     // A connection that joined twice holds several records; none may stay.
     do {
-        Unlink(record);
+        RemoveSeat(record, table);
     } while ((record = FindPlayer(socket)) != nullptr);
     return true;
 }
 
 void PlayerRegistry::Unlink(PlayerRecord* record) {
-    gameTable.PassTurnFrom(record);
     if (count == 1) {
         head = nullptr;
         tail = nullptr;
@@ -125,7 +125,10 @@ void PlayerRegistry::TakeBack(PlayerRecord* record, SocketHandle socket) {
     record->socket = socket;
 }
 
-void PlayerRegistry::RemoveSeat(PlayerRecord* record) { Unlink(record); }
+void PlayerRegistry::RemoveSeat(PlayerRecord* record, GameTable& table) {
+    table.PassTurnFrom(record);
+    Unlink(record);
+}
 
 bool PlayerRegistry::HasRoom() const { return count < TABLE_SEATS + WAITING_SEATS; }
 

@@ -1,6 +1,7 @@
 // The seating ring: one record per joined connection, circular and doubly
 // linked in the order of joining. Every walk starts at `head` and counts
-// `count` records; nothing here takes a lock, the callers hold serverLock.
+// `count` records. Nothing here takes a lock: the server's registry is
+// serverLock's (globals.h).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "shared/table_rules.h"
 
 struct Card;
+class GameTable;
 
 // A name as the server keeps and shows it: at most 255 bytes of whole CP949
 // characters (half a character at its end is dropped), terminated, the rest of
@@ -62,11 +64,12 @@ public:
 
     // `nameField` is a message's name field; it is kept as KeepWholeName cuts it.
     bool AddPlayer(const char* nameField, SocketHandle socket);
-    // Takes out every record of this connection and shuts the connection down
-    // (the peer sees it closed and the session's receive wakes up). The
-    // descriptor stays open: only the connection's own session closes it, so
-    // its number cannot be handed out again while that session still runs.
-    bool RemovePlayer(SocketHandle socket);
+    // Takes out every record of this connection, the table's turn passed on
+    // from each first, and shuts the connection down (the peer sees it
+    // closed and the session's receive wakes up). The descriptor stays open:
+    // only the connection's own session closes it, so its number cannot be
+    // handed out again while that session still runs.
+    bool RemovePlayer(SocketHandle socket, GameTable& table);
     int32_t GetCount() const;
     PlayerRecord* GetHead() const;
     // The first record with this socket, or none.
@@ -81,8 +84,9 @@ public:
     void KeepAway(PlayerRecord* record);
     // The away seat's player is back on `socket`.
     void TakeBack(PlayerRecord* record, SocketHandle socket);
-    // Takes out one record whose connection the caller deals with.
-    void RemoveSeat(PlayerRecord* record);
+    // Takes out one record whose connection the caller deals with, the
+    // table's turn passed on from it first.
+    void RemoveSeat(PlayerRecord* record, GameTable& table);
     // Room for one more registered player: the table's seats and the
     // waiting list are not yet taken.
     bool HasRoom() const;

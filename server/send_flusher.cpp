@@ -12,12 +12,12 @@ constexpr int ROUND_MILLISECONDS = 20;
 }  // namespace
 
 void SendFlusher::Start() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexGuard guard(lock);
     StartLocked();
 }
 
 void SendFlusher::Watch(std::shared_ptr<Connection> connection) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexGuard guard(lock);
     watched.push_back(std::move(connection));
     StartLocked();
     changed.notify_one();
@@ -31,14 +31,14 @@ void SendFlusher::Run() {
     for (;;) {
         std::vector<std::shared_ptr<Connection>> round = TakeWatched();
         FlushRound(round);
-        std::lock_guard<std::mutex> guard(lock);
+        MutexGuard guard(lock);
         watched.insert(watched.end(), round.begin(), round.end());
     }
 }
 
 std::vector<std::shared_ptr<Connection>> SendFlusher::TakeWatched() {
-    std::unique_lock<std::mutex> guard(lock);
-    changed.wait(guard, [this] { return !watched.empty(); });
+    MutexGuard guard(lock);
+    while (watched.empty()) changed.wait(lock);
     std::vector<std::shared_ptr<Connection>> taken;
     taken.swap(watched);
     return taken;

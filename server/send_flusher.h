@@ -1,13 +1,16 @@
 // The one thread that writes the output players' sockets could not take at
 // once, so that no handling of a message ever waits for a slow reader. It
 // holds only connections with queued output, and lets each go once its queue
-// is empty or the connection has failed.
+// is empty or the connection has failed. Its lock is the last one taken: a
+// Connection hands itself over under its own lock, and the flusher writes a
+// round of connections with its own lock let go.
 #pragma once
 
 #include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <vector>
+
+#include "server/annotated_mutex.h"
 
 class Connection;
 
@@ -15,19 +18,19 @@ class SendFlusher {
 public:
     // The thread starts here, or with the first connection to watch; it
     // never ends, like the process.
-    void Start();
-    void Watch(std::shared_ptr<Connection> connection);
+    void Start() EXCLUDES(lock);
+    void Watch(std::shared_ptr<Connection> connection) EXCLUDES(lock);
 
 private:
-    void StartLocked();
-    void Run();
-    std::vector<std::shared_ptr<Connection>> TakeWatched();
-    void FlushRound(std::vector<std::shared_ptr<Connection>>& round);
+    void StartLocked() REQUIRES(lock);
+    void Run() EXCLUDES(lock);
+    std::vector<std::shared_ptr<Connection>> TakeWatched() EXCLUDES(lock);
+    void FlushRound(std::vector<std::shared_ptr<Connection>>& round) EXCLUDES(lock);
 
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<std::shared_ptr<Connection>> watched;
-    bool running = false;
+    AnnotatedMutex lock;
+    std::condition_variable_any changed;
+    std::vector<std::shared_ptr<Connection>> watched GUARDED_BY(lock);
+    bool running GUARDED_BY(lock) = false;
 };
 
 // The server's flusher, created on first use and never destroyed: its thread

@@ -1,10 +1,5 @@
 #include "server/turn_clock.h"
 
-#include <mutex>
-#include <thread>
-
-#include "platform/thread/thread.h"
-#include "server/computer_seats.h"
 #include "server/game_flow.h"
 #include "server/globals.h"
 #include "server/notice_text.h"
@@ -15,7 +10,7 @@ const char* const WARNING_NOTICE_END = "님, 3초 안에 카드를 뒤집지 않
 const char* const TIME_UP_NOTICE_END = "님의 시간이 다 되어 서버가 카드를 뒤집습니다";
 static_assert(TurnClock::WARNING_SECONDS == 3, "the warning names its seconds");
 
-void BroadcastAbout(const char* name, const char* after) {
+void BroadcastAbout(const char* name, const char* after) REQUIRES(gameServer.Lock()) {
     char notice[NOTICE_LIMIT + 1];
     NoticeText(notice).AddField(name, NAME_SIZE).Add(after);
     gameServer.BroadcastNotice(notice);
@@ -24,21 +19,6 @@ void BroadcastAbout(const char* name, const char* after) {
 }  // namespace
 
 TurnClock::TurnClock() : turnSeconds(0), watchedSerial(0), nextTurnPause(0), warned(false) {}
-
-bool TurnClock::Start() {
-    return StartDetachedThread([this] { Run(); });
-}
-
-void TurnClock::Run() {
-    for (;;) {
-        std::this_thread::sleep_for(TICK);
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
-        Clock::time_point now = Clock::now();
-        Tick(now);
-        computerSeats.Tick(now);
-        gameServer.SettleDepartures();
-    }
-}
 
 void TurnClock::Tick(Clock::time_point now) {
     PlayerRecord* turn = gameTable.GetTurnPlayer();

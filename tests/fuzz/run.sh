@@ -10,20 +10,7 @@ if [ "${CI:-}" = true ]; then default_seconds=60; else default_seconds=10; fi
 seconds=${FUZZ_SECONDS:-$default_seconds}
 targets=(server_session_fuzz client_receiver_fuzz client_table_fuzz)
 
-# The sources converted to CP949 (see CMakeLists.txt); a file is rewritten only
-# when it changed, so that a rebuild compiles only what changed.
-convert_sources() {
-  local file converted
-  while IFS= read -r -d '' file; do
-    converted="$build/src/${file#"$root"/}"
-    mkdir -p "$(dirname "$converted")"
-    iconv -c -f UTF-8 -t CP949 "$file" >"$converted.new"
-    if cmp -s "$converted.new" "$converted"; then rm "$converted.new"; else mv "$converted.new" "$converted"; fi
-  done < <(find "$root/platform" "$root/shared" "$root/server" "$root/client" "$root/bot" "$root/tests/fuzz" \
-             \( -name '*.cpp' -o -name '*.h' \) -print0)
-}
-
-convert_sources
+bash "$root/scripts/cp949_sources.sh" "$build/src" platform text shared server client bot tests/fuzz
 cmake -S "$root/tests/fuzz" -B "$build/cmake" -DCMAKE_CXX_COMPILER=clang++ -DBELL_SOURCES="$build/src" >/dev/null
 cmake --build "$build/cmake" -j "$(nproc)" >/dev/null
 

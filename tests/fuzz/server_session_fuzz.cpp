@@ -170,9 +170,7 @@ bool AllIdleOnce() {
         }
         if (connection.session.joinable() && !Idle(connection)) return false;
     }
-    if (!gameServer.serverLock.try_lock()) return false;
-    gameServer.serverLock.unlock();
-    return true;
+    return !gameServer.Busy();
 }
 
 // Everything the last operation caused has happened: only then may the next
@@ -291,7 +289,7 @@ void RunOperation(InputReader& input) {
     }
     GameMessage record = Compose(operation, index, input);
     if (!connection.Open()) {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         if (gameTable.IsInGame()) return;
     }
     if (!connection.Open()) Connect(connection);

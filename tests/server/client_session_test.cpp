@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <sys/socket.h>
@@ -28,12 +27,12 @@ class SessionTest : public ::testing::Test {
 protected:
     void TearDown() override {
         {
-            std::lock_guard<std::mutex> guard(gameServer.serverLock);
+            GameServer::Guard guard;
             gameServer.keepSeats = false;
         }
         for (Player& player : players) player.connection->ClosePeer();
         for (Player& player : players) EXPECT_TRUE(WaitEnded(player)) << "session " << player.number;
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         EXPECT_EQ(playerRegistry.GetCount(), 0);
         EXPECT_FALSE(gameTable.IsInGame());
         gameServer.sendQueueLimit = Connection::QUEUE_LIMIT_BYTES;
@@ -47,27 +46,27 @@ protected:
     // after the clients' countdown); no thread of its own runs in these tests.
     static void ClockLooks(std::chrono::milliseconds after,
                            std::chrono::milliseconds shownAfter = TurnClock::COUNTDOWN_PAUSE) {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         TurnClock::Clock::time_point now = TurnClock::Clock::now();
         turnClock.Tick(now);
         turnClock.Tick(now + shownAfter + after);
     }
     static void KeepSeats() {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         gameServer.keepSeats = true;
     }
 
     // Connections opened from now on have this long to join, or to complete
     // a record once its first byte has come.
     static void TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord) {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         gameServer.joinLimit = join;
         gameServer.wholeRecordLimit = wholeRecord;
     }
 
     // Connections opened from now on fail as soon as their socket is full.
     static void NothingMayQueue() {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         gameServer.sendQueueLimit = 0;
     }
 
@@ -130,7 +129,7 @@ protected:
     // The session's leave path has run and let go of serverLock.
     bool WaitEnded(const Player& player) {
         bool ended = console.WaitFor(LeaveLines(player.number));
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         return ended;
     }
     static std::string LeaveLines(int number) {
@@ -139,7 +138,7 @@ protected:
     // 철수's next flip ends the game: his last card goes, 영희 and 민수 are
     // out already, and 지영 holds one card.
     static void ArrangeGameEndingFlip() {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         SetCards(Seat(0), {{3, 1}}, {});
         SetCards(Seat(1), {}, {});
         SetCards(Seat(2), {}, {});
@@ -195,7 +194,7 @@ TEST_F(SessionTest, FourthJoinStartsAndDealsTheGame) {
 TEST_F(SessionTest, SuccessfulRingTakesThePilesAndTheNextRingIsIgnored) {
     StartGame();
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         SetCards(Seat(0), {{4, 4}, {4, 4}}, {{1, 2}});
         SetCards(Seat(1), {{4, 4}, {4, 4}}, {{1, 3}});
         SetCards(Seat(2), {{4, 4}, {4, 4}}, {{2, 4}});
@@ -218,7 +217,7 @@ TEST_F(SessionTest, SuccessfulRingTakesThePilesAndTheNextRingIsIgnored) {
     ASSERT_TRUE(Send(1, NamedMessage(MSG_BELL, "영희")));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "영희님의 종은 무시되었습니다"}}));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_EQ(Seat(1)->losses, 0);
     EXPECT_EQ(gameTable.GetTurnPlayer(), Seat(2));
 }
@@ -226,7 +225,7 @@ TEST_F(SessionTest, SuccessfulRingTakesThePilesAndTheNextRingIsIgnored) {
 TEST_F(SessionTest, MissedRingCountsALossAndKeepsTheTurn) {
     StartGame();
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         SetCards(Seat(0), {{4, 4}}, {{1, 2}});
         SetCards(Seat(1), {{4, 4}}, {{1, 2}});
         SetCards(Seat(2), {{4, 4}}, {{1, 2}});
@@ -249,7 +248,7 @@ TEST_F(SessionTest, MissedRingCountsALossAndKeepsTheTurn) {
 TEST_F(SessionTest, RingsThatAreNotJudged) {
     StartGame(5);
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         Seat(1)->active = false;
     }
     ASSERT_TRUE(Send(1, NamedMessage(MSG_BELL, "영희")));
@@ -297,7 +296,7 @@ TEST_F(SessionTest, FlipThatEndsTheGameDealsTheNextOneAtOnce) {
     }
     std::string text = console.Text();
     EXPECT_EQ(text.find("알림 : 게임을 시작합니다"), text.rfind("알림 : 게임을 시작합니다")) << "no second start";
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_TRUE(gameTable.IsInGame());
     for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(Seat(seat)->active);
 }
@@ -313,7 +312,7 @@ TEST_F(SessionTest, PlayerLeavingDuringAGameStopsIt) {
     ASSERT_TRUE(Send(0, NamedMessage(MSG_BELL, "철수")));
     EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_NOTICE, nullptr, "게임중이 아닙니다"}, {MSG_NOTICE, nullptr, "게임중이 아닙니다"}}));
     EXPECT_TRUE(NothingElseFor({0, 2, 3}));
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
     EXPECT_EQ(gameTable.GetTurnPlayer(), nullptr);
     for (int seat = 0; seat < 3; ++seat) EXPECT_EQ(Seat(seat)->hand, nullptr);
@@ -365,14 +364,14 @@ TEST_F(SessionTest, RemovedConnectionsQueuedJoinSeatsNobody) {
     for (int i = 0; i < 4; ++i) Connect();
     JoinPlayers(3);
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         shutdown(Peer(3), SHUT_RD);
         ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, "유령")));
         EXPECT_FALSE(gameServer.SendNotice(Number(3), "안녕"));
     }
     EXPECT_TRUE(console.WaitFor(LeaveLines(Number(3))));
     EXPECT_TRUE(NothingElseFor({0, 1, 2}));
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_EQ(playerRegistry.GetCount(), 3);
     EXPECT_FALSE(gameTable.IsInGame());
 }
@@ -384,7 +383,7 @@ TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
     EXPECT_TRUE(console.WaitFor("5 명 / 플레이어 : 철수 영희 민수 지영 순이 \n"));
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         EXPECT_TRUE(gameTable.IsInGame());
         EXPECT_EQ(Seat(4)->handCount, 0);
     }
@@ -399,7 +398,7 @@ TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
         ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
     }
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         EXPECT_EQ(gameTable.GetPlayerCount(), 4);
         EXPECT_EQ(Seat(4)->handCount, 0);
         EXPECT_FALSE(Seat(4)->dealt);
@@ -408,7 +407,7 @@ TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
     players[4].connection->ClosePeer();
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_LEFT, "순이", nullptr, 4}}));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_TRUE(gameTable.IsInGame());
 }
 
@@ -434,7 +433,7 @@ TEST_F(SessionTest, RepeatedJoinRegistersNothing) {
     ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "영희", SYNC_TEXT)));
     EXPECT_TRUE(AllReceive({0, 1}, {{MSG_CHAT, "영희", SYNC_TEXT}}));
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         EXPECT_EQ(playerRegistry.GetCount(), 2);
     }
     players[1].connection->ClosePeer();
@@ -509,7 +508,7 @@ TEST_F(SessionTest, StartAnnouncementThatLosesAPlayerDealsNothing) {
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_NEW_GAME}, {MSG_LEFT, "철수", nullptr, 3}}));
     ASSERT_TRUE(Send(1, NamedMessage(MSG_CHAT, "영희", SYNC_TEXT)));
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_CHAT, "영희", SYNC_TEXT}})) << "no deal came first";
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
     EXPECT_EQ(gameTable.GetTurnPlayer(), nullptr);
 }
@@ -532,7 +531,7 @@ TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
                                        {MSG_LEFT, "지영", nullptr, 3}}));
     EXPECT_TRUE(console.WaitFor("에러 : 105\n알림 : 게임을 종료합니다\n에러 : 통신에 실패하였습니다. - " +
                                 std::to_string(Number(3)) + "\n"));
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
     EXPECT_EQ(gameTable.GetTurnPlayer(), nullptr);
     for (int seat = 0; seat < 3; ++seat) {
@@ -568,7 +567,7 @@ TEST_F(SessionTest, NameThatIsTakenOrBlankIsRefusedAndAnotherOneJoins) {
     }
     ASSERT_TRUE(Send(1, NamedMessage(MSG_JOIN, "영희")));
     EXPECT_TRUE(AllReceive({0, 1}, {{MSG_ENTERED, "영희", nullptr, 2}}));
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_EQ(playerRegistry.GetCount(), 2);
 }
 
@@ -637,7 +636,7 @@ TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
     KeepSeats();
     StartGame(5);
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         Seat(2)->wins = 2;
         Seat(2)->losses = 1;
     }
@@ -712,7 +711,7 @@ TEST_F(SessionTest, AwaySeatLeavingThreePlayersEndsTheRunOfGames) {
                                        {MSG_LEFT, "영희", nullptr, 3}}));
     EXPECT_TRUE(NothingElseFor({0, 2, 3})) << "no deal for three";
     EXPECT_TRUE(console.WaitFor("알림 : 게임을 종료합니다\n"));
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
     EXPECT_EQ(playerRegistry.GetCount(), 3);
 }
@@ -735,7 +734,7 @@ TEST_F(SessionTest, GameThatEveryPlayerLeftStopsAndTheirSeatsGo) {
     for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(console.WaitFor(LeaveLines(Number(seat))));
     ASSERT_TRUE(Send(4, NamedMessage(MSG_CHAT, "순이", SYNC_TEXT)));
     EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_CHAT, "순이", SYNC_TEXT}})) << "each departure told once";
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
     EXPECT_EQ(playerRegistry.GetCount(), 1);
 }

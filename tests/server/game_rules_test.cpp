@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         gameTable.ClearAll();
-        while (playerRegistry.GetCount() > 0) playerRegistry.RemovePlayer(playerRegistry.GetHead()->socket);
+        while (playerRegistry.GetCount() > 0) playerRegistry.RemovePlayer(playerRegistry.GetHead()->socket, gameTable);
     }
     PlayerRecord* Seat(int index) {
         PlayerRecord* record = playerRegistry.GetHead();
@@ -244,7 +244,7 @@ TEST_F(RulesTest, APlayerWhoJoinsDuringTheGameIsNotInIt) {
     EXPECT_TRUE(gameTable.CollectPiles(Seat(0)->socket));
     EXPECT_EQ(Seat(0)->handCount, 2);
     EXPECT_TRUE(EveryoneReceives({}));
-    playerRegistry.RemovePlayer(late.server);
+    playerRegistry.RemovePlayer(late.server, gameTable);
 }
 
 }  // namespace

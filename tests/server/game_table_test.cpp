@@ -36,7 +36,7 @@ struct SeatedTable {
     }
     ~SeatedTable() {
         table.ClearAll();
-        while (registry.GetCount() > 0) registry.RemovePlayer(registry.GetHead()->socket);
+        while (registry.GetCount() > 0) registry.RemovePlayer(registry.GetHead()->socket, table);
     }
     PlayerRecord* Seat(int index) {
         PlayerRecord* record = registry.GetHead();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ class HostedSessionTest : public ::testing::Test {
 protected:
     void TearDown() override {
         {
-            std::lock_guard<std::mutex> guard(gameServer.serverLock);
+            GameServer::Guard guard;
             gameServer.keepSeats = false;
             turnClock.SetTurnSeconds(0);
         }
@@ -42,7 +41,7 @@ protected:
             EXPECT_TRUE(console.WaitFor(
                 "에러 : 통신에 실패하였습니다. - " + std::to_string(number) + "\n알림 : 인원 : ", sessions));
         }
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         EXPECT_EQ(playerRegistry.GetCount(), 0);
     }
 
@@ -81,7 +80,7 @@ protected:
         for (auto& player : players) ASSERT_TRUE(ReadTo(*player, MSG_NOTICE, message, "사과 님의 차례입니다"));
     }
     static void ClockLooks(std::chrono::milliseconds after) {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         TurnClock::Clock::time_point now = TurnClock::Clock::now();
         turnClock.Tick(now);
         // A deal's first turn counts from the end of the clients' countdown.
@@ -96,7 +95,7 @@ protected:
 TEST_F(HostedSessionTest, ClockPlaysTheIdlePlayersTurn) {
     ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal());
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         turnClock.SetTurnSeconds(10);
     }
     ClockLooks(std::chrono::seconds(10));
@@ -113,7 +112,7 @@ TEST_F(HostedSessionTest, ClockPlaysTheIdlePlayersTurn) {
 
 TEST_F(HostedSessionTest, KeptSeatIsTakenBackFromTheSameAddress) {
     {
-        std::lock_guard<std::mutex> guard(gameServer.serverLock);
+        GameServer::Guard guard;
         gameServer.keepSeats = true;
     }
     ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal());
@@ -131,7 +130,7 @@ TEST_F(HostedSessionTest, KeptSeatIsTakenBackFromTheSameAddress) {
     EXPECT_EQ(message.players[3].handCount, 14);
     ASSERT_TRUE(Receive(back, message));
     EXPECT_STREQ(message.text, "사과 님의 차례입니다");
-    std::lock_guard<std::mutex> guard(gameServer.serverLock);
+    GameServer::Guard guard;
     EXPECT_TRUE(gameTable.IsInGame());
 }
 

@@ -45,7 +45,7 @@ std::string ReverseOrder(const PlayerRegistry& registry) {
 // Leaves nothing for the registry's destructor to close: the pairs own the
 // descriptors.
 void Empty(PlayerRegistry& registry) {
-    while (registry.GetCount() > 0) registry.RemovePlayer(registry.GetHead()->socket);
+    while (registry.GetCount() > 0) registry.RemovePlayer(registry.GetHead()->socket, gameTable);
 }
 
 // Every link agrees with `count`: `count` steps along `next` from the head
@@ -99,7 +99,7 @@ TEST(PlayerRegistry, RingKeepsItsLinksThroughEveryAddAndRemove) {
         bool result = true;
         for (const char* step = ringCase.steps; *step != '\0'; step += 2) {
             result = step[0] == '+' ? Seat(registry, letters, step[1])
-                                    : registry.RemovePlayer(letters.SocketOf(step[1]));
+                                    : registry.RemovePlayer(letters.SocketOf(step[1]), gameTable);
             EXPECT_TRUE(RingHolds(registry)) << "after step " << step;
         }
         EXPECT_EQ(Order(registry), ringCase.order);
@@ -176,7 +176,7 @@ TEST(PlayerRegistry, RemovalShutsTheConnectionDownAndKeepsTheDescriptor) {
     PlayerRegistry registry;
     Seat(registry, letters, 'A');
     Seat(registry, letters, 'B');
-    ASSERT_TRUE(registry.RemovePlayer(letters.SocketOf('A')));
+    ASSERT_TRUE(registry.RemovePlayer(letters.SocketOf('A'), gameTable));
     EXPECT_TRUE(SeesClosed(letters.PeerOf('A')));
     // The number stays taken until the connection's session closes it.
     EXPECT_NE(fcntl(letters.SocketOf('A'), F_GETFD), -1);
@@ -239,7 +239,7 @@ TEST(PlayerRegistry, RemovingTheTurnPlayerHandsTheTurnOn) {
         for (const char* seat = turnCase.seats; *seat != '\0'; ++seat) Seat(registry, letters, *seat);
         gameTable.Deal(registry.GetHead(), registry.GetCount());
         ASSERT_TRUE(gameTable.SetTurn(letters.SocketOf(turnCase.turnAt)));
-        registry.RemovePlayer(letters.SocketOf(turnCase.removed));
+        registry.RemovePlayer(letters.SocketOf(turnCase.removed), gameTable);
         PlayerRecord* turn = gameTable.GetTurnPlayer();
         if (turnCase.turnAfter == '-') {
             EXPECT_EQ(turn, nullptr);
