@@ -45,7 +45,6 @@ public:
     void TakeKeys(const std::string& restore);
     // The terminal's own settings again.
     void GiveBackKeys();
-    bool TakesKeys() const { return takingKeys; }
 
     enum class Wake { KEYS, WINDOW, QUIET, ENDED };
     // Waits up to `milliseconds` (-1: for ever) for keyboard bytes, appended
