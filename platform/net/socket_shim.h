@@ -47,11 +47,12 @@ bool LastCallWouldBlock();
 long long Send(SocketHandle socket, const void* data, size_t length);
 long long Receive(SocketHandle socket, void* buffer, size_t length);
 int Poll(PollRecord* records, size_t count, int milliseconds);
-// The accepted socket is not inherited by programs this one starts.
+// On Linux the accepted socket closes in the programs this one starts.
 SocketHandle Accept(SocketHandle listening, sockaddr_in& from);
 
 // A send on a blocking socket: as Send, except that one its send timeout cut
-// short fails, so that the timeout bounds the whole transfer once.
+// short fails, so that a stalled peer costs the timeout once rather than once
+// more for every part of the buffer that went.
 long long SendBlocking(SocketHandle socket, const void* data, size_t length);
 
 // How a listening socket holds its port against other programs and against
