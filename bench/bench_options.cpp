@@ -1,42 +1,48 @@
 #include "bench/bench_options.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <vector>
 
 #include "bench/bench_output.h"
 #include "platform/console/console.h"
+#include "shared/command_line.h"
 
 namespace {
 
 constexpr int QUICK_RECORDS = 2000;
 constexpr long MAX_COUNT = 10000000;
 
-bool ParseCount(const char* text, long minimum, int& count) {
-    if (text == nullptr) return false;
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < minimum || value > MAX_COUNT) return false;
-    count = static_cast<int>(value);
-    return true;
+enum OptionId { RECORDS, IDLE, QUICK };
+
+const std::vector<CommandLineOption> OPTIONS = {
+    {"records", true, RECORDS},
+    {"idle", true, IDLE},
+    {"quick", false, QUICK},
+};
+
+bool TakeOption(const CommandLineItem& item, BenchOptions& options) {
+    switch (item.id) {
+        case RECORDS:
+            return ReadWholeNumber(item.value, 1, MAX_COUNT, options.records);
+        case IDLE:
+            return ReadWholeNumber(item.value, 0, MAX_COUNT, options.idleConnections);
+        case QUICK:
+            options.records = QUICK_RECORDS;
+            return true;
+    }
+    return false;
+}
+
+bool Take(const CommandLineItem& item, BenchOptions& options) {
+    if (item.kind == CommandLineKind::HELP) return options.help = true;
+    return item.kind == CommandLineKind::OPTION && TakeOption(item, options);
 }
 
 }  // namespace
 
 bool ParseBenchOptions(int argc, char** argv, BenchOptions& options) {
-    for (int index = 1; index < argc; ++index) {
-        const char* option = argv[index];
-        const char* value = index + 1 < argc ? argv[index + 1] : nullptr;
-        if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
-            options.help = true;
-        } else if (std::strcmp(option, "--quick") == 0) {
-            options.records = QUICK_RECORDS;
-        } else if (std::strcmp(option, "--records") == 0 && ParseCount(value, 1, options.records)) {
-            ++index;
-        } else if (std::strcmp(option, "--idle") == 0 && ParseCount(value, 0, options.idleConnections)) {
-            ++index;
-        } else {
+    CommandLine commandLine(argc, argv, OPTIONS);
+    for (CommandLineItem item = commandLine.Next(); item.kind != CommandLineKind::END; item = commandLine.Next()) {
+        if (!Take(item, options)) {
             PrintBenchLine("unknown option or bad number; see --help");
             return false;
         }

@@ -1,7 +1,6 @@
 #include "bot/bot_options.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <vector>
 
 #include "platform/console/console.h"
 
@@ -10,33 +9,17 @@ namespace {
 const char BOT_DEFAULT_NAME[] = "컴퓨터";
 static_assert(BOT_MAX_NAME_BYTES == 239, "the limit the refusal below names");
 
+enum OptionId { NAME, LEVEL, REACTION, SPEED, FAST, VERBOSE };
+
+const std::vector<CommandLineOption> OPTIONS = {
+    {"name", true, NAME},   {"level", true, LEVEL}, {"reaction", true, REACTION},
+    {"speed", true, SPEED}, {"fast", false, FAST},  {"verbose", false, VERBOSE},
+};
+
 bool Refuse(const char* reason, const char* argument) {
-    Console& console = StandardConsole();
-    console.Write("에러 : ");
-    console.Write(reason);
-    if (argument != nullptr) {
-        std::string shown;
-        ArgumentToCp949(argument, shown);
-        console.Write(" - ");
-        console.WritePeer(shown.c_str(), shown.size());
-    }
-    console.Write("\n");
-    console.Flush();
+    RefuseArgument(reason, argument);
     BotOptions::PrintUsage();
     return false;
-}
-
-bool TakesValue(const std::string& option) {
-    return option == "--name" || option == "--level" || option == "--reaction" || option == "--speed";
-}
-
-// A whole decimal number from `lowest` to `highest`.
-bool ParseNumber(const char* value, long lowest, long highest, int& number) {
-    char* end = nullptr;
-    long parsed = std::strtol(value, &end, 10);
-    if (*value == '\0' || *end != '\0' || parsed < lowest || parsed > highest) return false;
-    number = static_cast<int>(parsed);
-    return true;
 }
 
 }  // namespace
@@ -55,43 +38,49 @@ BotOptions::BotOptions()
       reactionGiven(false) {}
 
 bool BotOptions::Parse(int argc, char** argv) {
-    for (int index = 1; index < argc; ++index) {
-        std::string argument = argv[index];
-        if (argument.empty() || argument[0] != '-') {
-            if (!TakeAddress(argv[index])) return false;
-            continue;
-        }
-        size_t equals = argument.find('=');
-        std::string option = argument.substr(0, equals);
-        const char* value = nullptr;
-        if (equals != std::string::npos) {
-            if (!TakesValue(option)) return Refuse("값을 받지 않는 옵션입니다", argv[index]);
-            value = argv[index] + equals + 1;
-        } else if (TakesValue(option)) {
-            if (index + 1 >= argc) return Refuse("옵션에 값이 없습니다", argv[index]);
-            value = argv[++index];
-        }
-        if (!TakeOption(option, value)) return false;
-    }
+    CommandLine commandLine(argc, argv, OPTIONS);
+    for (CommandLineItem item = commandLine.Next(); item.kind != CommandLineKind::END; item = commandLine.Next())
+        if (!Take(item)) return false;
     if (!reactionGiven) reactionMilliseconds = level->medianReactionMilliseconds;
     return true;
 }
 
-bool BotOptions::TakeOption(const std::string& option, const char* value) {
-    if (option == "--name") return TakeName(value);
-    if (option == "--level") return TakeLevel(value);
-    if (option == "--reaction") return TakeReaction(value);
-    if (option == "--speed") return TakeSpeed(value);
-    if (option == "--fast") {
-        fast = true;
-    } else if (option == "--verbose") {
-        verbose = true;
-    } else if (option == "--help" || option == "-h") {
-        helpWanted = true;
-    } else {
-        return Refuse("알 수 없는 옵션입니다", option.c_str());
+bool BotOptions::Take(const CommandLineItem& item) {
+    switch (item.kind) {
+        case CommandLineKind::OPTION:
+            return TakeOption(item.id, item.value);
+        case CommandLineKind::HELP:
+            helpWanted = true;
+            return true;
+        case CommandLineKind::WORD:
+            return TakeAddress(item.value);
+        case CommandLineKind::VALUE_MISSING:
+            return Refuse("옵션에 값이 없습니다", item.word);
+        case CommandLineKind::VALUE_UNWANTED:
+            return Refuse("값을 받지 않는 옵션입니다", item.word);
+        default:
+            return Refuse("알 수 없는 옵션입니다", item.word);
     }
-    return true;
+}
+
+bool BotOptions::TakeOption(int id, const char* value) {
+    switch (id) {
+        case NAME:
+            return TakeName(value);
+        case LEVEL:
+            return TakeLevel(value);
+        case REACTION:
+            return TakeReaction(value);
+        case SPEED:
+            return TakeSpeed(value);
+        case FAST:
+            fast = true;
+            return true;
+        case VERBOSE:
+            verbose = true;
+            return true;
+    }
+    return false;
 }
 
 bool BotOptions::TakeName(const char* value) {
@@ -111,7 +100,7 @@ bool BotOptions::TakeLevel(const char* value) {
 }
 
 bool BotOptions::TakeReaction(const char* value) {
-    if (!ParseNumber(value, 0, BOT_MAX_REACTION_MS, reactionMilliseconds)) {
+    if (!ReadWholeNumber(value, 0, BOT_MAX_REACTION_MS, reactionMilliseconds)) {
         return Refuse("반응 시간은 0에서 60000 사이의 밀리초입니다", value);
     }
     reactionGiven = true;
@@ -119,7 +108,7 @@ bool BotOptions::TakeReaction(const char* value) {
 }
 
 bool BotOptions::TakeSpeed(const char* value) {
-    if (!ParseNumber(value, 1, BOT_MAX_SPEED, speed)) return Refuse("배속은 1에서 100 사이입니다", value);
+    if (!ReadWholeNumber(value, 1, BOT_MAX_SPEED, speed)) return Refuse("배속은 1에서 100 사이입니다", value);
     return true;
 }
 

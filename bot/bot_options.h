@@ -1,10 +1,12 @@
 // The command line of bell_bot: --name NAME, --level LEVEL, --reaction MS,
-// --speed N, --fast, --verbose, --help and the server's dotted address.
+// --speed N (each also as --option=value), --fast, --verbose, -h or --help,
+// and the server's dotted address.
 #pragma once
 
 #include <string>
 
 #include "bot/bot_level.h"
+#include "shared/command_line.h"
 #include "shared/game_message.h"
 #include "shared/game_notices.h"
 
@@ -40,7 +42,8 @@ public:
     bool helpWanted;
 
 private:
-    bool TakeOption(const std::string& option, const char* value);
+    bool Take(const CommandLineItem& item);
+    bool TakeOption(int id, const char* value);
     bool TakeName(const char* value);
     bool TakeLevel(const char* value);
     bool TakeReaction(const char* value);

@@ -102,11 +102,7 @@ bool CommandReader::RunCommand(const char* line) {
 // everything.
 void CommandReader::ShowHelp(bool everySpelling) {
     Console& console = StandardConsole();
-    bool laidOut = console.HasFixedArea();
-    console.WriteLine(HELP_LINE);
-    if (everySpelling || laidOut)
-        for (const char* line : SPELLINGS_LINES) console.WriteLine(line);
-    if (laidOut) console.WriteLine(KEYS_LINE);
+    for (const std::string& line : HelpLines(everySpelling, console.HasFixedArea())) console.WriteLine(line.c_str());
 }
 
 // Every message the player sends carries the player's name; only chat has a text.

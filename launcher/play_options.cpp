@@ -1,5 +1,8 @@
 #include "launcher/play_options.h"
 
+#include <cstring>
+#include <vector>
+
 #include "platform/console/console.h"
 #include "platform/net/net.h"
 
@@ -16,12 +19,17 @@ const char* const USAGE_LINES[] = {
     "  --help           이 안내를 보이고 끝냅니다",
 };
 
+enum OptionId { COMPUTER_PLAYERS, LEVEL, HOST, JOIN };
+
+const std::vector<CommandLineOption> OPTIONS = {
+    {"computer-players", true, COMPUTER_PLAYERS},
+    {"level", true, LEVEL},
+    {"host", false, HOST},
+    {"join", false, JOIN},
+};
+
 bool Refuse(const char* reason, const char* value) {
-    Console& console = StandardConsole();
-    console.Write(reason);
-    console.Write(" - ");
-    console.WritePeer(value ? value : "", 64);
-    console.Write("\n");
+    RefuseArgument(reason, value);
     PlayOptions::PrintUsage();
     return false;
 }
@@ -29,47 +37,63 @@ bool Refuse(const char* reason, const char* value) {
 }  // namespace
 
 bool PlayOptions::Parse(int argc, char** argv) {
-    for (int index = 1; index < argc; ++index) {
-        std::string word = argv[index];
-        if (word == "--help" || word == "-h") {
-            helpWanted = true;
-        } else if (word == "--host") {
-            host = true;
-        } else if (word == "--join") {
-            join = true;
-        } else if (word.rfind("--", 0) == 0) {
-            const char* value = index + 1 < argc ? argv[++index] : nullptr;
-            if (!TakeOption(word, value)) return false;
-        } else if (!TakeAddress(argv[index])) {
-            return false;
-        }
-    }
-    if (host && (join || !address.empty())) return Refuse("에러 : 다른 곳의 탁자는 열 수 없습니다. --host 없이 들어가세요", address.c_str());
+    CommandLine commandLine(argc, argv, OPTIONS);
+    for (CommandLineItem item = commandLine.Next(); item.kind != CommandLineKind::END; item = commandLine.Next())
+        if (!Take(item)) return false;
+    if (host && (join || !address.empty())) return Refuse("다른 곳의 탁자는 열 수 없습니다. --host 없이 들어가세요", address.c_str());
     return true;
+}
+
+bool PlayOptions::Take(const CommandLineItem& item) {
+    switch (item.kind) {
+        case CommandLineKind::OPTION:
+            return TakeOption(item.id, item.value);
+        case CommandLineKind::HELP:
+            helpWanted = true;
+            return true;
+        case CommandLineKind::VALUE_MISSING:
+            return TakeOption(item.id, "");
+        case CommandLineKind::WORD:
+            return TakeAddress(item.word);
+        default:
+            // A word that begins with "--" is an option; any other, "-x" too, an address.
+            if (std::strncmp(item.word, "--", 2) != 0) return TakeAddress(item.word);
+            return Refuse("알 수 없는 옵션입니다", item.word);
+    }
 }
 
 void PlayOptions::PrintUsage() {
     for (const char* line : USAGE_LINES) StandardConsole().WriteLine(line);
 }
 
-bool PlayOptions::TakeOption(const std::string& option, const char* value) {
-    if (option == "--computer-players") return TakeComputerPlayers(value);
-    if (option == "--level") return TakeLevel(value);
-    return Refuse("에러 : 알 수 없는 옵션입니다", option.c_str());
+bool PlayOptions::TakeOption(int id, const char* value) {
+    switch (id) {
+        case COMPUTER_PLAYERS:
+            return TakeComputerPlayers(value);
+        case LEVEL:
+            return TakeLevel(value);
+        case HOST:
+            host = true;
+            return true;
+        case JOIN:
+            join = true;
+            return true;
+    }
+    return false;
 }
 
 bool PlayOptions::TakeComputerPlayers(const char* value) {
-    std::string count = value ? value : "";
+    std::string count = value;
     if (count.size() != 1 || count[0] < '0' || count[0] >= '0' + TABLE_SEATS)
-        return Refuse("에러 : 컴퓨터 플레이어는 0에서 3명까지입니다", value);
+        return Refuse("컴퓨터 플레이어는 0에서 3명까지입니다", value);
     computerPlayers = count[0] - '0';
     return true;
 }
 
 bool PlayOptions::TakeLevel(const char* value) {
-    std::string given = value ? value : "";
+    std::string given = value;
     if (given != "easy" && given != "normal" && given != "hard")
-        return Refuse("에러 : 수준은 easy, normal, hard 가운데 하나입니다", value);
+        return Refuse("수준은 easy, normal, hard 가운데 하나입니다", value);
     level = given;
     return true;
 }
@@ -81,7 +105,7 @@ bool IsTableAddress(const std::string& text) {
 
 bool PlayOptions::TakeAddress(const char* value) {
     if (!address.empty() || !IsTableAddress(value))
-        return Refuse("에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다", value);
+        return Refuse("주소는 192.168.0.10 같은 IPv4 주소입니다", value);
     address = value;
     return true;
 }

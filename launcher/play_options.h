@@ -1,9 +1,11 @@
-// The command line of bell_play: --computer-players N, --level LEVEL, --host,
-// --join, --help and the dotted address of a table to join.
+// The command line of bell_play: --computer-players N, --level LEVEL (each
+// also as --option=value), --host, --join, -h or --help and the dotted
+// address of a table to join.
 #pragma once
 
 #include <string>
 
+#include "shared/command_line.h"
 #include "shared/table_rules.h"
 
 constexpr int PLAY_EXIT_USAGE = 2;
@@ -27,7 +29,8 @@ public:
     bool helpWanted = false;
 
 private:
-    bool TakeOption(const std::string& option, const char* value);
+    bool Take(const CommandLineItem& item);
+    bool TakeOption(int id, const char* value);
     bool TakeComputerPlayers(const char* value);
     bool TakeLevel(const char* value);
     bool TakeAddress(const char* value);

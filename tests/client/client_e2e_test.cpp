@@ -64,15 +64,23 @@ struct ArgumentCase {
     const char* output;
 };
 
+const char USAGE[] =
+    "사용법 : bell_client [주소]\n"
+    "  주소     게임 서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)\n"
+    "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기\n"
+    "  같은 명령 /턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring\n"
+    "  같은 명령 /카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기\n"
+    "  80x24 이상의 터미널에서는 빈 줄에서 Space 종치기, Enter 카드내기, PgUp/PgDn 지난 메시지\n";
+const char NOT_AN_ADDRESS[] = "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다\n에러 : 서버에 접속하지 못했습니다.\n";
+
 const ArgumentCase ARGUMENT_CASES[] = {
-    {"--help", 0,
-     "사용법 : bell_client [주소]\n"
-     "  주소     게임 서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)\n"
-     "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기\n"
-     "  같은 명령 /t /turn, /b /bell /ring, /c /cards, /h /help, 한글 자판 그대로 /xjs /whd /zkem\n"
-     "  80x24 이상의 터미널에서는 빈 줄에서 Space 종치기, Enter 카드내기, PgUp/PgDn 지난 메시지\n"},
-    {"localhost", 1, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다\n에러 : 서버에 접속하지 못했습니다.\n"},
-    {"10.0.0.256", 1, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다\n에러 : 서버에 접속하지 못했습니다.\n"},
+    {"--help", 0, USAGE},
+    {"-h", 0, USAGE},
+    {"localhost", 1, NOT_AN_ADDRESS},
+    {"10.0.0.256", 1, NOT_AN_ADDRESS},
+    // Options the client does not take are no address either.
+    {"--help=1", 1, NOT_AN_ADDRESS},
+    {"--", 1, NOT_AN_ADDRESS},
 };
 
 TEST_F(ClientProgram, HelpAndAnAddressThatIsNoneAreAnsweredWithoutConnecting) {

@@ -24,7 +24,7 @@ const std::string HELP_LINE = "도움말 : /턴 - 카드내기, /종 - 종치기
 const std::string WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다\n";
 const std::string SPELLINGS_LINE =
     "도움말 : 같은 명령 /턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring\n"
-    "도움말 : 같은 명령 /카드 = /zkem /c /card /cards,  /h /help = 모두 보기\n";
+    "도움말 : 같은 명령 /카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기\n";
 constexpr int NOTHING_SENT = -1;
 
 std::string DrawingOf(const GameMessage& snapshot) {
@@ -148,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"cards", "/cards", NOTHING_SENT, "", "", true},
                       CommandCase{"help, short", "/h", NOTHING_SENT, "", HELP_LINE + SPELLINGS_LINE},
                       CommandCase{"help, word", "/help", NOTHING_SENT, "", HELP_LINE + SPELLINGS_LINE},
+                      CommandCase{"help, korean word", "/도움말", NOTHING_SENT, "", HELP_LINE + SPELLINGS_LINE},
+                      CommandCase{"flip, short", "/f", MSG_TURN, "", ""},
+                      CommandCase{"ring, short", "/R", MSG_BELL, "", ""},
+                      CommandCase{"card", "/card", NOTHING_SENT, "", "", true},
                       CommandCase{"short turn and a space", "/t ", NOTHING_SENT, "", WRONG_COMMAND_LINE},
                       CommandCase{"two letters", "/tb", NOTHING_SENT, "", WRONG_COMMAND_LINE},
                       CommandCase{"space before slash", " /턴", MSG_CHAT, " /턴", ""},

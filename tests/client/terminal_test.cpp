@@ -289,9 +289,11 @@ TEST_P(FixedLayout, SpaceRingsAndEnterFlipsOnAnEmptyLineAndTypeAnywhereElse) {
     EXPECT_STREQ(chat.text, "x");
     EXPECT_TRUE(client.WaitForLastRow(">"));
 
-    // Help on the laid-out table names the keys too.
+    // Help on the laid-out table names the keys too, and every spelling, each row whole.
     ASSERT_TRUE(client.terminal->Type("/?"));
     EXPECT_TRUE(client.WaitForRow(-2, "PgUp/PgDn"));
+    EXPECT_TRUE(client.WaitForRow(-3, ToUtf8("/카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기")));
+    EXPECT_TRUE(client.WaitForRow(-4, ToUtf8("/턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring")));
 }
 
 // The own chat line shows once: as typed, not again when the server relays it.

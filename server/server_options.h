@@ -1,0 +1,26 @@
+// The command line of bell_server: --chat-rate N, --turn-seconds N,
+// --computer-players N, --level L (each also as --option=value),
+// --keep-seats, --shuffle-collected, -h or --help.
+#pragma once
+
+#include "bot/bot_level.h"
+#include "server/flood_allowance.h"
+
+class ServerOptions {
+public:
+    // False, with the usage printed, for an option it does not know, a value
+    // missing or out of range, or any word that is no option.
+    bool Parse(int argc, char** argv);
+    static void PrintUsage();
+
+    double chatPerSecond = FloodAllowance::DEFAULT_PER_SECOND;
+    int turnSeconds = 0;
+    bool keepSeats = false;
+    int computerPlayers = 0;
+    const BotLevel* level = &DefaultBotLevel();
+    bool shuffleCollected = false;
+    bool help = false;
+
+private:
+    bool TakeOption(int id, const char* value);
+};

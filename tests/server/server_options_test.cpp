@@ -1,0 +1,87 @@
+// bell_server's command line: what each accepted line sets, and the usage
+// (and exit) for anything else.
+#include "server/server_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/captured_console.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> words, ServerOptions& options) {
+    words.insert(words.begin(), "bell_server");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return options.Parse(static_cast<int>(words.size()), argv.data());
+}
+
+std::string Shown(const std::vector<std::string>& words) {
+    std::string shown;
+    for (const std::string& word : words) shown += " [" + word + "]";
+    return shown;
+}
+
+struct AcceptedLine {
+    std::vector<std::string> words;
+    double chatPerSecond;
+    int turnSeconds;
+    bool keepSeats;
+    int computerPlayers;
+    const char* level;
+    bool shuffleCollected;
+    bool help;
+};
+
+TEST(ServerOptions, TakesEachOptionInBothSpellings) {
+    const double rate = FloodAllowance::DEFAULT_PER_SECOND;
+    const AcceptedLine cases[] = {
+        {{}, rate, 0, false, 0, "normal", false, false},
+        {{"--chat-rate", "2.5", "--turn-seconds", "10"}, 2.5, 10, false, 0, "normal", false, false},
+        {{"--chat-rate=100000000", "--turn-seconds=3600"}, 1e8, 3600, false, 0, "normal", false, false},
+        {{"--keep-seats", "--shuffle-collected"}, rate, 0, true, 0, "normal", true, false},
+        {{"--computer-players", "3", "--level", "hard"}, rate, 0, false, 3, "hard", false, false},
+        {{"--computer-players=0", "--level=easy"}, rate, 0, false, 0, "easy", false, false},
+        {{"--help"}, rate, 0, false, 0, "normal", false, true},
+        {{"--keep-seats", "-h"}, rate, 0, true, 0, "normal", false, true},
+    };
+    for (const AcceptedLine& test : cases) {
+        CapturedConsole console;
+        ServerOptions options;
+        ASSERT_TRUE(Parse(test.words, options)) << Shown(test.words);
+        EXPECT_EQ(options.chatPerSecond, test.chatPerSecond) << Shown(test.words);
+        EXPECT_EQ(options.turnSeconds, test.turnSeconds) << Shown(test.words);
+        EXPECT_EQ(options.keepSeats, test.keepSeats) << Shown(test.words);
+        EXPECT_EQ(options.computerPlayers, test.computerPlayers) << Shown(test.words);
+        EXPECT_STREQ(options.level->name, test.level) << Shown(test.words);
+        EXPECT_EQ(options.shuffleCollected, test.shuffleCollected) << Shown(test.words);
+        EXPECT_EQ(options.help, test.help) << Shown(test.words);
+        EXPECT_EQ(console.Text(), "") << Shown(test.words);
+    }
+}
+
+// The bare server says nothing but its usage, whatever is wrong.
+TEST(ServerOptions, RefusesAnythingElseWithTheUsageAlone) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--chat-rate"},         {"--chat-rate", "0"},       {"--chat-rate=x"},      {"--chat-rate", "--keep-seats"},
+        {"--turn-seconds=3601"}, {"--turn-seconds", "-1"},   {"--computer-players", "4"},
+        {"--level", "expert"},   {"--keep-seats=yes"},       {"--keep"},             {"--help", "--bogus"},
+        {"--"},                  {"-"},                      {"-x"},                 {"4040"},
+    };
+    CapturedConsole usage;
+    ServerOptions::PrintUsage();
+    std::string usageText = usage.TakeOutput();
+    ASSERT_EQ(usageText.rfind("사용법 : bell_server ", 0), 0u) << usageText;
+    for (const std::vector<std::string>& words : refused) {
+        CapturedConsole console;
+        ServerOptions options;
+        EXPECT_FALSE(Parse(words, options)) << Shown(words);
+        EXPECT_EQ(console.Text(), usageText) << Shown(words);
+    }
+}
+
+}  // namespace
