@@ -20,16 +20,12 @@ const std::vector<CommandLineOption> OPTIONS = {
 };
 
 bool TakeOption(const CommandLineItem& item, BenchOptions& options) {
-    switch (item.id) {
-        case RECORDS:
-            return ReadWholeNumber(item.value, 1, MAX_COUNT, options.records);
-        case IDLE:
-            return ReadWholeNumber(item.value, 0, MAX_COUNT, options.idleConnections);
-        case QUICK:
-            options.records = QUICK_RECORDS;
-            return true;
+    if (item.id == QUICK) {
+        options.records = QUICK_RECORDS;
+        return true;
     }
-    return false;
+    if (item.id == RECORDS) return ReadWholeNumber(item.value, 1, MAX_COUNT, options.records);
+    return ReadWholeNumber(item.value, 0, MAX_COUNT, options.idleConnections);
 }
 
 bool Take(const CommandLineItem& item, BenchOptions& options) {

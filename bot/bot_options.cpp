@@ -46,41 +46,21 @@ bool BotOptions::Parse(int argc, char** argv) {
 }
 
 bool BotOptions::Take(const CommandLineItem& item) {
-    switch (item.kind) {
-        case CommandLineKind::OPTION:
-            return TakeOption(item.id, item.value);
-        case CommandLineKind::HELP:
-            helpWanted = true;
-            return true;
-        case CommandLineKind::WORD:
-            return TakeAddress(item.value);
-        case CommandLineKind::VALUE_MISSING:
-            return Refuse("옵션에 값이 없습니다", item.word);
-        case CommandLineKind::VALUE_UNWANTED:
-            return Refuse("값을 받지 않는 옵션입니다", item.word);
-        default:
-            return Refuse("알 수 없는 옵션입니다", item.word);
-    }
+    if (item.kind == CommandLineKind::OPTION) return TakeOption(item.id, item.value);
+    if (item.kind == CommandLineKind::HELP) return helpWanted = true;
+    if (item.kind == CommandLineKind::WORD) return TakeAddress(item.value);
+    if (item.kind == CommandLineKind::VALUE_MISSING) return Refuse("옵션에 값이 없습니다", item.word);
+    if (item.kind == CommandLineKind::VALUE_UNWANTED) return Refuse("값을 받지 않는 옵션입니다", item.word);
+    return Refuse("알 수 없는 옵션입니다", item.word);
 }
 
 bool BotOptions::TakeOption(int id, const char* value) {
-    switch (id) {
-        case NAME:
-            return TakeName(value);
-        case LEVEL:
-            return TakeLevel(value);
-        case REACTION:
-            return TakeReaction(value);
-        case SPEED:
-            return TakeSpeed(value);
-        case FAST:
-            fast = true;
-            return true;
-        case VERBOSE:
-            verbose = true;
-            return true;
-    }
-    return false;
+    if (id == FAST) return fast = true;
+    if (id == VERBOSE) return verbose = true;
+    if (id == NAME) return TakeName(value);
+    if (id == LEVEL) return TakeLevel(value);
+    if (id == REACTION) return TakeReaction(value);
+    return TakeSpeed(value);
 }
 
 bool BotOptions::TakeName(const char* value) {

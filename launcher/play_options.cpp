@@ -44,22 +44,14 @@ bool PlayOptions::Parse(int argc, char** argv) {
     return true;
 }
 
+// A missing value is an empty one, refused in the option's own words; a word
+// that begins with "--" is an option and any other, "-x" too, an address.
 bool PlayOptions::Take(const CommandLineItem& item) {
-    switch (item.kind) {
-        case CommandLineKind::OPTION:
-            return TakeOption(item.id, item.value);
-        case CommandLineKind::HELP:
-            helpWanted = true;
-            return true;
-        case CommandLineKind::VALUE_MISSING:
-            return TakeOption(item.id, "");
-        case CommandLineKind::WORD:
-            return TakeAddress(item.word);
-        default:
-            // A word that begins with "--" is an option; any other, "-x" too, an address.
-            if (std::strncmp(item.word, "--", 2) != 0) return TakeAddress(item.word);
-            return Refuse("알 수 없는 옵션입니다", item.word);
-    }
+    if (item.kind == CommandLineKind::HELP) return helpWanted = true;
+    if (item.kind == CommandLineKind::OPTION) return TakeOption(item.id, item.value);
+    if (item.kind == CommandLineKind::VALUE_MISSING) return TakeOption(item.id, "");
+    if (item.kind == CommandLineKind::WORD || std::strncmp(item.word, "--", 2) != 0) return TakeAddress(item.word);
+    return Refuse("알 수 없는 옵션입니다", item.word);
 }
 
 void PlayOptions::PrintUsage() {
@@ -67,19 +59,10 @@ void PlayOptions::PrintUsage() {
 }
 
 bool PlayOptions::TakeOption(int id, const char* value) {
-    switch (id) {
-        case COMPUTER_PLAYERS:
-            return TakeComputerPlayers(value);
-        case LEVEL:
-            return TakeLevel(value);
-        case HOST:
-            host = true;
-            return true;
-        case JOIN:
-            join = true;
-            return true;
-    }
-    return false;
+    if (id == HOST) return host = true;
+    if (id == JOIN) return join = true;
+    if (id == LEVEL) return TakeLevel(value);
+    return TakeComputerPlayers(value);
 }
 
 bool PlayOptions::TakeComputerPlayers(const char* value) {

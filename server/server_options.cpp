@@ -45,21 +45,12 @@ bool ServerOptions::Parse(int argc, char** argv) {
 }
 
 bool ServerOptions::TakeOption(int id, const char* value) {
-    switch (id) {
-        case CHAT_RATE:
-            return ReadRate(value, chatPerSecond);
-        case TURN_SECONDS:
-            return ReadWholeNumber(value, 0, MAX_TURN_SECONDS, turnSeconds);
-        case KEEP_SEATS:
-            return keepSeats = true;
-        case COMPUTER_PLAYERS:
-            return ReadWholeNumber(value, 0, MAX_COMPUTER_PLAYERS, computerPlayers);
-        case LEVEL:
-            return (level = FindBotLevel(value)) != nullptr;
-        case SHUFFLE_COLLECTED:
-            return shuffleCollected = true;
-    }
-    return false;
+    if (id == KEEP_SEATS) return keepSeats = true;
+    if (id == SHUFFLE_COLLECTED) return shuffleCollected = true;
+    if (id == CHAT_RATE) return ReadRate(value, chatPerSecond);
+    if (id == TURN_SECONDS) return ReadWholeNumber(value, 0, MAX_TURN_SECONDS, turnSeconds);
+    if (id == COMPUTER_PLAYERS) return ReadWholeNumber(value, 0, MAX_COMPUTER_PLAYERS, computerPlayers);
+    return (level = FindBotLevel(value)) != nullptr;
 }
 
 void ServerOptions::PrintUsage() {

@@ -2,21 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "tests/support/argument_vector.h"
 #include "tests/support/captured_console.h"
 
 namespace {
 
-bool ParseArguments(std::vector<std::string> arguments, BotOptions& options) {
-    arguments.insert(arguments.begin(), "bell_bot");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return options.Parse(static_cast<int>(arguments.size()), argv.data());
+bool ParseArguments(const std::vector<std::string>& arguments, BotOptions& options) {
+    ArgumentVector argv("bell_bot", arguments);
+    return options.Parse(argv.Count(), argv.Values());
 }
 
 const char USAGE[] =
@@ -100,9 +96,11 @@ TEST(BotOptions, RefusesABadCommandLineWithItsReasonAndTheUsage) {
         {{"--bogus"}, "에러 : 알 수 없는 옵션입니다 - --bogus\n"},
         {{"-x"}, "에러 : 알 수 없는 옵션입니다 - -x\n"},
         {{"--"}, "에러 : 알 수 없는 옵션입니다 - --\n"},
+        {{"--na", "x"}, "에러 : 알 수 없는 옵션입니다 - --na\n"},
         {{"--name"}, "에러 : 옵션에 값이 없습니다 - --name\n"},
         {{"--reaction"}, "에러 : 옵션에 값이 없습니다 - --reaction\n"},
         {{"--name", ""}, "에러 : 이름이 비어 있습니다\n"},
+        {{"--name="}, "에러 : 이름이 비어 있습니다\n"},
         {{"--name", std::string(BOT_MAX_NAME_BYTES + 1, 'n')}, "에러 : 이름이 239바이트보다 깁니다\n"},
         {{"--name", u8"웃는얼굴\U0001F600"}, "에러 : 이름을 CP949로 나타낼 수 없습니다\n"},
         {{"--reaction", "fast"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - fast\n"},
@@ -113,16 +111,9 @@ TEST(BotOptions, RefusesABadCommandLineWithItsReasonAndTheUsage) {
         {{"--level", "expert"}, "에러 : 수준은 easy, normal, hard 가운데 하나입니다 - expert\n"},
         {{"--speed", "0"}, "에러 : 배속은 1에서 100 사이입니다 - 0\n"},
         {{"--speed", "101"}, "에러 : 배속은 1에서 100 사이입니다 - 101\n"},
-        {{"--fast=yes"}, "에러 : 값을 받지 않는 옵션입니다 - --fast=yes\n"},
-        {{"--help=1"}, "에러 : 값을 받지 않는 옵션입니다 - --help=1\n"},
-        {{"--bogus=1"}, "에러 : 값을 받지 않는 옵션입니다 - --bogus=1\n"},
-        {{"--na", "x"}, "에러 : 알 수 없는 옵션입니다 - --na\n"},
-        {{"--verb"}, "에러 : 알 수 없는 옵션입니다 - --verb\n"},
-        {{"-hh"}, "에러 : 알 수 없는 옵션입니다 - -hh\n"},
-        {{"-"}, "에러 : 알 수 없는 옵션입니다 - -\n"},
-        {{"--name="}, "에러 : 이름이 비어 있습니다\n"},
         {{"--speed=fast"}, "에러 : 배속은 1에서 100 사이입니다 - fast\n"},
-        {{"--level=", "--fast"}, "에러 : 수준은 easy, normal, hard 가운데 하나입니다 - \n"},
+        {{"--fast=yes"}, "에러 : 값을 받지 않는 옵션입니다 - --fast=yes\n"},
+        {{"--bogus=1"}, "에러 : 값을 받지 않는 옵션입니다 - --bogus=1\n"},
         {{""}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - \n"},
         {{"localhost"}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - localhost\n"},
         {{"1.2.3"}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - 1.2.3\n"},

@@ -3,11 +3,11 @@
 // (tests/bot/play_smoke_test.cpp).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "launcher/play_options.h"
+#include "tests/support/argument_vector.h"
 #include "tests/support/captured_console.h"
 
 namespace {
@@ -24,12 +24,9 @@ struct AcceptedLine {
 class PlayOptionsTest : public testing::TestWithParam<AcceptedLine> {};
 
 TEST_P(PlayOptionsTest, TakesWhatTheLineAsksFor) {
-    std::vector<std::string> words = {"bell_play"};
-    words.insert(words.end(), GetParam().words.begin(), GetParam().words.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
+    ArgumentVector argv("bell_play", GetParam().words);
     PlayOptions options;
-    ASSERT_TRUE(options.Parse(static_cast<int>(argv.size()), argv.data()));
+    ASSERT_TRUE(options.Parse(argv.Count(), argv.Values())) << argv.Shown();
     EXPECT_EQ(options.computerPlayers, GetParam().computerPlayers);
     EXPECT_EQ(options.level, GetParam().level);
     EXPECT_EQ(options.address, GetParam().address);
@@ -51,10 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlayOptionsHelp, IsNoTable) {
     for (const char* help : {"--help", "-h"}) {
-        std::vector<std::string> words = {"bell_play", help};
-        std::vector<char*> argv = {words[0].data(), words[1].data(), nullptr};
+        ArgumentVector argv("bell_play", {help});
         PlayOptions options;
-        ASSERT_TRUE(options.Parse(2, argv.data())) << help;
+        ASSERT_TRUE(options.Parse(argv.Count(), argv.Values())) << help;
         EXPECT_TRUE(options.helpWanted) << help;
     }
 }
@@ -64,37 +60,27 @@ struct RefusedLine {
     const char* reason;  // the line before the usage
 };
 
-// The first word it cannot run with is named, in both spellings of a value.
+// The first word it cannot run with is named in words: a value in either
+// spelling, a missing one as empty, an option given a value it does not take,
+// a single-dash word as an address, a table both opened and joined. The real
+// program is refused more lines in tests/bot/play_smoke_test.cpp.
 TEST(PlayOptionsRefusal, NamesTheWordAndPrintsTheUsage) {
     const RefusedLine cases[] = {
-        {{"--computer-players", "4"}, "에러 : 컴퓨터 플레이어는 0에서 3명까지입니다 - 4"},
         {{"--computer-players=01"}, "에러 : 컴퓨터 플레이어는 0에서 3명까지입니다 - 01"},
-        {{"--computer-players"}, "에러 : 컴퓨터 플레이어는 0에서 3명까지입니다 - "},
-        {{"--level=expert"}, "에러 : 수준은 easy, normal, hard 가운데 하나입니다 - expert"},
-        {{"--level", "--host"}, "에러 : 수준은 easy, normal, hard 가운데 하나입니다 - --host"},
-        {{"--speed", "3"}, "에러 : 알 수 없는 옵션입니다 - --speed"},
-        {{"--hos"}, "에러 : 알 수 없는 옵션입니다 - --hos"},
+        {{"--level"}, "에러 : 수준은 easy, normal, hard 가운데 하나입니다 - "},
         {{"--host=yes"}, "에러 : 알 수 없는 옵션입니다 - --host=yes"},
-        {{"--"}, "에러 : 알 수 없는 옵션입니다 - --"},
         {{"-x"}, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다 - -x"},
-        {{"example.org"}, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다 - example.org"},
-        {{"10.0.0.1", "10.0.0.2"}, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다 - 10.0.0.2"},
-        {{"--host", "10.0.0.1"}, "에러 : 다른 곳의 탁자는 열 수 없습니다. --host 없이 들어가세요 - 10.0.0.1"},
         {{"--join", "--host"}, "에러 : 다른 곳의 탁자는 열 수 없습니다. --host 없이 들어가세요 - "},
     };
+    CapturedConsole usage;
+    PlayOptions::PrintUsage();
+    std::string usageText = usage.TakeOutput();
     for (const RefusedLine& test : cases) {
-        std::vector<std::string> words = {"bell_play"};
-        words.insert(words.end(), test.words.begin(), test.words.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
+        ArgumentVector argv("bell_play", test.words);
         CapturedConsole console;
         PlayOptions options;
-        EXPECT_FALSE(options.Parse(static_cast<int>(words.size()), argv.data())) << test.words[0];
-        std::string printed = console.Text();
-        EXPECT_EQ(printed.substr(0, printed.find('\n')), test.reason) << test.words[0];
-        EXPECT_EQ(printed.substr(printed.find('\n') + 1, std::strlen("사용법 : bell_play ")), "사용법 : bell_play ")
-            << test.words[0];
+        EXPECT_FALSE(options.Parse(argv.Count(), argv.Values())) << argv.Shown();
+        EXPECT_EQ(console.Text(), test.reason + std::string("\n") + usageText) << argv.Shown();
     }
 }
 

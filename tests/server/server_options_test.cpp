@@ -8,23 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/argument_vector.h"
 #include "tests/support/captured_console.h"
 
 namespace {
 
-bool Parse(std::vector<std::string> words, ServerOptions& options) {
-    words.insert(words.begin(), "bell_server");
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    return options.Parse(static_cast<int>(words.size()), argv.data());
+bool Parse(const std::vector<std::string>& words, ServerOptions& options) {
+    ArgumentVector argv("bell_server", words);
+    return options.Parse(argv.Count(), argv.Values());
 }
 
-std::string Shown(const std::vector<std::string>& words) {
-    std::string shown;
-    for (const std::string& word : words) shown += " [" + word + "]";
-    return shown;
-}
+std::string Shown(const std::vector<std::string>& words) { return ArgumentVector("", words).Shown(); }
 
 struct AcceptedLine {
     std::vector<std::string> words;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/argument_vector.h"
 #include "tests/support/captured_console.h"
 
 namespace {
@@ -33,12 +34,9 @@ std::string Shown(const CommandLineItem& item) {
 }
 
 // Every item of one command line, END included, as the cases spell them.
-std::vector<std::string> Read(std::vector<std::string> words) {
-    words.insert(words.begin(), "program");
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    CommandLine commandLine(static_cast<int>(words.size()), argv.data(), OPTIONS);
+std::vector<std::string> Read(const std::vector<std::string>& words) {
+    ArgumentVector argv("program", words);
+    CommandLine commandLine(argv.Count(), argv.Values(), OPTIONS);
     std::vector<std::string> items;
     for (CommandLineItem item = commandLine.Next(); items.size() < 10; item = commandLine.Next()) {
         items.push_back(Shown(item));
@@ -80,11 +78,7 @@ const LineCase LINE_CASES[] = {
 };
 
 TEST(CommandLine, ReadsEachLineInOrderAndStopsAtTheFirstWordItRefuses) {
-    for (const LineCase& test : LINE_CASES) {
-        std::string shown;
-        for (const std::string& word : test.words) shown += " [" + word + "]";
-        EXPECT_EQ(Read(test.words), test.items) << shown;
-    }
+    for (const LineCase& test : LINE_CASES) EXPECT_EQ(Read(test.words), test.items) << ArgumentVector("", test.words).Shown();
 }
 
 // getopt_long keeps its place between calls; a second line, or the same one
