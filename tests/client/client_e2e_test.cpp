@@ -9,6 +9,7 @@
 #include "shared/join_notices.h"
 #include "tests/e2e/scripted_server.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/named_record.h"
 
 namespace {
 
@@ -16,14 +17,6 @@ constexpr int PATIENCE = 10000;  // milliseconds; only against hangs
 
 const std::string CONNECTED_LINE = "알림 : 토파룬 서버에 접속하였습니다.\n";
 const std::string NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
-
-// A record as the client's peer writes it: all zero but for these fields.
-GameMessage Message(MessageType type, const char* name, const char* text = "") {
-    GameMessage message = MakeMessage(type);
-    std::strcpy(message.name, name);
-    std::strcpy(message.text, text);
-    return message;
-}
 
 class ClientProgram : public ::testing::Test {
 protected:
@@ -44,7 +37,7 @@ protected:
     void ExpectReceived(int type, const char* name, const char* text = "") {
         GameMessage received;
         ASSERT_TRUE(server.Receive(received, PATIENCE)) << "nothing of type " << type;
-        GameMessage expected = Message(static_cast<MessageType>(type), name, text);
+        GameMessage expected = NamedRecord(static_cast<MessageType>(type), name, text);
         EXPECT_EQ(std::memcmp(&received, &expected, MESSAGE_SIZE), 0) << "type " << received.type;
     }
 
@@ -121,7 +114,7 @@ TEST_F(ClientProgram, PlaysAConversationAndEndsWithCodeZeroAtEndOfInput) {
     Type("\n철수\n");
     ExpectReceived(MSG_JOIN, "철수");
 
-    GameMessage entered = Message(MSG_ENTERED, "철수");
+    GameMessage entered = NamedRecord(MSG_ENTERED, "철수");
     entered.playerCount = 1;
     ASSERT_TRUE(server.Send(entered));
     ASSERT_TRUE(Shows("\r알림 : 철수님이 입장하였습니다\n\r알림 : 현재 총원은 1 명 입니다.\n"));
@@ -139,7 +132,7 @@ TEST_F(ClientProgram, PlaysAConversationAndEndsWithCodeZeroAtEndOfInput) {
     state.players[0].topFruit = 3;
     state.players[0].topCount = 5;
     ASSERT_TRUE(server.Send(state));
-    GameMessage chat = Message(MSG_CHAT, "영희", "반가워");
+    GameMessage chat = NamedRecord(MSG_CHAT, "영희", "반가워");
     ASSERT_TRUE(server.Send(chat));
     ASSERT_TRUE(Shows("[철수 : 0승0패] 14장" + std::string(21, ' ') + "[ : 0승0패] 0장\n"));
     ASSERT_TRUE(Shows("\r[영희] 반가워\n"));
@@ -156,10 +149,10 @@ TEST_F(ClientProgram, MessagesArrivingDuringTheBellWaitForIt) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     Type("철수\n");
     ExpectReceived(MSG_JOIN, "철수");
-    GameMessage entered = Message(MSG_ENTERED, "철수");
+    GameMessage entered = NamedRecord(MSG_ENTERED, "철수");
     ASSERT_TRUE(server.Send(entered));
-    GameMessage bell = Message(MSG_BELL, "영희");
-    GameMessage notice = Message(MSG_NOTICE, "", "영희님이 카드 3장을 가져갑니다");
+    GameMessage bell = NamedRecord(MSG_BELL, "영희");
+    GameMessage notice = NamedRecord(MSG_NOTICE, "", "영희님이 카드 3장을 가져갑니다");
     ASSERT_TRUE(server.Send(bell));
     ASSERT_TRUE(server.Send(notice));
     const std::string bellLines = "땡! 땡! 땡! 땡! 땡! \r\n알림 : 영희님이 종을 쳤습니다\n";
@@ -184,12 +177,12 @@ TEST_F(ClientProgram, RefusedNameIsAskedForAgain) {
         SCOPED_TRACE(ToUtf8(refusal));
         Type("철수\n");
         ExpectReceived(MSG_JOIN, "철수");
-        ASSERT_TRUE(server.Send(Message(MSG_NOTICE, "", refusal)));
+        ASSERT_TRUE(server.Send(NamedRecord(MSG_NOTICE, "", refusal)));
         ASSERT_TRUE(Shows("\r알림 : " + std::string(refusal) + "\n" + NAME_PROMPT));
     }
     Type("\n영희\n");
     ExpectReceived(MSG_JOIN, "영희");
-    GameMessage entered = Message(MSG_ENTERED, "영희");
+    GameMessage entered = NamedRecord(MSG_ENTERED, "영희");
     entered.playerCount = 1;
     ASSERT_TRUE(server.Send(entered));
     Type("/t\n");
@@ -204,7 +197,7 @@ TEST_F(ClientProgram, TurnedAwayItSaysWhyAndEndsWithCodeOne) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     Type("철수\n");
     ExpectReceived(MSG_JOIN, "철수");
-    ASSERT_TRUE(server.Send(Message(MSG_NOTICE, "", JOIN_WAITING_LIST_FULL)));
+    ASSERT_TRUE(server.Send(NamedRecord(MSG_NOTICE, "", JOIN_WAITING_LIST_FULL)));
     server.CloseConnection();
     EXPECT_EQ(client.Wait(PATIENCE), 1);
     std::string ending = "\r알림 : " + std::string(JOIN_WAITING_LIST_FULL) + "\n에러 : 0\n알림 : 접속 거절 - " +
@@ -223,9 +216,9 @@ TEST_F(ClientProgram, FloodOfBellsDoesNotStallTheReading) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     Type("철수\n");
     ExpectReceived(MSG_JOIN, "철수");
-    GameMessage bell = Message(MSG_BELL, "영희");
+    GameMessage bell = NamedRecord(MSG_BELL, "영희");
     for (int i = 0; i < BELLS; ++i) ASSERT_TRUE(server.Send(bell));
-    GameMessage chat = Message(MSG_CHAT, "민수", "아직 있니");
+    GameMessage chat = NamedRecord(MSG_CHAT, "민수", "아직 있니");
     ASSERT_TRUE(server.Send(chat));
     ASSERT_TRUE(Shows("\r[민수] 아직 있니\n"));
     std::string output = Output();

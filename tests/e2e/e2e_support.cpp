@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/named_record.h"
+
 extern char** environ;
 
 namespace {
@@ -308,20 +310,7 @@ void RawClient::Close() {
     partial.clear();
 }
 
-namespace {
-GameMessage Named(MessageType type, const char* name) {
-    GameMessage message = MakeMessage(type);
-    CopyField(message.name, NAME_SIZE, name, NAME_SIZE);
-    return message;
-}
-}  // namespace
-
-GameMessage RawClient::Join(const char* name) { return Named(MSG_JOIN, name); }
-GameMessage RawClient::Turn(const char* name) { return Named(MSG_TURN, name); }
-GameMessage RawClient::Bell(const char* name) { return Named(MSG_BELL, name); }
-
-GameMessage RawClient::Chat(const char* name, const char* text) {
-    GameMessage message = Named(MSG_CHAT, name);
-    CopyField(message.text, TEXT_SIZE, text, TEXT_SIZE);
-    return message;
-}
+GameMessage RawClient::Join(const char* name) { return NamedRecord(MSG_JOIN, name); }
+GameMessage RawClient::Turn(const char* name) { return NamedRecord(MSG_TURN, name); }
+GameMessage RawClient::Bell(const char* name) { return NamedRecord(MSG_BELL, name); }
+GameMessage RawClient::Chat(const char* name, const char* text) { return NamedRecord(MSG_CHAT, name, text); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/game_message.h"
+#include "tests/support/named_record.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ bool WriteSeed(const std::string& folder, const std::string& name, const Bytes& 
 void Append(Bytes& bytes, const GameMessage& message) {
     const unsigned char* raw = reinterpret_cast<const unsigned char*>(&message);
     bytes.insert(bytes.end(), raw, raw + sizeof(message));
-}
-
-GameMessage Named(MessageType type, const char* name, const char* text = "") {
-    GameMessage message = MakeMessage(type);
-    CopyField(message.name, NAME_SIZE, name, NAME_SIZE);
-    CopyField(message.text, TEXT_SIZE, text, TEXT_SIZE);
-    return message;
 }
 
 GameMessage Snapshot(const int32_t fruits[4], const int32_t counts[4]) {
@@ -103,15 +97,15 @@ bool WriteReceiverSeeds(const std::string& folder) {
     const int32_t counts[4] = {5, 2, 3, 1};
     for (unsigned char console : {0, 1}) {
         Bytes input{console};
-        GameMessage entered = Named(MSG_ENTERED, "사과");
+        GameMessage entered = NamedRecord(MSG_ENTERED, "사과");
         entered.playerCount = 4;
         Append(input, entered);
-        Append(input, Named(MSG_CHAT, "포도", "안녕하세요 /종"));
-        Append(input, Named(MSG_NOTICE, "", "사과 님의 차례입니다"));
-        Append(input, Named(MSG_BELL, "딸기"));
+        Append(input, NamedRecord(MSG_CHAT, "포도", "안녕하세요 /종"));
+        Append(input, NamedRecord(MSG_NOTICE, "", "사과 님의 차례입니다"));
+        Append(input, NamedRecord(MSG_BELL, "딸기"));
         Append(input, Snapshot(fruits, counts));
         Append(input, MakeMessage(MSG_NEW_GAME));
-        GameMessage left = Named(MSG_LEFT, "수박");
+        GameMessage left = NamedRecord(MSG_LEFT, "수박");
         left.playerCount = 3;
         Append(input, left);
         if (!WriteSeed(folder, console ? "game_on_terminal" : "game_on_pipe", input)) return false;

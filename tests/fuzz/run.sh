@@ -10,7 +10,7 @@ if [ "${CI:-}" = true ]; then default_seconds=60; else default_seconds=10; fi
 seconds=${FUZZ_SECONDS:-$default_seconds}
 targets=(server_session_fuzz client_receiver_fuzz client_table_fuzz)
 
-bash "$root/scripts/cp949_sources.sh" "$build/src" platform text shared server client bot tests/fuzz
+bash "$root/scripts/cp949_sources.sh" "$build/src" platform text shared server client bot tests/fuzz tests/support
 cmake -S "$root/tests/fuzz" -B "$build/cmake" -DCMAKE_CXX_COMPILER=clang++ -DBELL_SOURCES="$build/src" >/dev/null
 cmake --build "$build/cmake" -j "$(nproc)" >/dev/null
 

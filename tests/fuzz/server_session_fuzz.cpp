@@ -22,6 +22,7 @@
 #include "server/client_session.h"
 #include "server/globals.h"
 #include "tests/fuzz/fuzz_console.h"
+#include "tests/support/named_record.h"
 
 namespace {
 
@@ -225,10 +226,10 @@ private:
     size_t size;
 };
 
+// Any type the input names, not only those the game knows.
 GameMessage Record(int32_t type, const char* name) {
-    GameMessage record = MakeMessage(MSG_JOIN);
+    GameMessage record = NamedRecord(MSG_JOIN, name);
     record.type = type;
-    CopyField(record.name, NAME_SIZE, name, NAME_SIZE);
     return record;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -94,7 +95,7 @@ protected:
     // Joins `count` players in order; each join reaches every joined player.
     void JoinPlayers(int count, const char* const* names = NAMES) {
         for (int joining = 0; joining < count; ++joining) {
-            ASSERT_TRUE(Send(joining, NamedMessage(MSG_JOIN, names[joining])));
+            ASSERT_TRUE(Send(joining, NamedRecord(MSG_JOIN, names[joining])));
             for (int i = 0; i <= joining; ++i) {
                 ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, names[joining], nullptr, joining + 1}}));
             }
@@ -104,7 +105,7 @@ protected:
     void StartGame(int connections = 4) {
         for (int i = 0; i < connections; ++i) Connect();
         JoinPlayers(3);
-        ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, NAMES[3])));
+        ASSERT_TRUE(Send(3, NamedRecord(MSG_JOIN, NAMES[3])));
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE}}));
         }
@@ -112,7 +113,7 @@ protected:
     // Player 0 chats; when every given player's next record is that chat,
     // nothing else was sent to them before it.
     ::testing::AssertionResult NothingElseFor(std::initializer_list<int> indices) {
-        if (!Send(0, NamedMessage(MSG_CHAT, NAMES[0], SYNC_TEXT))) return ::testing::AssertionFailure() << "send";
+        if (!Send(0, NamedRecord(MSG_CHAT, NAMES[0], SYNC_TEXT))) return ::testing::AssertionFailure() << "send";
         for (int index : indices) {
             ::testing::AssertionResult got = ReceivesInOrder(Peer(index), {{MSG_CHAT, NAMES[0], SYNC_TEXT}});
             if (!got) return got << " (player " << index << ")";
@@ -166,7 +167,7 @@ protected:
 TEST_F(SessionTest, FourthJoinStartsAndDealsTheGame) {
     for (int i = 0; i < 4; ++i) Connect();
     JoinPlayers(3);
-    ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, NAMES[3])));
+    ASSERT_TRUE(Send(3, NamedRecord(MSG_JOIN, NAMES[3])));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, "지영", nullptr, 4}, {MSG_NEW_GAME}}));
@@ -200,7 +201,7 @@ TEST_F(SessionTest, SuccessfulRingTakesThePilesAndTheNextRingIsIgnored) {
         SetCards(Seat(2), {{4, 4}, {4, 4}}, {{2, 4}});
         SetCards(Seat(3), {{4, 4}, {4, 4}}, {});
     }
-    ASSERT_TRUE(Send(2, NamedMessage(MSG_BELL, "민수")));
+    ASSERT_TRUE(Send(2, NamedRecord(MSG_BELL, "민수")));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_BELL, "민수"},
@@ -214,7 +215,7 @@ TEST_F(SessionTest, SuccessfulRingTakesThePilesAndTheNextRingIsIgnored) {
     EXPECT_TRUE(console.WaitFor("승리 : 민수님이 승리하였습니다\n"));
 
     // Too late for the same five: no relay, no loss, only the notice.
-    ASSERT_TRUE(Send(1, NamedMessage(MSG_BELL, "영희")));
+    ASSERT_TRUE(Send(1, NamedRecord(MSG_BELL, "영희")));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "영희님의 종은 무시되었습니다"}}));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
     GameServer::Guard guard;
@@ -231,7 +232,7 @@ TEST_F(SessionTest, MissedRingCountsALossAndKeepsTheTurn) {
         SetCards(Seat(2), {{4, 4}}, {{1, 2}});
         SetCards(Seat(3), {{4, 4}}, {{2, 3}});
     }
-    ASSERT_TRUE(Send(3, NamedMessage(MSG_BELL, "지영")));
+    ASSERT_TRUE(Send(3, NamedRecord(MSG_BELL, "지영")));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(ReceivesInOrder(
@@ -251,22 +252,22 @@ TEST_F(SessionTest, RingsThatAreNotJudged) {
         GameServer::Guard guard;
         Seat(1)->active = false;
     }
-    ASSERT_TRUE(Send(1, NamedMessage(MSG_BELL, "영희")));
+    ASSERT_TRUE(Send(1, NamedRecord(MSG_BELL, "영희")));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "영희님의 종은 무시되었습니다"}}));
     // Under another player's name, or from a connection that never joined:
     // dropped without a word, and so is a chat line under another name.
-    ASSERT_TRUE(Send(2, NamedMessage(MSG_BELL, "철수")));
-    ASSERT_TRUE(Send(4, NamedMessage(MSG_BELL, "순이")));
-    ASSERT_TRUE(Send(2, NamedMessage(MSG_CHAT, "철수", "가짜")));
+    ASSERT_TRUE(Send(2, NamedRecord(MSG_BELL, "철수")));
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_BELL, "순이")));
+    ASSERT_TRUE(Send(2, NamedRecord(MSG_CHAT, "철수", "가짜")));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
-    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "순이")));
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "순이")));
     EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_ENTERED, "순이", nullptr, 5}}));
     EXPECT_EQ(console.Text().find("가짜"), std::string::npos);
 }
 
 TEST_F(SessionTest, TurnOutOfOrderIsRefusedToTheSenderAlone) {
     StartGame();
-    ASSERT_TRUE(Send(1, NamedMessage(MSG_TURN, "영희")));
+    ASSERT_TRUE(Send(1, NamedRecord(MSG_TURN, "영희")));
     EXPECT_TRUE(ReceivesInOrder(Peer(1), {{MSG_NOTICE, nullptr, "턴이 아닙니다"}}));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
 }
@@ -274,7 +275,7 @@ TEST_F(SessionTest, TurnOutOfOrderIsRefusedToTheSenderAlone) {
 TEST_F(SessionTest, FlipThatEndsTheGameDealsTheNextOneAtOnce) {
     StartGame();
     ArrangeGameEndingFlip();
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         GameMessage flipped = ReceiveState(i);
@@ -308,8 +309,8 @@ TEST_F(SessionTest, PlayerLeavingDuringAGameStopsIt) {
     EXPECT_TRUE(console.WaitFor("에러 : 0\n알림 : 게임을 종료합니다\n" + LeaveLines(Number(1)) +
                                 "3 명 / 플레이어 : 철수 민수 지영 \n"));
     // Nothing runs until four are seated again.
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_BELL, "철수")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_BELL, "철수")));
     EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_NOTICE, nullptr, "게임중이 아닙니다"}, {MSG_NOTICE, nullptr, "게임중이 아닙니다"}}));
     EXPECT_TRUE(NothingElseFor({0, 2, 3}));
     GameServer::Guard guard;
@@ -322,14 +323,14 @@ TEST_F(SessionTest, FailedSendStopsTheGameAndEndsThatConnection) {
     StartGame();
     // The second player's connection takes no more data: sends to it fail.
     shutdown(Peer(1), SHUT_RD);
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "철수", "안녕")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_CHAT, "철수", "안녕")));
     EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_CHAT, "철수", "안녕"}}));
     // The players behind the failed one get the chat line all the same.
     EXPECT_TRUE(AllReceive({2, 3}, {{MSG_CHAT, "철수", "안녕"}}));
     EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, "영희", nullptr, 3}}));
     std::string first = std::to_string(Number(0));
     std::string second = std::to_string(Number(1));
-    EXPECT_TRUE(console.WaitFor("[" + first + "] 철수 - 안녕\n에러 : 32\n알림 : 게임을 종료합니다\n"
+    EXPECT_TRUE(console.WaitFor("[" + first + "] 철수 - 안녕\n에러 : " + std::to_string(EPIPE) + "\n알림 : 게임을 종료합니다\n"
                                 "에러 : 통신에 실패하였습니다. - " + second + "\n" +
                                 LeaveLines(Number(1)) + "3 명 / 플레이어 : 철수 민수 지영 \n"));
     // The connection was shut down by the server, not merely forgotten.
@@ -342,7 +343,7 @@ TEST_F(SessionTest, TwoDeparturesInOneHandlingAreToldUnderTheirOwnNames) {
     StartGame();
     shutdown(Peer(1), SHUT_RD);
     shutdown(Peer(2), SHUT_RD);
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "철수", "안녕")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_CHAT, "철수", "안녕")));
     for (int index : {0, 3}) {
         SCOPED_TRACE(index);
         std::multiset<std::string> left;
@@ -366,7 +367,7 @@ TEST_F(SessionTest, RemovedConnectionsQueuedJoinSeatsNobody) {
     {
         GameServer::Guard guard;
         shutdown(Peer(3), SHUT_RD);
-        ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, "유령")));
+        ASSERT_TRUE(Send(3, NamedRecord(MSG_JOIN, "유령")));
         EXPECT_FALSE(gameServer.SendNotice(Number(3), "안녕"));
     }
     EXPECT_TRUE(console.WaitFor(LeaveLines(Number(3))));
@@ -378,7 +379,7 @@ TEST_F(SessionTest, RemovedConnectionsQueuedJoinSeatsNobody) {
 
 TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
     StartGame(5);
-    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "순이")));
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "순이")));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4}, {{MSG_ENTERED, "순이", nullptr, 5}}));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
     EXPECT_TRUE(console.WaitFor("5 명 / 플레이어 : 철수 영희 민수 지영 순이 \n"));
@@ -389,7 +390,7 @@ TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
     }
     ArrangeGameEndingFlip();
     // The next game is dealt to the four the snapshot shows; the fifth waits.
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NEW_GAME}}));
@@ -429,8 +430,8 @@ TEST_F(SessionTest, RepeatedJoinRegistersNothing) {
     Connect();
     const char* const names[] = {"영희", "철수"};
     JoinPlayers(2, names);
-    for (int join = 0; join < 3; ++join) ASSERT_TRUE(Send(1, NamedMessage(MSG_JOIN, "돌이")));
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "영희", SYNC_TEXT)));
+    for (int join = 0; join < 3; ++join) ASSERT_TRUE(Send(1, NamedRecord(MSG_JOIN, "돌이")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_CHAT, "영희", SYNC_TEXT)));
     EXPECT_TRUE(AllReceive({0, 1}, {{MSG_CHAT, "영희", SYNC_TEXT}}));
     {
         GameServer::Guard guard;
@@ -445,7 +446,7 @@ TEST_F(SessionTest, PeerTextIsPrintedWithControlBytesShownAsQuestionMarks) {
     Connect();
     const char* const names[] = {"철\a수"};
     JoinPlayers(1, names);
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_CHAT, "철\a수", "가\t나\x1b[2J")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_CHAT, "철\a수", "가\t나\x1b[2J")));
     EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_CHAT, "철\a수", "가\t나\x1b[2J"}})) << "relayed byte for byte";
     EXPECT_TRUE(console.WaitFor("1 명 / 플레이어 : 철?수 \n[" + std::to_string(Number(0)) + "] 철?수 - 가?나?[2J\n"));
 }
@@ -455,7 +456,7 @@ TEST_F(SessionTest, NoticeWithALongNameIsCutAtAWholeCharacter) {
     std::string longName(253, 'a');
     const char* const names[] = {longName.c_str(), "영희", "민수", "지영"};
     JoinPlayers(3, names);
-    ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, "지영")));
+    ASSERT_TRUE(Send(3, NamedRecord(MSG_JOIN, "지영")));
     // 253 bytes, the blank, and no room for both bytes of the next character.
     std::string cut = longName + " ";
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE, nullptr, cut.c_str()}}));
@@ -495,7 +496,7 @@ TEST_F(SessionTest, StartAnnouncementThatLosesAPlayerDealsNothing) {
     for (int i = 1; i < 4; ++i) Connect();
     // The first player never reads: its four joins' records fill it.
     for (int joining = 0; joining < 4; ++joining) {
-        ASSERT_TRUE(Send(joining, NamedMessage(MSG_JOIN, NAMES[joining])));
+        ASSERT_TRUE(Send(joining, NamedRecord(MSG_JOIN, NAMES[joining])));
         for (int i = 1; i <= joining; ++i) {
             ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, NAMES[joining], nullptr, joining + 1}}));
         }
@@ -506,7 +507,7 @@ TEST_F(SessionTest, StartAnnouncementThatLosesAPlayerDealsNothing) {
     // The announcement reaches the others past the failed send; then they
     // learn of the departure.
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_NEW_GAME}, {MSG_LEFT, "철수", nullptr, 3}}));
-    ASSERT_TRUE(Send(1, NamedMessage(MSG_CHAT, "영희", SYNC_TEXT)));
+    ASSERT_TRUE(Send(1, NamedRecord(MSG_CHAT, "영희", SYNC_TEXT)));
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_CHAT, "영희", SYNC_TEXT}})) << "no deal came first";
     GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
@@ -520,16 +521,16 @@ TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
     for (int i = 0; i < 3; ++i) Connect();
     Connect(StallAfterFourRecords);
     JoinPlayers(3);
-    ASSERT_TRUE(Send(3, NamedMessage(MSG_JOIN, NAMES[3])));
+    ASSERT_TRUE(Send(3, NamedRecord(MSG_JOIN, NAMES[3])));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE}}));
     ArrangeGameEndingFlip();
     // To the fourth player go the snapshot, the turn, the elimination and
     // the winner; the announcement of the next game is the one that fails.
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
     EXPECT_TRUE(AllReceive({0, 1, 2}, {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE, nullptr, "지영님이 이 게임에서 승리하였습니다"},
                                        {MSG_NEW_GAME}, {MSG_NOTICE, nullptr, "게임이 중지되었습니다"},
                                        {MSG_LEFT, "지영", nullptr, 3}}));
-    EXPECT_TRUE(console.WaitFor("에러 : 105\n알림 : 게임을 종료합니다\n에러 : 통신에 실패하였습니다. - " +
+    EXPECT_TRUE(console.WaitFor("에러 : " + std::to_string(NetNoBufferSpaceError()) + "\n알림 : 게임을 종료합니다\n에러 : 통신에 실패하였습니다. - " +
                                 std::to_string(Number(3)) + "\n"));
     GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
@@ -561,11 +562,11 @@ TEST_F(SessionTest, NameThatIsTakenOrBlankIsRefusedAndAnotherOneJoins) {
     JoinPlayers(1);
     for (const RefusedName& refused : REFUSED_NAMES) {
         SCOPED_TRACE(refused.label);
-        ASSERT_TRUE(Send(1, NamedMessage(MSG_JOIN, refused.name)));
+        ASSERT_TRUE(Send(1, NamedRecord(MSG_JOIN, refused.name)));
         EXPECT_TRUE(ReceivesInOrder(Peer(1), {{MSG_NOTICE, nullptr, refused.notice}}));
         EXPECT_TRUE(NothingElseFor({0}));
     }
-    ASSERT_TRUE(Send(1, NamedMessage(MSG_JOIN, "영희")));
+    ASSERT_TRUE(Send(1, NamedRecord(MSG_JOIN, "영희")));
     EXPECT_TRUE(AllReceive({0, 1}, {{MSG_ENTERED, "영희", nullptr, 2}}));
     GameServer::Guard guard;
     EXPECT_EQ(playerRegistry.GetCount(), 2);
@@ -575,20 +576,20 @@ TEST_F(SessionTest, TooManyRefusedNamesAndAFullWaitingListTurnTheConnectionAway)
     // Four seats and four waiting: the ninth name finds no room.
     StartGame(10);
     for (int joining = 4; joining < 8; ++joining) {
-        ASSERT_TRUE(Send(joining, NamedMessage(MSG_JOIN, NAMES[joining])));
+        ASSERT_TRUE(Send(joining, NamedRecord(MSG_JOIN, NAMES[joining])));
         for (int i = 0; i <= joining; ++i) {
             ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, NAMES[joining], nullptr, joining + 1}}));
         }
     }
-    ASSERT_TRUE(Send(8, NamedMessage(MSG_JOIN, NAMES[8])));
+    ASSERT_TRUE(Send(8, NamedRecord(MSG_JOIN, NAMES[8])));
     EXPECT_TRUE(ReceivesInOrder(Peer(8), {{MSG_NOTICE, nullptr, JOIN_WAITING_LIST_FULL}}));
     EXPECT_TRUE(SeesClosed(Peer(8)));
     // A connection that keeps sending refused names.
     for (int attempt = 1; attempt < 5; ++attempt) {
-        ASSERT_TRUE(Send(9, NamedMessage(MSG_JOIN, "철수")));
+        ASSERT_TRUE(Send(9, NamedRecord(MSG_JOIN, "철수")));
         ASSERT_TRUE(ReceivesInOrder(Peer(9), {{MSG_NOTICE, nullptr, JOIN_NAME_TAKEN}}));
     }
-    ASSERT_TRUE(Send(9, NamedMessage(MSG_JOIN, "")));
+    ASSERT_TRUE(Send(9, NamedRecord(MSG_JOIN, "")));
     EXPECT_TRUE(ReceivesInOrder(Peer(9), {{MSG_NOTICE, nullptr, JOIN_NAME_BLANK}, {MSG_NOTICE, nullptr, JOIN_TOO_MANY_TRIES}}));
     EXPECT_TRUE(SeesClosed(Peer(9)));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4, 5, 6, 7}));
@@ -645,7 +646,7 @@ TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
     EXPECT_TRUE(console.WaitFor(LeaveLines(Number(2)) + "4 명 / 플레이어 : 철수 영희 민수 지영 \n"));
     EXPECT_TRUE(NothingElseFor({0, 1, 3})) << "no stop, no MSG_LEFT";
     for (int seat : {0, 1}) {
-        ASSERT_TRUE(Send(seat, NamedMessage(MSG_TURN, NAMES[seat])));
+        ASSERT_TRUE(Send(seat, NamedRecord(MSG_TURN, NAMES[seat])));
         EXPECT_TRUE(AllReceive({0, 1, 3}, {{MSG_STATE}, {MSG_NOTICE}}));
     }
     ClockLooks(TurnClock::AWAY_PAUSE);
@@ -655,7 +656,7 @@ TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
         EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
     }
 
-    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "민수")));
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "민수")));
     EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_ENTERED, "민수", nullptr, 4}}));
     GameMessage state = ReceiveState(4);
     EXPECT_STREQ(state.players[2].name, "민수");
@@ -665,10 +666,10 @@ TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
     EXPECT_EQ(state.players[0].handCount, 13);
     EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
     for (int seat : {3, 0, 1}) {
-        ASSERT_TRUE(Send(seat, NamedMessage(MSG_TURN, NAMES[seat])));
+        ASSERT_TRUE(Send(seat, NamedRecord(MSG_TURN, NAMES[seat])));
         EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_STATE}, {MSG_NOTICE}}));
     }
-    ASSERT_TRUE(Send(4, NamedMessage(MSG_TURN, "민수")));
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_TURN, "민수")));
     EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}))
         << "the player plays on with the same seat";
     EXPECT_EQ(console.Text().find("알림 : 게임을 종료합니다"), std::string::npos);
@@ -679,14 +680,14 @@ TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
 TEST_F(SessionTest, AwaySeatLeavesAtTheGameEndAndTheWaitingPlayerIsDealtIn) {
     KeepSeats();
     StartGame(5);
-    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "순이")));
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "순이")));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4}, {{MSG_ENTERED, "순이", nullptr, 5}}));
     EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
     players[1].connection->ClosePeer();
     EXPECT_TRUE(AllReceive({0, 2, 3, 4}, {{MSG_NOTICE}}));
     EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
     ArrangeGameEndingFlip();
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
     for (int i : {0, 2, 3, 4}) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE},
@@ -706,7 +707,7 @@ TEST_F(SessionTest, AwaySeatLeavingThreePlayersEndsTheRunOfGames) {
     EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE}}));
     EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
     ArrangeGameEndingFlip();
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, "철수")));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
     EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE},
                                        {MSG_LEFT, "영희", nullptr, 3}}));
     EXPECT_TRUE(NothingElseFor({0, 2, 3})) << "no deal for three";
@@ -721,7 +722,7 @@ TEST_F(SessionTest, AwaySeatLeavingThreePlayersEndsTheRunOfGames) {
 TEST_F(SessionTest, GameThatEveryPlayerLeftStopsAndTheirSeatsGo) {
     KeepSeats();
     StartGame(5);
-    ASSERT_TRUE(Send(4, NamedMessage(MSG_JOIN, "순이")));
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "순이")));
     EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_ENTERED, "순이", nullptr, 5}, {MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
     for (int seat = 0; seat < 4; ++seat) {
         players[seat].connection->ClosePeer();
@@ -732,7 +733,7 @@ TEST_F(SessionTest, GameThatEveryPlayerLeftStopsAndTheirSeatsGo) {
                                           {MSG_LEFT, "철수", nullptr, 4}, {MSG_LEFT, "영희", nullptr, 3},
                                           {MSG_LEFT, "민수", nullptr, 2}, {MSG_LEFT, "지영", nullptr, 1}}));
     for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(console.WaitFor(LeaveLines(Number(seat))));
-    ASSERT_TRUE(Send(4, NamedMessage(MSG_CHAT, "순이", SYNC_TEXT)));
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_CHAT, "순이", SYNC_TEXT)));
     EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_CHAT, "순이", SYNC_TEXT}})) << "each departure told once";
     GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
@@ -746,9 +747,9 @@ TEST_F(SessionTest, AConnectionThatDoesNotJoinInTimeIsClosed) {
     TimeLimits(std::chrono::milliseconds(100), Connection::WHOLE_RECORD_LIMIT);
     int stranger = Connect();
     EXPECT_TRUE(SeesClosed(Peer(stranger)));
-    EXPECT_TRUE(console.WaitFor("에러 : 110\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" +
+    EXPECT_TRUE(console.WaitFor("에러 : " + std::to_string(NetTimedOutError()) + "\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" +
                                 LeaveLines(Number(stranger))));
-    ASSERT_TRUE(Send(0, NamedMessage(MSG_TURN, NAMES[0])));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, NAMES[0])));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "영희 님의 차례입니다"}}));
 }
 
@@ -758,12 +759,12 @@ TEST_F(SessionTest, AConnectionThatDoesNotJoinInTimeIsClosed) {
 TEST_F(SessionTest, ARecordThatStopsHalfwayEndsThatConnection) {
     TimeLimits(Connection::JOIN_LIMIT, std::chrono::milliseconds(200));
     StartGame();
-    GameMessage turn = NamedMessage(MSG_TURN, NAMES[0]);
+    GameMessage turn = NamedRecord(MSG_TURN, NAMES[0]);
     ASSERT_EQ(send(Peer(0), &turn, MESSAGE_SIZE - 1, MSG_NOSIGNAL), static_cast<ssize_t>(MESSAGE_SIZE - 1));
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, NAMES[0], nullptr, 3}}));
-    EXPECT_TRUE(console.WaitFor("에러 : 110\n알림 : 게임을 종료합니다\n" + LeaveLines(Number(0))));
+    EXPECT_TRUE(console.WaitFor("에러 : " + std::to_string(NetTimedOutError()) + "\n알림 : 게임을 종료합니다\n" + LeaveLines(Number(0))));
     EXPECT_TRUE(SeesClosed(Peer(0)));
-    ASSERT_TRUE(Send(1, NamedMessage(MSG_CHAT, NAMES[1], SYNC_TEXT)));
+    ASSERT_TRUE(Send(1, NamedRecord(MSG_CHAT, NAMES[1], SYNC_TEXT)));
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_CHAT, NAMES[1], SYNC_TEXT}}));
 }
 

@@ -74,7 +74,7 @@ TEST(Connection, OutputThatWaitsTooLongFailsTheConnection) {
     EXPECT_EQ(SendUntilFailed(*connection, 20), 20);
     EXPECT_GT(connection->QueuedBytes(), 0u);
     ASSERT_TRUE(FailsInTime(*connection)) << "the flusher never gave up";
-    EXPECT_EQ(connection->FailureError(), ETIMEDOUT);
+    EXPECT_EQ(connection->FailureError(), NetTimedOutError());
 }
 
 // What the socket could not take goes out in order once the peer reads.
@@ -118,7 +118,7 @@ TEST(Connection, AConnectionThatDoesNotJoinInTimeFailsItsReceive) {
     auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher(), TimeLimits(50ms, 1h));
     GameMessage message;
     EXPECT_FALSE(connection->Receive(message));
-    EXPECT_EQ(connection->ReceiveError(), ETIMEDOUT);
+    EXPECT_EQ(connection->ReceiveError(), NetTimedOutError());
 }
 
 // Once joined, a player may think as long as it likes.
@@ -128,7 +128,7 @@ TEST(Connection, AJoinedConnectionWaitsForItsNextRecordWithoutLimit) {
     connection->MarkJoined();
     std::thread late([&pair] {
         std::this_thread::sleep_for(50ms);
-        SendRecord(pair.peer, NamedMessage(MSG_CHAT, "철수", "늦었다"));
+        SendRecord(pair.peer, NamedRecord(MSG_CHAT, "철수", "늦었다"));
     });
     GameMessage message;
     EXPECT_TRUE(connection->Receive(message));
@@ -141,11 +141,11 @@ TEST(Connection, ARecordThatStopsHalfwayFailsItsReceive) {
     SocketPair pair;
     auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher(), TimeLimits(1h, 50ms));
     connection->MarkJoined();
-    GameMessage chat = NamedMessage(MSG_CHAT, "철수", "반쪽");
+    GameMessage chat = NamedRecord(MSG_CHAT, "철수", "반쪽");
     ASSERT_EQ(send(pair.peer, &chat, MESSAGE_SIZE - 1, MSG_NOSIGNAL), static_cast<ssize_t>(MESSAGE_SIZE - 1));
     GameMessage message;
     EXPECT_FALSE(connection->Receive(message));
-    EXPECT_EQ(connection->ReceiveError(), ETIMEDOUT);
+    EXPECT_EQ(connection->ReceiveError(), NetTimedOutError());
 }
 
 }  // namespace

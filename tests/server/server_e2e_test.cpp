@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/net/net.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -217,7 +218,9 @@ TEST_F(BellServerTest, PlayerThatStopsReadingIsDroppedWhenItsQueueIsFull) {
     EXPECT_EQ(std::string(left.name), "영희");
     EXPECT_EQ(left.playerCount, 1);
     EXPECT_TRUE(server.WaitForOutput(ToUtf8("알림 : 인원 : 1 명 / 플레이어 : 철수 \n"), PATIENCE));
-    EXPECT_TRUE(server.WaitForOutput(ToUtf8("에러 : 105\n에러 : 통신에 실패하였습니다. - "), PATIENCE))  // ENOBUFS
+    // The number is the one the server prints when a reader's queue outgrows what it may hold.
+    EXPECT_TRUE(server.WaitForOutput(
+        ToUtf8("에러 : " + std::to_string(NetNoBufferSpaceError()) + "\n에러 : 통신에 실패하였습니다. - "), PATIENCE))
         << server.Output();
 }
 

@@ -65,13 +65,6 @@ bool SeesClosed(int fd) {
     return recv(fd, &byte, 1, 0) == 0 && send(fd, &byte, 1, MSG_NOSIGNAL) < 0;
 }
 
-GameMessage NamedMessage(MessageType type, const char* name, const char* text) {
-    GameMessage message = MakeMessage(type);
-    CopyField(message.name, NAME_SIZE, name, NAME_SIZE);
-    CopyField(message.text, TEXT_SIZE, text, TEXT_SIZE);
-    return message;
-}
-
 ::testing::AssertionResult ReceivesInOrder(int fd, std::initializer_list<Expected> sequence) {
     int index = 0;
     for (const Expected& expected : sequence) {

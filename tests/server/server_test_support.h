@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/captured_console.h"
+#include "tests/support/named_record.h"
 #include "server/game_table.h"
 #include "server/player_registry.h"
 #include "shared/game_message.h"
@@ -31,8 +32,6 @@ bool SendRecord(int fd, const GameMessage& message);
 // True when the other end has shut the connection down: no more bytes come
 // and a send fails.
 bool SeesClosed(int fd);
-
-GameMessage NamedMessage(MessageType type, const char* name, const char* text = "");
 
 // What a test expects of one received record; unset fields are not checked.
 struct Expected {

@@ -14,6 +14,7 @@
 #include "tests/e2e/sample_table.h"
 #include "tests/e2e/scripted_server.h"
 #include "tests/e2e/tmux_terminal.h"
+#include "tests/support/named_record.h"
 #include "tests/windows/wine_session.h"
 
 namespace {
@@ -23,14 +24,6 @@ constexpr int PATIENCE = 30000;  // milliseconds; only against hangs
 constexpr int TERMINAL_COLUMNS = 80;
 constexpr int TERMINAL_ROWS = 20;
 const char* const LAST_SCORE = "[지영 : 3승4패] 11장";
-
-
-GameMessage Named(MessageType type, const char* name, const char* text = "") {
-    GameMessage message = MakeMessage(type);
-    std::strcpy(message.name, name);
-    std::strcpy(message.text, text);
-    return message;
-}
 
 // What a client is driven through: its keyboard and its screen, as UTF-8
 // the test types and reads, or as the bytes of a pipe.
@@ -80,7 +73,7 @@ void Converse(ScriptedServer& server, ClientSide& client) {
     ASSERT_TRUE(server.Receive(join, PATIENCE));
     EXPECT_EQ(join.type, MSG_JOIN);
     EXPECT_STREQ(join.name, "철수") << "the typed name arrives as CP949";
-    GameMessage entered = Named(MSG_ENTERED, "철수");
+    GameMessage entered = NamedRecord(MSG_ENTERED, "철수");
     entered.playerCount = 4;
     ASSERT_TRUE(server.Send(entered));
     ASSERT_TRUE(client.Shows("현재 총원은 4 명 입니다.", PATIENCE));
@@ -90,7 +83,7 @@ void Converse(ScriptedServer& server, ClientSide& client) {
     ASSERT_TRUE(server.Receive(chat, PATIENCE));
     EXPECT_EQ(chat.type, MSG_CHAT);
     EXPECT_STREQ(chat.text, "안녕하세요 ♡") << "typed Korean arrives as CP949";
-    ASSERT_TRUE(server.Send(Named(MSG_CHAT, "영희", "반가워\x1B[2J요")));
+    ASSERT_TRUE(server.Send(NamedRecord(MSG_CHAT, "영희", "반가워\x1B[2J요")));
     ASSERT_TRUE(server.Send(SampleTable()));
     ASSERT_TRUE(client.Shows(LAST_SCORE, PATIENCE));
 }
