@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "tests/support/captured_console.h"
+#include "tests/support/named_record.h"
 #include "client/ending_words.h"
 #include "client/server_link.h"
 #include "client/table_renderer.h"
@@ -51,6 +52,7 @@ protected:
         close(ends[1]);
         ends[1] = -1;
     }
+    bool ServerEndOpen() const { return ends[1] >= 0; }
 
     // The one message the client has sent, or false when it sent nothing.
     bool Sent(GameMessage& message) {
@@ -185,67 +187,96 @@ TEST_F(ClientTest, TableCommandDrawsTheStoredSnapshot) {
     EXPECT_EQ(console.TakeOutput(), DrawingOf(snapshot));
 }
 
-TEST_F(ClientTest, EndOfInputAtTheNamePromptEndsWithCodeZero) {
-    console.Type("\n");
-    console.EndInput();
-    EXPECT_FALSE(reader->EnterName());
-    EXPECT_EQ(EndingCode(reader->Ended()), 0);
-    EXPECT_EQ(console.TakeOutput(), NAME_PROMPT + NAME_PROMPT);
-    GameMessage sent;
-    EXPECT_FALSE(Sent(sent));
-}
+class EndingTable;
 
-TEST_F(ClientTest, EndOfInputAtACommandEndsWithCodeZeroAndSendsNothing) {
-    Join("철수");
-    console.EndInput();
-    EXPECT_FALSE(reader->ReadCommand());
-    EXPECT_EQ(EndingCode(reader->Ended()), 0);
-    EXPECT_EQ(console.TakeOutput(), "");
-    GameMessage sent;
-    EXPECT_FALSE(Sent(sent));
-}
+// One way the client's run ends: what happened before, the call it ends in,
+// the exit code and the last lines.
+struct EndingCase {
+    const char* what;
+    void (EndingTable::*before)();
+    ClientEnd (EndingTable::*ending)();
+    int exitCode;
+    std::string printed;
+};
 
-TEST_F(ClientTest, FailedSendPrintsTheErrorNumberAndEndsWithCodeZero) {
-    Join("철수");
-    CloseServerEnd();
-    console.Type("hello\n");
-    EXPECT_FALSE(reader->ReadCommand());
-    EXPECT_EQ(EndingCode(reader->Ended()), 0);
-    EXPECT_EQ(console.TakeOutput(), "에러 : " + std::to_string(EPIPE) + "\n");
-}
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.what; }
 
-TEST_F(ClientTest, ServerClosingWithinAMessageEndsWithCodeZeroAndErrorZeroOnceSeated) {
-    Join("철수");
-    GameMessage entered = MakeMessage(MSG_ENTERED);
-    std::strcpy(entered.name, "철수");
-    table.TakeArrival(entered);
-    char half[100] = {};
-    ASSERT_EQ(send(ends[1], half, sizeof(half), 0), 100);
-    CloseServerEnd();
-    GameMessage received;
-    ClientEnd end;
-    EXPECT_FALSE(link->Receive(received, end));
-    EXPECT_EQ(EndingCode(end), 0);
-    EXPECT_EQ(console.TakeOutput(), "에러 : 0\n");
-}
+class EndingTable : public ClientTest, public ::testing::WithParamInterface<EndingCase> {
+public:
+    void EndOfInputAtTheNamePrompt() {
+        console.Type("\n");
+        console.EndInput();
+    }
+    void EndOfInputAtACommand() {
+        Join("철수");
+        console.EndInput();
+    }
+    void LineForAServerThatHasGone() {
+        Join("철수");
+        CloseServerEnd();
+        console.Type("hello\n");
+    }
+    void ServerGoneWithinARecordOnceSeated() {
+        Join("철수");
+        table.TakeArrival(NamedRecord(MSG_ENTERED, "철수"));
+        char half[100] = {};
+        ASSERT_EQ(send(ends[1], half, sizeof(half), 0), 100);
+        CloseServerEnd();
+    }
+    void ServerGoneBeforeTheOwnEntry() {
+        Join("철수");
+        CloseServerEnd();
+    }
+    void WaitingListFull() {
+        Join("철수");
+        table.TakeArrival(NamedRecord(MSG_NOTICE, "", JOIN_WAITING_LIST_FULL));
+    }
+
+    ClientEnd EnterName() {
+        EXPECT_FALSE(reader->EnterName());
+        return reader->Ended();
+    }
+    ClientEnd ReadCommand() {
+        EXPECT_FALSE(reader->ReadCommand());
+        return reader->Ended();
+    }
+    ClientEnd Receive() {
+        GameMessage received;
+        ClientEnd end;
+        EXPECT_FALSE(link->Receive(received, end));
+        return end;
+    }
+    ClientEnd ConnectionEnded() { return ClientEnd{ClientEnd::Cause::CONNECTION_ENDED, 0}; }
+};
 
 // Turned away before any seat: in words, and an exit code that says it failed.
-TEST_F(ClientTest, ServerClosingBeforeTheOwnEntrySaysWhyAndEndsWithCodeOne) {
-    const std::string notSeated = "알림 : 게임 중이거나 자리가 차서 앉지 못했습니다. 잠시 후 다시 접속하세요\n";
-    Join("철수");
-    CloseServerEnd();
-    GameMessage received;
-    ClientEnd end;
-    EXPECT_FALSE(link->Receive(received, end));
-    EXPECT_EQ(EndingCode(end), 1);
-    EXPECT_EQ(console.TakeOutput(), "에러 : 0\n" + notSeated);
+const std::string NOT_SEATED_LINE = "알림 : 게임 중이거나 자리가 차서 앉지 못했습니다. 잠시 후 다시 접속하세요\n";
 
-    GameMessage full = MakeMessage(MSG_NOTICE);
-    std::strcpy(full.text, JOIN_WAITING_LIST_FULL);
-    table.TakeArrival(full);
-    EXPECT_EQ(EndingCode(ClientEnd{ClientEnd::Cause::CONNECTION_ENDED, 0}), 1);
-    EXPECT_EQ(console.TakeOutput(), "에러 : 0\n알림 : 접속 거절 - " + std::string(JOIN_WAITING_LIST_FULL) + "\n");
+TEST_P(EndingTable, EachEndHasItsCodeAndItsLinesAndSendsNothingMore) {
+    const EndingCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE((this->*c.before)());
+    EXPECT_EQ(EndingCode((this->*c.ending)()), c.exitCode);
+    EXPECT_EQ(console.TakeOutput(), c.printed);
+    GameMessage sent;
+    if (ServerEndOpen()) {
+        EXPECT_FALSE(Sent(sent));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndingTable,
+    ::testing::Values(
+        EndingCase{"end of input at the name prompt", &EndingTable::EndOfInputAtTheNamePrompt,
+                   &EndingTable::EnterName, 0, NAME_PROMPT + NAME_PROMPT},
+        EndingCase{"end of input at a command", &EndingTable::EndOfInputAtACommand, &EndingTable::ReadCommand, 0, ""},
+        EndingCase{"failed send", &EndingTable::LineForAServerThatHasGone, &EndingTable::ReadCommand, 0,
+                   "에러 : " + std::to_string(EPIPE) + "\n"},
+        EndingCase{"server gone within a record once seated", &EndingTable::ServerGoneWithinARecordOnceSeated,
+                   &EndingTable::Receive, 0, "에러 : 0\n"},
+        EndingCase{"server gone before the own entry", &EndingTable::ServerGoneBeforeTheOwnEntry,
+                   &EndingTable::Receive, 1, "에러 : 0\n" + NOT_SEATED_LINE},
+        EndingCase{"waiting list full", &EndingTable::WaitingListFull, &EndingTable::ConnectionEnded, 1,
+                   "에러 : 0\n알림 : 접속 거절 - " + std::string(JOIN_WAITING_LIST_FULL) + "\n"}));
 
 TEST_F(ClientTest, ReceiveFromCollectsAWholeMessageSentInPieces) {
     GameMessage message = MakeMessage(MSG_NOTICE);

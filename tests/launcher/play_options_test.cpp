@@ -1,6 +1,5 @@
 // bell_play's command lines that it runs with, and what each one asks for;
-// the refused ones in words here, and on the real program
-// (tests/bot/play_smoke_test.cpp).
+// the refused ones in words here, and on the real program (play_smoke_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
