@@ -62,7 +62,7 @@ struct RefusedLine {
 // The first word it cannot run with is named in words: a value in either
 // spelling, a missing one as empty, an option given a value it does not take,
 // a single-dash word as an address, a table both opened and joined. The real
-// program is refused more lines in tests/bot/play_smoke_test.cpp.
+// program is refused more lines in play_smoke_test.cpp.
 TEST(PlayOptionsRefusal, NamesTheWordAndPrintsTheUsage) {
     const RefusedLine cases[] = {
         {{"--computer-players=01"}, "에러 : 컴퓨터 플레이어는 0에서 3명까지입니다 - 01"},

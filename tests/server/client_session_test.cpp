@@ -1,168 +1,32 @@
-#include "server/client_session.h"
-
+// The sessions' tests that Linux runs: the table's play, joins and departures,
+// and failures that only a local socket pair brings about at will. Both
+// systems run the clock's and the kept seats' (hosted_session_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
-#include <memory>
 #include <set>
 #include <string>
 #include <sys/socket.h>
-#include <sys/time.h>
-#include <vector>
 
-#include "platform/thread/thread.h"
 #include "server/globals.h"
 #include "shared/join_notices.h"
-#include "tests/server/server_test_support.h"
+#include "tests/server/session_test.h"
+#include "tests/support/socket_pair.h"
 
 namespace {
 
-const char* const NAMES[] = {"철수", "영희", "민수", "지영", "순이", "하나", "두리", "세찬", "네오"};
-const char* const SYNC_TEXT = "확인";
-
-// Sessions run on their own threads against the server's global objects,
-// each on one end of a socket pair; the test plays the clients on the other
-// ends and reads the server's console.
-class SessionTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        {
-            GameServer::Guard guard;
-            gameServer.keepSeats = false;
-        }
-        for (Player& player : players) player.connection->ClosePeer();
-        for (Player& player : players) EXPECT_TRUE(WaitEnded(player)) << "session " << player.number;
-        GameServer::Guard guard;
-        EXPECT_EQ(playerRegistry.GetCount(), 0);
-        EXPECT_FALSE(gameTable.IsInGame());
-        gameServer.sendQueueLimit = Connection::QUEUE_LIMIT_BYTES;
-        turnClock.SetTurnSeconds(0);
-        gameServer.joinLimit = Connection::JOIN_LIMIT;
-        gameServer.wholeRecordLimit = Connection::WHOLE_RECORD_LIMIT;
-    }
-
-    // The server's own clock looks at the table `after` the turn showed on
-    // the players' screens, `shownAfter` its start (a deal's first turn shows
-    // after the clients' countdown); no thread of its own runs in these tests.
-    static void ClockLooks(std::chrono::milliseconds after,
-                           std::chrono::milliseconds shownAfter = TurnClock::COUNTDOWN_PAUSE) {
-        GameServer::Guard guard;
-        TurnClock::Clock::time_point now = TurnClock::Clock::now();
-        turnClock.Tick(now);
-        turnClock.Tick(now + shownAfter + after);
-    }
-    static void KeepSeats() {
-        GameServer::Guard guard;
-        gameServer.keepSeats = true;
-    }
-
-    // Connections opened from now on have this long to join, or to complete
-    // a record once its first byte has come.
-    static void TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord) {
-        GameServer::Guard guard;
-        gameServer.joinLimit = join;
-        gameServer.wholeRecordLimit = wholeRecord;
-    }
-
-    // Connections opened from now on fail as soon as their socket is full.
-    static void NothingMayQueue() {
-        GameServer::Guard guard;
-        gameServer.sendQueueLimit = 0;
-    }
-
-    struct Player {
-        std::unique_ptr<SocketPair> connection;
-        int number;  // the server's socket number, as its console shows it
-    };
-
-    // A session on a new connection; `tune` may set options on the server's
-    // end before the session starts.
-    int Connect(void (*tune)(int) = nullptr) {
-        Player player{std::make_unique<SocketPair>(), -1};
-        player.number = player.connection->server;
-        if (tune != nullptr) tune(player.number);
-        // The session owns its end from now on and closes it when it ends.
-        player.connection->server = -1;
-        EXPECT_TRUE(StartDetachedThread(ClientSession, player.number));
-        players.push_back(std::move(player));
-        return static_cast<int>(players.size()) - 1;
-    }
-    int Peer(int index) { return players[index].connection->peer; }
-    int Number(int index) { return players[index].number; }
-    bool Send(int index, const GameMessage& message) { return SendRecord(Peer(index), message); }
-
-    // Joins `count` players in order; each join reaches every joined player.
-    void JoinPlayers(int count, const char* const* names = NAMES) {
-        for (int joining = 0; joining < count; ++joining) {
-            ASSERT_TRUE(Send(joining, NamedRecord(MSG_JOIN, names[joining])));
-            for (int i = 0; i <= joining; ++i) {
-                ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, names[joining], nullptr, joining + 1}}));
-            }
-        }
-    }
-    // Four players joined and the first game dealt, everything read.
-    void StartGame(int connections = 4) {
-        for (int i = 0; i < connections; ++i) Connect();
-        JoinPlayers(3);
-        ASSERT_TRUE(Send(3, NamedRecord(MSG_JOIN, NAMES[3])));
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE}}));
-        }
-    }
-    // Player 0 chats; when every given player's next record is that chat,
-    // nothing else was sent to them before it.
-    ::testing::AssertionResult NothingElseFor(std::initializer_list<int> indices) {
-        if (!Send(0, NamedRecord(MSG_CHAT, NAMES[0], SYNC_TEXT))) return ::testing::AssertionFailure() << "send";
-        for (int index : indices) {
-            ::testing::AssertionResult got = ReceivesInOrder(Peer(index), {{MSG_CHAT, NAMES[0], SYNC_TEXT}});
-            if (!got) return got << " (player " << index << ")";
-        }
-        return ::testing::AssertionSuccess();
-    }
-    ::testing::AssertionResult AllReceive(std::initializer_list<int> indices, std::initializer_list<Expected> sequence) {
-        for (int index : indices) {
-            ::testing::AssertionResult got = ReceivesInOrder(Peer(index), sequence);
-            if (!got) return got << " (player " << index << ")";
-        }
-        return ::testing::AssertionSuccess();
-    }
-    // The session's leave path has run and let go of serverLock.
-    bool WaitEnded(const Player& player) {
-        bool ended = console.WaitFor(LeaveLines(player.number));
-        GameServer::Guard guard;
-        return ended;
-    }
-    static std::string LeaveLines(int number) {
-        return "에러 : 통신에 실패하였습니다. - " + std::to_string(number) + "\n알림 : 인원 : ";
-    }
-    // 철수's next flip ends the game: his last card goes, 영희 and 민수 are
-    // out already, and 지영 holds one card.
-    static void ArrangeGameEndingFlip() {
-        GameServer::Guard guard;
-        SetCards(Seat(0), {{3, 1}}, {});
-        SetCards(Seat(1), {}, {});
-        SetCards(Seat(2), {}, {});
-        Seat(1)->active = false;
-        Seat(2)->active = false;
-        SetCards(Seat(3), {{1, 1}}, {});
-    }
-    // Seat `index` of the ring; only under serverLock.
-    static PlayerRecord* Seat(int index) {
-        PlayerRecord* record = playerRegistry.GetHead();
-        while (index-- > 0) record = record->next;
-        return record;
-    }
-    GameMessage ReceiveState(int index) {
-        GameMessage state = MakeMessage(MSG_NOTICE);
-        EXPECT_TRUE(ReceiveRecord(Peer(index), state));
-        EXPECT_EQ(state.type, MSG_STATE);
-        return state;
-    }
-
-    CapturedConsole console;
-    std::vector<Player> players;
-};
+// A local socket pair's send fails at once when its reader shuts the reading
+// side, and its send buffer holds what SO_SNDBUF says: the failures below
+// need both.
+bool OverSocketPair(SocketHandle& serverEnd, SocketHandle& peerEnd) {
+    SocketPair pair;
+    serverEnd = pair.server;
+    peerEnd = pair.peer;
+    pair.server = -1;
+    pair.peer = -1;
+    return serverEnd >= 0;
+}
 
 TEST_F(SessionTest, FourthJoinStartsAndDealsTheGame) {
     for (int i = 0; i < 4; ++i) Connect();
@@ -304,7 +168,7 @@ TEST_F(SessionTest, FlipThatEndsTheGameDealsTheNextOneAtOnce) {
 
 TEST_F(SessionTest, PlayerLeavingDuringAGameStopsIt) {
     StartGame();
-    players[1].connection->ClosePeer();
+    ClosePeer(1);
     EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, "영희", nullptr, 3}}));
     EXPECT_TRUE(console.WaitFor("에러 : 0\n알림 : 게임을 종료합니다\n" + LeaveLines(Number(1)) +
                                 "3 명 / 플레이어 : 철수 민수 지영 \n"));
@@ -320,7 +184,7 @@ TEST_F(SessionTest, PlayerLeavingDuringAGameStopsIt) {
 }
 
 TEST_F(SessionTest, FailedSendStopsTheGameAndEndsThatConnection) {
-    StartGame();
+    StartGame(4, OverSocketPair);
     // The second player's connection takes no more data: sends to it fail.
     shutdown(Peer(1), SHUT_RD);
     ASSERT_TRUE(Send(0, NamedRecord(MSG_CHAT, "철수", "안녕")));
@@ -340,7 +204,7 @@ TEST_F(SessionTest, FailedSendStopsTheGameAndEndsThatConnection) {
 
 // Both failed players are announced, each under the name it joined with.
 TEST_F(SessionTest, TwoDeparturesInOneHandlingAreToldUnderTheirOwnNames) {
-    StartGame();
+    StartGame(4, OverSocketPair);
     shutdown(Peer(1), SHUT_RD);
     shutdown(Peer(2), SHUT_RD);
     ASSERT_TRUE(Send(0, NamedRecord(MSG_CHAT, "철수", "안녕")));
@@ -362,7 +226,7 @@ TEST_F(SessionTest, TwoDeparturesInOneHandlingAreToldUnderTheirOwnNames) {
 // A record that arrived before its connection was given up is not handled:
 // a join never seats a connection that has already gone.
 TEST_F(SessionTest, RemovedConnectionsQueuedJoinSeatsNobody) {
-    for (int i = 0; i < 4; ++i) Connect();
+    for (int i = 0; i < 4; ++i) Connect(OverSocketPair);
     JoinPlayers(3);
     {
         GameServer::Guard guard;
@@ -405,7 +269,7 @@ TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
         EXPECT_FALSE(Seat(4)->dealt);
     }
     // A waiting player holds no cards in the game: leaving does not stop it.
-    players[4].connection->ClosePeer();
+    ClosePeer(4);
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_LEFT, "순이", nullptr, 4}}));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
     GameServer::Guard guard;
@@ -415,10 +279,10 @@ TEST_F(SessionTest, FifthPlayerJoinsARunningGame) {
 TEST_F(SessionTest, ConnectionThatNeverJoinedLeavesUnannounced) {
     for (int i = 0; i < 4; ++i) Connect();
     JoinPlayers(3);
-    players[2].connection->ClosePeer();
+    ClosePeer(2);
     EXPECT_TRUE(AllReceive({0, 1}, {{MSG_LEFT, "민수", nullptr, 2}}));
     // The last removed name is still 민수: it must not be announced again.
-    players[3].connection->ClosePeer();
+    ClosePeer(3);
     EXPECT_TRUE(console.WaitFor("에러 : 0\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" + LeaveLines(Number(3)) +
                                 "2 명 / 플레이어 : 철수 영희 \n"));
     EXPECT_TRUE(NothingElseFor({0, 1}));
@@ -437,7 +301,7 @@ TEST_F(SessionTest, RepeatedJoinRegistersNothing) {
         GameServer::Guard guard;
         EXPECT_EQ(playerRegistry.GetCount(), 2);
     }
-    players[1].connection->ClosePeer();
+    ClosePeer(1);
     EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_LEFT, "철수", nullptr, 1}}));
     EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1)) + "1 명 / 플레이어 : 영희 \n"));
 }
@@ -482,8 +346,9 @@ int fourRecordBuffer = -1;
 // The winner's connection takes four records and then stalls; with nothing
 // allowed to queue, the next send to it fails, as a stalled player's does
 // once its queue is full.
-void StallAfterFourRecords(int socket) {
-    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &fourRecordBuffer, sizeof(fourRecordBuffer));
+bool OverSocketPairStallingAfterFourRecords(SocketHandle& serverEnd, SocketHandle& peerEnd) {
+    if (!OverSocketPair(serverEnd, peerEnd)) return false;
+    return setsockopt(serverEnd, SOL_SOCKET, SO_SNDBUF, &fourRecordBuffer, sizeof(fourRecordBuffer)) == 0;
 }
 
 // The fourth join's announcement of the game fails to the first player, who
@@ -492,8 +357,8 @@ TEST_F(SessionTest, StartAnnouncementThatLosesAPlayerDealsNothing) {
     fourRecordBuffer = SendBufferHolding(4);
     ASSERT_GT(fourRecordBuffer, 0) << "no send buffer size holds exactly four records here";
     NothingMayQueue();
-    Connect(StallAfterFourRecords);
-    for (int i = 1; i < 4; ++i) Connect();
+    Connect(OverSocketPairStallingAfterFourRecords);
+    for (int i = 1; i < 4; ++i) Connect(OverSocketPair);
     // The first player never reads: its four joins' records fill it.
     for (int joining = 0; joining < 4; ++joining) {
         ASSERT_TRUE(Send(joining, NamedRecord(MSG_JOIN, NAMES[joining])));
@@ -518,8 +383,8 @@ TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
     fourRecordBuffer = SendBufferHolding(4);
     ASSERT_GT(fourRecordBuffer, 0) << "no send buffer size holds exactly four records here";
     NothingMayQueue();
-    for (int i = 0; i < 3; ++i) Connect();
-    Connect(StallAfterFourRecords);
+    for (int i = 0; i < 3; ++i) Connect(OverSocketPair);
+    Connect(OverSocketPairStallingAfterFourRecords);
     JoinPlayers(3);
     ASSERT_TRUE(Send(3, NamedRecord(MSG_JOIN, NAMES[3])));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE}}));
@@ -593,151 +458,6 @@ TEST_F(SessionTest, TooManyRefusedNamesAndAFullWaitingListTurnTheConnectionAway)
     EXPECT_TRUE(ReceivesInOrder(Peer(9), {{MSG_NOTICE, nullptr, JOIN_NAME_BLANK}, {MSG_NOTICE, nullptr, JOIN_TOO_MANY_TRIES}}));
     EXPECT_TRUE(SeesClosed(Peer(9)));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4, 5, 6, 7}));
-}
-
-// The clock warns the table, then plays the idle player's turn as its own
-// MSG_TURN would; without a clock the table waits for ever.
-TEST_F(SessionTest, IdlePlayersTurnIsPlayedByTheClockOnlyWithOne) {
-    StartGame();
-    ClockLooks(std::chrono::hours(1));
-    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "no clock: the table waits";
-
-    turnClock.SetTurnSeconds(10);
-    ClockLooks(std::chrono::seconds(9), std::chrono::milliseconds(0));
-    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "the countdown before the table does not count";
-    ClockLooks(std::chrono::seconds(6));
-    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "not yet";
-    ClockLooks(std::chrono::seconds(7));
-    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "철수님, 3초 안에 카드를 뒤집지 않으면 서버가 대신 뒤집습니다"}}));
-    ClockLooks(std::chrono::seconds(10));
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수님의 시간이 다 되어 서버가 카드를 뒤집습니다"}}));
-        EXPECT_EQ(ReceiveState(i).players[0].handCount, 13);
-        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "영희 님의 차례입니다"}}));
-    }
-    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
-}
-
-TEST_F(SessionTest, ClockFlipThatEndsTheGameDealsTheNextOne) {
-    StartGame();
-    ArrangeGameEndingFlip();
-    turnClock.SetTurnSeconds(2);
-    ClockLooks(std::chrono::seconds(2));
-    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "철수님의 시간이 다 되어 서버가 카드를 뒤집습니다"},
-                                          {MSG_STATE}, {MSG_NOTICE, nullptr, "지영 님의 차례입니다"},
-                                          {MSG_NOTICE}, {MSG_NOTICE, nullptr, "지영님이 이 게임에서 승리하였습니다"},
-                                          {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
-}
-
-// A seated player drops: the others play on, the server plays the away
-// seat's turn after a short pause, and the player comes back to the same
-// hand and scores.
-TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
-    KeepSeats();
-    StartGame(5);
-    {
-        GameServer::Guard guard;
-        Seat(2)->wins = 2;
-        Seat(2)->losses = 1;
-    }
-    players[2].connection->ClosePeer();
-    EXPECT_TRUE(AllReceive({0, 1, 3}, {{MSG_NOTICE, nullptr, "민수님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다"}}));
-    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(2)) + "4 명 / 플레이어 : 철수 영희 민수 지영 \n"));
-    EXPECT_TRUE(NothingElseFor({0, 1, 3})) << "no stop, no MSG_LEFT";
-    for (int seat : {0, 1}) {
-        ASSERT_TRUE(Send(seat, NamedRecord(MSG_TURN, NAMES[seat])));
-        EXPECT_TRUE(AllReceive({0, 1, 3}, {{MSG_STATE}, {MSG_NOTICE}}));
-    }
-    ClockLooks(TurnClock::AWAY_PAUSE);
-    for (int i : {0, 1, 3}) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(ReceiveState(i).players[2].handCount, 13);
-        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
-    }
-
-    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "민수")));
-    EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_ENTERED, "민수", nullptr, 4}}));
-    GameMessage state = ReceiveState(4);
-    EXPECT_STREQ(state.players[2].name, "민수");
-    EXPECT_EQ(state.players[2].handCount, 13);
-    EXPECT_EQ(state.players[2].wins, 2);
-    EXPECT_EQ(state.players[2].losses, 1);
-    EXPECT_EQ(state.players[0].handCount, 13);
-    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
-    for (int seat : {3, 0, 1}) {
-        ASSERT_TRUE(Send(seat, NamedRecord(MSG_TURN, NAMES[seat])));
-        EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_STATE}, {MSG_NOTICE}}));
-    }
-    ASSERT_TRUE(Send(4, NamedRecord(MSG_TURN, "민수")));
-    EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}))
-        << "the player plays on with the same seat";
-    EXPECT_EQ(console.Text().find("알림 : 게임을 종료합니다"), std::string::npos);
-}
-
-// An away seat nobody takes back leaves when its game ends; a player who
-// joined during that game was told it waits and is dealt into the next one.
-TEST_F(SessionTest, AwaySeatLeavesAtTheGameEndAndTheWaitingPlayerIsDealtIn) {
-    KeepSeats();
-    StartGame(5);
-    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "순이")));
-    EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4}, {{MSG_ENTERED, "순이", nullptr, 5}}));
-    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
-    players[1].connection->ClosePeer();
-    EXPECT_TRUE(AllReceive({0, 2, 3, 4}, {{MSG_NOTICE}}));
-    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
-    ArrangeGameEndingFlip();
-    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
-    for (int i : {0, 2, 3, 4}) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE},
-                                              {MSG_LEFT, "영희", nullptr, 4}, {MSG_NEW_GAME}}));
-        GameMessage dealt = ReceiveState(i);
-        EXPECT_STREQ(dealt.players[3].name, "순이");
-        for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(dealt.players[slot].handCount, 14);
-        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
-    }
-    EXPECT_TRUE(NothingElseFor({0, 2, 3, 4})) << "one removal, told once";
-}
-
-TEST_F(SessionTest, AwaySeatLeavingThreePlayersEndsTheRunOfGames) {
-    KeepSeats();
-    StartGame();
-    players[1].connection->ClosePeer();
-    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE}}));
-    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
-    ArrangeGameEndingFlip();
-    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
-    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE},
-                                       {MSG_LEFT, "영희", nullptr, 3}}));
-    EXPECT_TRUE(NothingElseFor({0, 2, 3})) << "no deal for three";
-    EXPECT_TRUE(console.WaitFor("알림 : 게임을 종료합니다\n"));
-    GameServer::Guard guard;
-    EXPECT_FALSE(gameTable.IsInGame());
-    EXPECT_EQ(playerRegistry.GetCount(), 3);
-}
-
-// Everybody at the table has gone: the game stops at once instead of being
-// played out for nobody, and whoever waits for the next one is not held up.
-TEST_F(SessionTest, GameThatEveryPlayerLeftStopsAndTheirSeatsGo) {
-    KeepSeats();
-    StartGame(5);
-    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "순이")));
-    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_ENTERED, "순이", nullptr, 5}, {MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
-    for (int seat = 0; seat < 4; ++seat) {
-        players[seat].connection->ClosePeer();
-        std::string kept = std::string(NAMES[seat]) + "님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다";
-        EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, kept.c_str()}}));
-    }
-    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"},
-                                          {MSG_LEFT, "철수", nullptr, 4}, {MSG_LEFT, "영희", nullptr, 3},
-                                          {MSG_LEFT, "민수", nullptr, 2}, {MSG_LEFT, "지영", nullptr, 1}}));
-    for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(console.WaitFor(LeaveLines(Number(seat))));
-    ASSERT_TRUE(Send(4, NamedRecord(MSG_CHAT, "순이", SYNC_TEXT)));
-    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_CHAT, "순이", SYNC_TEXT}})) << "each departure told once";
-    GameServer::Guard guard;
-    EXPECT_FALSE(gameTable.IsInGame());
-    EXPECT_EQ(playerRegistry.GetCount(), 1);
 }
 
 // A connection that never joins goes once its time is up, unannounced; the

@@ -10,6 +10,7 @@
 
 #include "server/send_flusher.h"
 #include "tests/server/server_test_support.h"
+#include "tests/support/socket_pair.h"
 
 namespace {
 

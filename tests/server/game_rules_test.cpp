@@ -8,6 +8,7 @@
 #include "server/game_table.h"
 #include "server/globals.h"
 #include "tests/server/server_test_support.h"
+#include "tests/support/socket_pair.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "server/player_registry.h"
 #include "tests/server/server_test_support.h"
+#include "tests/support/socket_pair.h"
 
 namespace {
 

@@ -1,137 +1,162 @@
-// Sessions of a hosted table over real TCP connections on 127.0.0.1, on
-// both systems: the server's clock plays an idle player's turn, and a seat
-// kept for a player who dropped is taken back from the same address.
+// The hosted table's sessions on both systems, over TCP on 127.0.0.1: the
+// server's clock plays an idle player's turn, and a seat kept for a player
+// who dropped plays on and is taken back from the same address.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/thread/thread.h"
-#include "server/client_session.h"
 #include "server/globals.h"
-#include "tests/support/captured_console.h"
-#include "tests/support/loopback_pair.h"
+#include "shared/join_notices.h"
+#include "tests/server/session_test.h"
 
 namespace {
 
-const char* const NAMES[] = {"사과", "포도", "딸기", "수박"};
-const int PATIENCE_MS = 5000;
+// The clock warns the table, then plays the idle player's turn as its own
+// MSG_TURN would; without a clock the table waits for ever.
+TEST_F(SessionTest, IdlePlayersTurnIsPlayedByTheClockOnlyWithOne) {
+    StartGame();
+    ClockLooks(std::chrono::hours(1));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "no clock: the table waits";
 
-GameMessage Named(MessageType type, const char* name) {
-    GameMessage message = MakeMessage(type);
-    CopyField(message.name, NAME_SIZE, name, NAME_SIZE);
-    return message;
-}
-
-class HostedSessionTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        {
-            GameServer::Guard guard;
-            gameServer.keepSeats = false;
-            turnClock.SetTurnSeconds(0);
-        }
-        for (auto& player : players) Drop(*player);
-        // A number the system handed out again leaves once for each session.
-        for (SocketHandle number : numbers) {
-            int sessions = static_cast<int>(std::count(numbers.begin(), numbers.end(), number));
-            EXPECT_TRUE(console.WaitFor(
-                "에러 : 통신에 실패하였습니다. - " + std::to_string(number) + "\n알림 : 인원 : ", sessions));
-        }
-        GameServer::Guard guard;
-        EXPECT_EQ(playerRegistry.GetCount(), 0);
-    }
-
-    // A new connection served by a session; the test plays its client end.
-    LoopbackPair& Connect() {
-        players.push_back(std::make_unique<LoopbackPair>());
-        LoopbackPair& pair = *players.back();
-        numbers.push_back(pair.receiver);
-        EXPECT_TRUE(StartDetachedThread(ClientSession, pair.receiver));
-        // The session closes its end itself.
-        pair.receiver = INVALID_SOCKET_HANDLE;
-        return pair;
-    }
-    static void Drop(LoopbackPair& player) {
-        NetClose(player.sender);
-        player.sender = INVALID_SOCKET_HANDLE;
-    }
-    static bool Receive(LoopbackPair& player, GameMessage& message) {
-        return NetWaitReadable(player.sender, PATIENCE_MS) && ReceiveMessage(player.sender, message);
-    }
-    // Reads until a record of `type` (with this text, for a notice).
-    static bool ReadTo(LoopbackPair& player, int type, GameMessage& message, const char* text = nullptr) {
-        while (Receive(player, message)) {
-            if (message.type == type && (text == nullptr || std::string(message.text) == text)) return true;
-        }
-        return false;
-    }
-    void SeatFourAndDeal() {
-        GameMessage message;
-        // One after the other, so that the ring is in this order.
-        for (const char* name : NAMES) {
-            LoopbackPair& joining = Connect();
-            ASSERT_TRUE(SendMessage(joining.sender, Named(MSG_JOIN, name)));
-            ASSERT_TRUE(ReadTo(joining, MSG_ENTERED, message));
-        }
-        for (auto& player : players) ASSERT_TRUE(ReadTo(*player, MSG_NOTICE, message, "사과 님의 차례입니다"));
-    }
-    static void ClockLooks(std::chrono::milliseconds after) {
-        GameServer::Guard guard;
-        TurnClock::Clock::time_point now = TurnClock::Clock::now();
-        turnClock.Tick(now);
-        // A deal's first turn counts from the end of the clients' countdown.
-        turnClock.Tick(now + TurnClock::COUNTDOWN_PAUSE + after);
-    }
-
-    CapturedConsole console;
-    std::vector<std::unique_ptr<LoopbackPair>> players;
-    std::vector<SocketHandle> numbers;
-};
-
-TEST_F(HostedSessionTest, ClockPlaysTheIdlePlayersTurn) {
-    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal());
-    {
-        GameServer::Guard guard;
-        turnClock.SetTurnSeconds(10);
-    }
+    TurnSeconds(10);
+    ClockLooks(std::chrono::seconds(9), std::chrono::milliseconds(0));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "the countdown before the table does not count";
+    ClockLooks(std::chrono::seconds(6));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3})) << "not yet";
+    ClockLooks(std::chrono::seconds(7));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "철수님, 3초 안에 카드를 뒤집지 않으면 서버가 대신 뒤집습니다"}}));
     ClockLooks(std::chrono::seconds(10));
-    for (auto& player : players) {
-        GameMessage message;
-        ASSERT_TRUE(ReadTo(*player, MSG_NOTICE, message, "사과님의 시간이 다 되어 서버가 카드를 뒤집습니다"));
-        ASSERT_TRUE(Receive(*player, message));
-        ASSERT_EQ(message.type, MSG_STATE);
-        EXPECT_EQ(message.players[0].handCount, 13);
-        ASSERT_TRUE(Receive(*player, message));
-        EXPECT_STREQ(message.text, "포도 님의 차례입니다");
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수님의 시간이 다 되어 서버가 카드를 뒤집습니다"}}));
+        EXPECT_EQ(ReceiveState(i).players[0].handCount, 13);
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "영희 님의 차례입니다"}}));
     }
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3}));
 }
 
-TEST_F(HostedSessionTest, KeptSeatIsTakenBackFromTheSameAddress) {
+TEST_F(SessionTest, ClockFlipThatEndsTheGameDealsTheNextOne) {
+    StartGame();
+    ArrangeGameEndingFlip();
+    TurnSeconds(2);
+    ClockLooks(std::chrono::seconds(2));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NOTICE, nullptr, "철수님의 시간이 다 되어 서버가 카드를 뒤집습니다"},
+                                          {MSG_STATE}, {MSG_NOTICE, nullptr, "지영 님의 차례입니다"},
+                                          {MSG_NOTICE}, {MSG_NOTICE, nullptr, "지영님이 이 게임에서 승리하였습니다"},
+                                          {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
+}
+
+// A seated player drops: the others play on, the server plays the away
+// seat's turn after a short pause, and the player comes back from the same
+// address (127.0.0.1) to the same hand and scores.
+TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
+    KeepSeats();
+    StartGame(5);
     {
         GameServer::Guard guard;
-        gameServer.keepSeats = true;
+        Seat(2)->wins = 2;
+        Seat(2)->losses = 1;
     }
-    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal());
-    Drop(*players[3]);
-    GameMessage message;
-    ASSERT_TRUE(ReadTo(*players[0], MSG_NOTICE, message,
-                       "수박님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다"));
-    LoopbackPair& back = Connect();
-    ASSERT_TRUE(SendMessage(back.sender, Named(MSG_JOIN, "수박")));
-    ASSERT_TRUE(Receive(back, message));
-    EXPECT_EQ(message.type, MSG_ENTERED);
-    EXPECT_EQ(message.playerCount, 4);
-    ASSERT_TRUE(Receive(back, message));
-    ASSERT_EQ(message.type, MSG_STATE);
-    EXPECT_EQ(message.players[3].handCount, 14);
-    ASSERT_TRUE(Receive(back, message));
-    EXPECT_STREQ(message.text, "사과 님의 차례입니다");
+    ClosePeer(2);
+    EXPECT_TRUE(AllReceive({0, 1, 3}, {{MSG_NOTICE, nullptr, "민수님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다"}}));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(2)) + "4 명 / 플레이어 : 철수 영희 민수 지영 \n"));
+    EXPECT_TRUE(NothingElseFor({0, 1, 3})) << "no stop, no MSG_LEFT";
+    for (int seat : {0, 1}) {
+        ASSERT_TRUE(Send(seat, NamedRecord(MSG_TURN, NAMES[seat])));
+        EXPECT_TRUE(AllReceive({0, 1, 3}, {{MSG_STATE}, {MSG_NOTICE}}));
+    }
+    ClockLooks(TurnClock::AWAY_PAUSE);
+    for (int i : {0, 1, 3}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReceiveState(i).players[2].handCount, 13);
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
+    }
+
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "민수")));
+    EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_ENTERED, "민수", nullptr, 4}}));
+    GameMessage state = ReceiveState(4);
+    EXPECT_STREQ(state.players[2].name, "민수");
+    EXPECT_EQ(state.players[2].handCount, 13);
+    EXPECT_EQ(state.players[2].wins, 2);
+    EXPECT_EQ(state.players[2].losses, 1);
+    EXPECT_EQ(state.players[0].handCount, 13);
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
+    for (int seat : {3, 0, 1}) {
+        ASSERT_TRUE(Send(seat, NamedRecord(MSG_TURN, NAMES[seat])));
+        EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_STATE}, {MSG_NOTICE}}));
+    }
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_TURN, "민수")));
+    EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}))
+        << "the player plays on with the same seat";
+    EXPECT_EQ(console.Text().find("알림 : 게임을 종료합니다"), std::string::npos);
     GameServer::Guard guard;
     EXPECT_TRUE(gameTable.IsInGame());
+}
+
+// An away seat nobody takes back leaves when its game ends; a player who
+// joined during that game was told it waits and is dealt into the next one.
+TEST_F(SessionTest, AwaySeatLeavesAtTheGameEndAndTheWaitingPlayerIsDealtIn) {
+    KeepSeats();
+    StartGame(5);
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "순이")));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4}, {{MSG_ENTERED, "순이", nullptr, 5}}));
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
+    ClosePeer(1);
+    EXPECT_TRUE(AllReceive({0, 2, 3, 4}, {{MSG_NOTICE}}));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
+    ArrangeGameEndingFlip();
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
+    for (int i : {0, 2, 3, 4}) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE},
+                                              {MSG_LEFT, "영희", nullptr, 4}, {MSG_NEW_GAME}}));
+        GameMessage dealt = ReceiveState(i);
+        EXPECT_STREQ(dealt.players[3].name, "순이");
+        for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(dealt.players[slot].handCount, 14);
+        EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
+    }
+    EXPECT_TRUE(NothingElseFor({0, 2, 3, 4})) << "one removal, told once";
+}
+
+TEST_F(SessionTest, AwaySeatLeavingThreePlayersEndsTheRunOfGames) {
+    KeepSeats();
+    StartGame();
+    ClosePeer(1);
+    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE}}));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
+    ArrangeGameEndingFlip();
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
+    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE},
+                                       {MSG_LEFT, "영희", nullptr, 3}}));
+    EXPECT_TRUE(NothingElseFor({0, 2, 3})) << "no deal for three";
+    EXPECT_TRUE(console.WaitFor("알림 : 게임을 종료합니다\n"));
+    GameServer::Guard guard;
+    EXPECT_FALSE(gameTable.IsInGame());
+    EXPECT_EQ(playerRegistry.GetCount(), 3);
+}
+
+// Everybody at the table has gone: the game stops at once instead of being
+// played out for nobody, and whoever waits for the next one is not held up.
+TEST_F(SessionTest, GameThatEveryPlayerLeftStopsAndTheirSeatsGo) {
+    KeepSeats();
+    StartGame(5);
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "순이")));
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_ENTERED, "순이", nullptr, 5}, {MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
+    for (int seat = 0; seat < 4; ++seat) {
+        ClosePeer(seat);
+        std::string kept = std::string(NAMES[seat]) + "님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다";
+        EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, kept.c_str()}}));
+    }
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"},
+                                          {MSG_LEFT, "철수", nullptr, 4}, {MSG_LEFT, "영희", nullptr, 3},
+                                          {MSG_LEFT, "민수", nullptr, 2}, {MSG_LEFT, "지영", nullptr, 1}}));
+    for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(console.WaitFor(LeaveLines(Number(seat))));
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_CHAT, "순이", SYNC_TEXT)));
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_CHAT, "순이", SYNC_TEXT}})) << "each departure told once";
+    GameServer::Guard guard;
+    EXPECT_FALSE(gameTable.IsInGame());
+    EXPECT_EQ(playerRegistry.GetCount(), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "server/globals.h"
 #include "tests/server/server_test_support.h"
+#include "tests/support/socket_pair.h"
 
 namespace {
 

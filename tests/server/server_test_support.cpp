@@ -1,13 +1,6 @@
 #include "tests/server/server_test_support.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -15,61 +8,49 @@ constexpr int PATIENCE_MILLISECONDS = 5000;
 
 using Clock = std::chrono::steady_clock;
 
+int MillisecondsLeft(Clock::time_point deadline) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+}
+
 }  // namespace
 
-SocketPair::SocketPair() {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        ADD_FAILURE() << "socketpair: " << std::strerror(errno);
-        return;
-    }
-    server = ends[0];
-    peer = ends[1];
-}
-
-SocketPair::~SocketPair() {
-    ClosePeer();
-    if (server >= 0) close(server);
-}
-
-void SocketPair::ClosePeer() {
-    if (peer >= 0) close(peer);
-    peer = -1;
-}
-
-bool ReceiveRecord(int fd, GameMessage& message) {
+bool ReceiveRecord(SocketHandle socket, GameMessage& message) {
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(PATIENCE_MILLISECONDS);
     char* next = reinterpret_cast<char*>(&message);
     size_t left = sizeof(message);
     while (left > 0) {
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd waiting{fd, POLLIN, 0};
-        if (wait <= 0 || poll(&waiting, 1, static_cast<int>(wait)) <= 0) return false;
-        ssize_t got = recv(fd, next, left, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        int wait = MillisecondsLeft(deadline);
+        if (wait <= 0 || !NetWaitReadable(socket, wait)) return false;
+        long long got = NetReceiveSome(socket, next, left);
+        if (got < 0) return false;
         next += got;
         left -= static_cast<size_t>(got);
     }
     return true;
 }
 
-bool SendRecord(int fd, const GameMessage& message) {
-    return send(fd, &message, sizeof(message), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(message));
+bool SendRecord(SocketHandle socket, const GameMessage& message) {
+    return NetSendAll(socket, &message, sizeof(message));
 }
 
-bool SeesClosed(int fd) {
-    char byte;
-    pollfd waiting{fd, POLLIN, 0};
-    if (poll(&waiting, 1, PATIENCE_MILLISECONDS) <= 0) return false;
-    return recv(fd, &byte, 1, 0) == 0 && send(fd, &byte, 1, MSG_NOSIGNAL) < 0;
+// Over TCP the first send after the close may still be taken: the refusal
+// that answers it fails the next one.
+bool SeesClosed(SocketHandle socket) {
+    char byte = 0;
+    if (!NetWaitReadable(socket, PATIENCE_MILLISECONDS)) return false;
+    if (NetReceiveSome(socket, &byte, 1) >= 0 || LastSocketError() != 0) return false;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(PATIENCE_MILLISECONDS);
+    while (MillisecondsLeft(deadline) > 0) {
+        if (!NetSendAll(socket, &byte, 1)) return true;
+    }
+    return false;
 }
 
-::testing::AssertionResult ReceivesInOrder(int fd, std::initializer_list<Expected> sequence) {
+::testing::AssertionResult ReceivesInOrder(SocketHandle socket, std::initializer_list<Expected> sequence) {
     int index = 0;
     for (const Expected& expected : sequence) {
         GameMessage message;
-        if (!ReceiveRecord(fd, message)) {
+        if (!ReceiveRecord(socket, message)) {
             return ::testing::AssertionFailure() << "record " << index << " (type " << expected.type
                                                  << ") never came";
         }

@@ -1,5 +1,5 @@
-// Shared by the server's tests: socket pairs that stand for players' connections, and card lists built by
-// hand.
+// Shared by the server's tests: whole records read and written on the
+// player's end of a connection, and card lists built by hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,31 +7,19 @@
 #include <initializer_list>
 #include <string>
 
-#include "tests/support/captured_console.h"
-#include "tests/support/named_record.h"
+#include "platform/net/net.h"
 #include "server/game_table.h"
 #include "server/player_registry.h"
 #include "shared/game_message.h"
-
-// A connection: `server` is the end a session or a record holds, `peer` the
-// player's end the test reads and writes.
-struct SocketPair {
-    SocketPair();
-    ~SocketPair();  // closes what is still open
-    SocketPair(const SocketPair&) = delete;
-    SocketPair& operator=(const SocketPair&) = delete;
-    void ClosePeer();
-
-    int server = -1;
-    int peer = -1;
-};
+#include "tests/support/captured_console.h"
+#include "tests/support/named_record.h"
 
 // One whole record within a few seconds; false on close or timeout.
-bool ReceiveRecord(int fd, GameMessage& message);
-bool SendRecord(int fd, const GameMessage& message);
+bool ReceiveRecord(SocketHandle socket, GameMessage& message);
+bool SendRecord(SocketHandle socket, const GameMessage& message);
 // True when the other end has shut the connection down: no more bytes come
 // and a send fails.
-bool SeesClosed(int fd);
+bool SeesClosed(SocketHandle socket);
 
 // What a test expects of one received record; unset fields are not checked.
 struct Expected {
@@ -40,8 +28,8 @@ struct Expected {
     const char* text = nullptr;
     int playerCount = -1;
 };
-// The next records on `fd` are exactly these, in this order.
-::testing::AssertionResult ReceivesInOrder(int fd, std::initializer_list<Expected> sequence);
+// The next records on `socket` are exactly these, in this order.
+::testing::AssertionResult ReceivesInOrder(SocketHandle socket, std::initializer_list<Expected> sequence);
 
 struct CardValue {
     int32_t fruit;
