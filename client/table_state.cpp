@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string NoticeText(const char* field) { return std::string(field, FieldLength(field, TEXT_SIZE)); }
+std::string TextOfField(const char* field) { return std::string(field, FieldLength(field, TEXT_SIZE)); }
 
 }  // namespace
 
@@ -84,14 +84,14 @@ bool TableState::TakeArrival(const GameMessage& message) {
 
 // Under the lock.
 void TableState::NoteJoinNotice(const char* text) {
-    std::string notice = NoticeText(text);
+    std::string notice = TextOfField(text);
     if (AsksForAnotherName(notice.c_str())) nameWanted = true;
     if (TurnsAway(notice.c_str())) turnedAwayWhy = notice;
 }
 
 bool TableState::AsksForNameAgain(const GameMessage& notice) {
     std::lock_guard<std::mutex> guard(lock);
-    return nameWanted && AsksForAnotherName(NoticeText(notice.text).c_str());
+    return nameWanted && AsksForAnotherName(TextOfField(notice.text).c_str());
 }
 
 bool TableState::Seated() {

@@ -57,9 +57,9 @@ struct Console::State {
 };
 
 unsigned char Console::State::TakePendingLead() {
-    std::thread::id writer = std::this_thread::get_id();
+    std::thread::id thread = std::this_thread::get_id();
     for (auto entry = pendingLeads.begin(); entry != pendingLeads.end(); ++entry) {
-        if (entry->writer != writer) continue;
+        if (entry->writer != thread) continue;
         unsigned char lead = entry->lead;
         pendingLeads.erase(entry);
         return lead;
