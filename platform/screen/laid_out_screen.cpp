@@ -20,6 +20,27 @@ constexpr int WIDE_PROBE_COLUMN = 3;
 const char* const TYPED_LINE_PROMPT = "> ";
 const char* const SCROLLED_BACK_PROMPT = "[PgDn] > ";
 
+// The editor's outcomes that end a reading, as the console's input; the
+// scroll keys end none.
+bool FinishedInput(LineEditor::Outcome outcome, Console::Input& input) {
+    struct Finished {
+        LineEditor::Outcome outcome;
+        Console::Input input;
+    };
+    static const Finished FINISHED[] = {
+        {LineEditor::Outcome::LINE, Console::Input::LINE},
+        {LineEditor::Outcome::ENDED, Console::Input::ENDED},
+        {LineEditor::Outcome::SPACE_ON_EMPTY, Console::Input::SPACE_ON_EMPTY_LINE},
+        {LineEditor::Outcome::ENTER_ON_EMPTY, Console::Input::ENTER_ON_EMPTY_LINE},
+    };
+    for (const Finished& finished : FINISHED) {
+        if (finished.outcome != outcome) continue;
+        input = finished.input;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 LaidOutScreen::LaidOutScreen(TerminalWriter& writer, TerminalCharset& charset, int inputFd, int outputFd)
@@ -186,24 +207,9 @@ bool LaidOutScreen::TakeInput(bool quickKeys, std::string& raw, Console::Input& 
     }
     for (;;) {
         LineEditor::Outcome outcome = TakeEditedLine(quickKeys, raw);
-        switch (outcome) {
-            case LineEditor::Outcome::EDITING:
-                return false;
-            case LineEditor::Outcome::LINE:
-                input = Console::Input::LINE;
-                return true;
-            case LineEditor::Outcome::ENDED:
-                input = Console::Input::ENDED;
-                return true;
-            case LineEditor::Outcome::SPACE_ON_EMPTY:
-                input = Console::Input::SPACE_ON_EMPTY_LINE;
-                return true;
-            case LineEditor::Outcome::ENTER_ON_EMPTY:
-                input = Console::Input::ENTER_ON_EMPTY_LINE;
-                return true;
-            default:
-                Scroll(outcome);  // further keys may have come with it
-        }
+        if (outcome == LineEditor::Outcome::EDITING) return false;
+        if (FinishedInput(outcome, input)) return true;
+        Scroll(outcome);  // further keys may have come with it
     }
 }
 
