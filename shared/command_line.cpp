@@ -64,6 +64,7 @@ CommandLineItem CommandLine::Item(CommandLineKind kind, int id, const char* valu
 }
 
 CommandLineItem CommandLine::Next() {
+    // The word getopt_long reads next: the first one while optind is still zero.
     int at = optind == 0 ? 1 : optind;
     if (ended || at >= argc) return Item(CommandLineKind::END, 0, nullptr, nullptr);
     const char* word = argv[at];
