@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
-namespace {
+#include "tests/support/socket_pair.h"
 
-struct SocketPair {
-    int ends[2];
-    SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0); }
-    ~SocketPair() {
-        close(ends[0]);
-        close(ends[1]);
-    }
-};
+namespace {
 
 GameMessage Numbered(int value) {
     GameMessage message = MakeMessage(MSG_CHAT);
@@ -51,7 +43,7 @@ TEST(GameMessage, ReceiveCollectsARecordDeliveredInPieces) {
         const size_t pieces[] = {1, 3, 700, 1, 1000, 175};
         size_t offset = 0;
         for (size_t piece : pieces) {
-            ASSERT_EQ(write(pair.ends[1], bytes + offset, piece), static_cast<ssize_t>(piece));
+            ASSERT_EQ(write(pair.peer, bytes + offset, piece), static_cast<ssize_t>(piece));
             offset += piece;
             usleep(2000);
         }
@@ -59,7 +51,7 @@ TEST(GameMessage, ReceiveCollectsARecordDeliveredInPieces) {
     });
     GameMessage received;
     std::memset(&received, 0x55, sizeof(received));
-    EXPECT_TRUE(ReceiveMessage(pair.ends[0], received));
+    EXPECT_TRUE(ReceiveMessage(pair.server, received));
     writer.join();
     EXPECT_EQ(std::memcmp(&received, &sent, MESSAGE_SIZE), 0);
 }
@@ -67,10 +59,10 @@ TEST(GameMessage, ReceiveCollectsARecordDeliveredInPieces) {
 TEST(GameMessage, TwoRecordsInOneWriteArriveAsTwo) {
     SocketPair pair;
     GameMessage both[2] = {Numbered(1), Numbered(2)};
-    ASSERT_EQ(write(pair.ends[1], both, sizeof(both)), static_cast<ssize_t>(sizeof(both)));
+    ASSERT_EQ(write(pair.peer, both, sizeof(both)), static_cast<ssize_t>(sizeof(both)));
     for (const GameMessage& expected : both) {
         GameMessage received;
-        ASSERT_TRUE(ReceiveMessage(pair.ends[0], received));
+        ASSERT_TRUE(ReceiveMessage(pair.server, received));
         EXPECT_EQ(std::memcmp(&received, &expected, MESSAGE_SIZE), 0);
     }
 }
@@ -78,19 +70,18 @@ TEST(GameMessage, TwoRecordsInOneWriteArriveAsTwo) {
 TEST(GameMessage, ACloseInsideARecordIsAFailedReceiveWithErrorZero) {
     SocketPair pair;
     GameMessage sent = Numbered(3);
-    ASSERT_EQ(write(pair.ends[1], &sent, 1000), 1000);
-    close(pair.ends[1]);
-    pair.ends[1] = -1;
+    ASSERT_EQ(write(pair.peer, &sent, 1000), 1000);
+    pair.ClosePeer();
     GameMessage received;
-    EXPECT_FALSE(ReceiveMessage(pair.ends[0], received));
+    EXPECT_FALSE(ReceiveMessage(pair.server, received));
     EXPECT_EQ(LastSocketError(), 0);
 }
 
 TEST(GameMessage, SendToAClosedPeerFailsWithoutSignal) {
     SocketPair pair;
-    close(pair.ends[0]);
-    pair.ends[0] = -1;
-    EXPECT_FALSE(SendMessage(pair.ends[1], Numbered(4)));
+    close(pair.server);
+    pair.server = -1;
+    EXPECT_FALSE(SendMessage(pair.peer, Numbered(4)));
     EXPECT_EQ(LastSocketError(), EPIPE);
 }
 
