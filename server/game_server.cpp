@@ -282,6 +282,8 @@ void GameServer::DismissPlayer(SocketHandle socket) {
     PlayerRecord* player = playerRegistry.FindPlayer(socket);
     if (player == nullptr) return;
     CopyField(name, NAME_SIZE, player->name, NAME_SIZE);
+    // Its session wakes up from its receive and closes the connection.
+    NetShutdown(socket);
     playerRegistry.RemovePlayer(socket, gameTable);
     AnnounceDeparture(name);
 }

@@ -89,8 +89,9 @@ public:
     // rule is walking the table: before the end-of-message checks, after an
     // announcement, and as a Guard lets go of serverLock.
     void SettleDepartures() REQUIRES(gameServer.serverLock);
-    // Ends a player's connection from the server's side: the record goes
-    // now, and MSG_LEFT with it; the session only closes the connection.
+    // Ends a player's connection from the server's side: the connection is
+    // shut down, the record goes now, and MSG_LEFT with it; the session only
+    // closes the connection.
     void DismissPlayer(SocketHandle socket) REQUIRES(gameServer.serverLock);
     // True when the departure of this connection still has to be told with
     // MSG_LEFT: its record went with it, and nobody has told it yet.

@@ -65,7 +65,6 @@ bool PlayerRegistry::RemovePlayer(SocketHandle socket, GameTable& table) {
         StandardConsole().WriteLine("에러 : 삭제할 클라이언트를 찾을수 없습니다");
         return false;
     }
-    NetShutdown(socket);
     // A connection that joined twice holds several records; none may stay.
     do {
         RemoveSeat(record, table);

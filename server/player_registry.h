@@ -65,10 +65,8 @@ public:
     // `nameField` is a message's name field; it is kept as KeepWholeName cuts it.
     bool AddPlayer(const char* nameField, SocketHandle socket);
     // Takes out every record of this connection, the table's turn passed on
-    // from each first, and shuts the connection down (the peer sees it
-    // closed and the session's receive wakes up). The descriptor stays open:
-    // only the connection's own session closes it, so its number cannot be
-    // handed out again while that session still runs.
+    // from each first. The connection itself is left as it is: what ends it
+    // is the server's departure, and only its own session closes it.
     bool RemovePlayer(SocketHandle socket, GameTable& table);
     int32_t GetCount() const;
     PlayerRecord* GetHead() const;

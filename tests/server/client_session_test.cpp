@@ -306,6 +306,24 @@ TEST_F(SessionTest, RepeatedJoinRegistersNothing) {
     EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1)) + "1 명 / 플레이어 : 영희 \n"));
 }
 
+// The server lets a player go (a computer player giving its seat): the
+// connection is shut down, the others are told once, and the player's own
+// session leaves without telling it again.
+TEST_F(SessionTest, DismissedPlayerIsShutDownAndToldGoneOnce) {
+    Connect();
+    Connect();
+    JoinPlayers(2);
+    {
+        GameServer::Guard guard;
+        gameServer.DismissPlayer(Number(1));
+        EXPECT_EQ(playerRegistry.GetCount(), 1);
+    }
+    EXPECT_TRUE(ReceivesInOrder(Peer(0), {{MSG_LEFT, "영희", nullptr, 1}}));
+    EXPECT_TRUE(SeesClosed(Peer(1)));
+    EXPECT_TRUE(console.WaitFor("1 명 / 플레이어 : 철수 \n" + LeaveLines(Number(1)) + "1 명 / 플레이어 : 철수 \n"));
+    EXPECT_TRUE(NothingElseFor({0}));
+}
+
 TEST_F(SessionTest, PeerTextIsPrintedWithControlBytesShownAsQuestionMarks) {
     Connect();
     const char* const names[] = {"철\a수"};

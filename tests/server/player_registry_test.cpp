@@ -172,15 +172,16 @@ TEST(PlayerRegistry, NamesAreKeptInWholeCharacters) {
     }
 }
 
-TEST(PlayerRegistry, RemovalShutsTheConnectionDownAndKeepsTheDescriptor) {
+// Ending the connection is the server's departure, closing it its session's.
+TEST(PlayerRegistry, RemovalLeavesTheConnectionAsItIs) {
     Letters letters;
     PlayerRegistry registry;
     Seat(registry, letters, 'A');
     Seat(registry, letters, 'B');
     ASSERT_TRUE(registry.RemovePlayer(letters.SocketOf('A'), gameTable));
-    EXPECT_TRUE(SeesClosed(letters.PeerOf('A')));
-    // The number stays taken until the connection's session closes it.
     EXPECT_NE(fcntl(letters.SocketOf('A'), F_GETFD), -1);
+    ASSERT_TRUE(SendRecord(letters.SocketOf('A'), MakeMessage(MSG_CHAT)));
+    EXPECT_TRUE(ReceivesInOrder(letters.PeerOf('A'), {{MSG_CHAT}}));
     EXPECT_TRUE(SendRecord(letters.PeerOf('B'), MakeMessage(MSG_CHAT)));
     Empty(registry);
 }
