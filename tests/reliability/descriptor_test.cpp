@@ -1,6 +1,7 @@
 // Connections by the thousand, and a server that runs out of descriptors: no
 // descriptor or thread is left behind, and a failing accept neither spins nor
 // floods the console.
+#include <cerrno>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -21,7 +22,8 @@ const int CONNECT_CLOSE_CYCLES = 10000;
 // holds: the rest would wait a second for the retried handshake.
 const int CONNECTS_AT_ONCE = 4;
 const int SPARE_DESCRIPTORS = 8;
-const char* const NO_DESCRIPTOR_LINE = "에러 : 24\n";  // EMFILE
+// The system's own number for a process out of descriptors.
+const std::string NO_DESCRIPTOR_LINE = "에러 : " + std::to_string(EMFILE) + "\n";
 const std::chrono::milliseconds STARVED_WATCH{2500};
 const rlim_t LOW_SOFT_LIMIT = 256;
 const char* const ADDRESS_REFUSAL_LINE = "알림 : 한 주소에서 접속이 너무 많아 접속할수 없습니다";
@@ -211,11 +213,11 @@ TEST_F(DescriptorTest, RunningOutOfDescriptorsNeitherSpinsNorFloodsAndRecovers) 
     // to accept them with.
     TablePlayers table({"사과", "포도", "딸기", "수박"});
     ASSERT_TRUE(table.JoinAll());
-    ASSERT_TRUE(server.WaitForCount(NO_DESCRIPTOR_LINE, 1, 20000)) << ToUtf8(server.Console());
+    ASSERT_TRUE(server.WaitForCount(NO_DESCRIPTOR_LINE.c_str(), 1, 20000)) << ToUtf8(server.Console());
 
     // Long enough for a loop that retries every second to print again.
     double cpuBefore = server.CpuSeconds();
-    size_t linesBefore = server.Count(NO_DESCRIPTOR_LINE);
+    size_t linesBefore = server.Count(NO_DESCRIPTOR_LINE.c_str());
     Clock::time_point start = Clock::now();
     while (Clock::now() - start < STARVED_WATCH) {
         server.Pump();
@@ -223,7 +225,7 @@ TEST_F(DescriptorTest, RunningOutOfDescriptorsNeitherSpinsNorFloodsAndRecovers) 
     }
     double cpuSeconds = server.CpuSeconds() - cpuBefore;
     double wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    size_t lines = server.Count(NO_DESCRIPTOR_LINE) - linesBefore;
+    size_t lines = server.Count(NO_DESCRIPTOR_LINE.c_str()) - linesBefore;
     std::cout << "out of descriptors: " << cpuSeconds << " s of CPU in " << wallSeconds << " s, " << lines
               << " more error lines" << std::endl;
     EXPECT_LT(cpuSeconds, 0.5 * wallSeconds) << "the accept loop spins";

@@ -194,7 +194,8 @@ TEST_F(SessionTest, FailedSendStopsTheGameAndEndsThatConnection) {
     EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, "영희", nullptr, 3}}));
     std::string first = std::to_string(Number(0));
     std::string second = std::to_string(Number(1));
-    EXPECT_TRUE(console.WaitFor("[" + first + "] 철수 - 안녕\n에러 : " + std::to_string(EPIPE) + "\n알림 : 게임을 종료합니다\n"
+    EXPECT_TRUE(console.WaitFor("[" + first + "] 철수 - 안녕\n에러 : " + std::to_string(EPIPE) +
+                                "\n알림 : 게임을 종료합니다\n"
                                 "에러 : 통신에 실패하였습니다. - " + second + "\n" +
                                 LeaveLines(Number(1)) + "3 명 / 플레이어 : 철수 민수 지영 \n"));
     // The connection was shut down by the server, not merely forgotten.
@@ -413,7 +414,8 @@ TEST_F(SessionTest, GameStoppedWhileAnnouncingTheNextOneIsNotDealt) {
     EXPECT_TRUE(AllReceive({0, 1, 2}, {{MSG_STATE}, {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NOTICE, nullptr, "지영님이 이 게임에서 승리하였습니다"},
                                        {MSG_NEW_GAME}, {MSG_NOTICE, nullptr, "게임이 중지되었습니다"},
                                        {MSG_LEFT, "지영", nullptr, 3}}));
-    EXPECT_TRUE(console.WaitFor("에러 : " + std::to_string(NetNoBufferSpaceError()) + "\n알림 : 게임을 종료합니다\n에러 : 통신에 실패하였습니다. - " +
+    EXPECT_TRUE(console.WaitFor("에러 : " + std::to_string(NetNoBufferSpaceError()) +
+                                "\n알림 : 게임을 종료합니다\n에러 : 통신에 실패하였습니다. - " +
                                 std::to_string(Number(3)) + "\n"));
     GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
@@ -485,8 +487,8 @@ TEST_F(SessionTest, AConnectionThatDoesNotJoinInTimeIsClosed) {
     TimeLimits(std::chrono::milliseconds(100), Connection::WHOLE_RECORD_LIMIT);
     int stranger = Connect();
     EXPECT_TRUE(SeesClosed(Peer(stranger)));
-    EXPECT_TRUE(console.WaitFor("에러 : " + std::to_string(NetTimedOutError()) + "\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" +
-                                LeaveLines(Number(stranger))));
+    EXPECT_TRUE(console.WaitFor("에러 : " + std::to_string(NetTimedOutError()) +
+                                "\n에러 : 삭제할 클라이언트를 찾을수 없습니다\n" + LeaveLines(Number(stranger))));
     ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, NAMES[0])));
     EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "영희 님의 차례입니다"}}));
 }
@@ -500,7 +502,8 @@ TEST_F(SessionTest, ARecordThatStopsHalfwayEndsThatConnection) {
     GameMessage turn = NamedRecord(MSG_TURN, NAMES[0]);
     ASSERT_EQ(send(Peer(0), &turn, MESSAGE_SIZE - 1, MSG_NOSIGNAL), static_cast<ssize_t>(MESSAGE_SIZE - 1));
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_NOTICE, nullptr, "게임이 중지되었습니다"}, {MSG_LEFT, NAMES[0], nullptr, 3}}));
-    EXPECT_TRUE(console.WaitFor("에러 : " + std::to_string(NetTimedOutError()) + "\n알림 : 게임을 종료합니다\n" + LeaveLines(Number(0))));
+    EXPECT_TRUE(console.WaitFor("에러 : " + std::to_string(NetTimedOutError()) + "\n알림 : 게임을 종료합니다\n" +
+                                LeaveLines(Number(0))));
     EXPECT_TRUE(SeesClosed(Peer(0)));
     ASSERT_TRUE(Send(1, NamedRecord(MSG_CHAT, NAMES[1], SYNC_TEXT)));
     EXPECT_TRUE(AllReceive({1, 2, 3}, {{MSG_CHAT, NAMES[1], SYNC_TEXT}}));

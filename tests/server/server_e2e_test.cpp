@@ -1,6 +1,7 @@
 // The real build/bell_server in a network of its own, played by raw clients.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
 #include <string>
@@ -183,7 +184,7 @@ TEST_F(BellServerTest, PortHeldByAnotherProgramEndsTheServerWithExitCodeOne) {
     ASSERT_EQ(listen(holder, 1), 0);
     ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
     EXPECT_EQ(server.Wait(PATIENCE), 1);
-    EXPECT_EQ(Console(), "에러 : 98\n" + Banner());
+    EXPECT_EQ(Console(), "에러 : " + std::to_string(EADDRINUSE) + "\n" + Banner());
     close(holder);
 }
 
