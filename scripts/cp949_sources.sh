@@ -3,7 +3,8 @@
 # the clang builds: clang knows no execution charset but UTF-8, and a CP949
 # copy makes its string literals exactly the bytes the g++ build makes of
 # them with -fexec-charset=CP949. A file is rewritten only when it changed,
-# so that a rebuild compiles only what changed.
+# so that a rebuild compiles only what changed, and a copy whose source has
+# gone goes too, so that no build globs it.
 #
 #   scripts/cp949_sources.sh DEST FOLDER...
 set -euo pipefail
@@ -12,6 +13,13 @@ dest=$1
 shift
 folders=()
 for folder in "$@"; do folders+=("$root/$folder"); done
+
+for folder in "$@"; do
+  [ -d "$dest/$folder" ] || continue
+  while IFS= read -r -d '' copy; do
+    [ -e "$root/${copy#"$dest"/}" ] || rm "$copy"
+  done < <(find "$dest/$folder" -type f -print0)
+done
 
 while IFS= read -r -d '' file; do
   converted="$dest/${file#"$root"/}"
