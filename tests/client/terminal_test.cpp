@@ -464,6 +464,7 @@ struct WidthCase {
     PtyProgram::Answer answer;
     int rows;  // 24: the fixed layout; 20: the scrolling console
     bool wide;
+    bool FixedLayout() const { return rows == 24; }
 };
 
 const WidthCase WIDTH_CASES[] = {
@@ -472,6 +473,21 @@ const WidthCase WIDTH_CASES[] = {
     {PtyProgram::Answer::NARROW, 24, false},
     {PtyProgram::Answer::SILENT, 24, false},
 };
+
+// Types the onlooker's name, in the terminal's charset, and reads its join.
+// On the fixed layout the client draws the table once more after sending the
+// join, to mark the own seat (`ownStatus` in the status row): a table sent
+// before that drawing is out would be drawn again while the test reads it.
+::testing::AssertionResult JoinAsOnlooker(PtyProgram& client, ScriptedServer& server, const std::string& name,
+                                          const std::string& ownStatus, GameMessage& join) {
+    size_t typed = client.Output().size();
+    if (!client.Type(name + "\r")) return ::testing::AssertionFailure() << "the name could not be typed";
+    if (!server.Receive(join, PATIENCE)) return ::testing::AssertionFailure() << "no join";
+    if (!ownStatus.empty() && !client.WaitFor(ownStatus, PATIENCE, typed)) {
+        return ::testing::AssertionFailure() << "the own seat was never marked";
+    }
+    return ::testing::AssertionSuccess();
+}
 
 TEST(AmbiguousWidth, FillColumnsOnlyWhereTheTerminalShowsTwoByteCharactersNarrow) {
     std::string why;
@@ -487,9 +503,8 @@ TEST(AmbiguousWidth, FillColumnsOnlyWhereTheTerminalShowsTwoByteCharactersNarrow
         ASSERT_TRUE(client.Started());
         ASSERT_TRUE(server.Accept(PATIENCE));
         ASSERT_TRUE(client.WaitFor(ToUtf8("이름을 입력하여 주세요 :"), PATIENCE));
-        ASSERT_TRUE(client.Type(ToUtf8("관전") + "\r"));
         GameMessage join;
-        ASSERT_TRUE(server.Receive(join, PATIENCE));
+        ASSERT_TRUE(JoinAsOnlooker(client, server, ToUtf8("관전"), test.FixedLayout() ? ToUtf8("나: 관전") : "", join));
         size_t before = client.Output().size();
         ASSERT_TRUE(server.Send(SampleTable()));
         ASSERT_TRUE(client.WaitFor(ToUtf8("[지영 : 3승4패] 11장"), PATIENCE, before));
@@ -551,9 +566,8 @@ TEST(AmbiguousWidth, TwoByteCharsetTerminalsAreProbedToo) {
         ASSERT_TRUE(client.Started());
         ASSERT_TRUE(server.Accept(PATIENCE));
         ASSERT_TRUE(client.WaitFor("이름을 입력하여 주세요 :", PATIENCE));
-        ASSERT_TRUE(client.Type(std::string("관전") + "\r"));
         GameMessage join;
-        ASSERT_TRUE(server.Receive(join, PATIENCE));
+        ASSERT_TRUE(JoinAsOnlooker(client, server, "관전", "나: 관전", join));
         EXPECT_STREQ(join.name, "관전");
         size_t before = client.Output().size();
         ASSERT_TRUE(server.Send(SampleTable()));
