@@ -1,6 +1,7 @@
 // Both ends of a TCP connection over 127.0.0.1 on a port the system picks,
-// for the tests of the socket layer: the end under test is a socket of the
-// platform's, the other one is driven with the system's own calls.
+// for the tests of the socket layer (the end under test is a socket of the
+// platform's, the other one is driven with the system's own calls) and of the
+// server's sessions, which take both ends over.
 // loopback_pair.cpp is the Linux side, the other the Windows one.
 #pragma once
 
