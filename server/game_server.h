@@ -1,8 +1,9 @@
 // The server's global object: the listening endpoint, serverLock, and every
 // send and receive the server makes. A failed transfer ends that connection
-// here: the player is removed and a running game is stopped for everybody.
-// A send that fails only marks its connection; its departure runs at the
-// next safe point (SettleDepartures), never while a rule walks the table.
+// here, in one departure: a player at the table stops a running game for
+// everybody (or, with --keep-seats, leaves the seat away); anyone else just
+// leaves. A send that fails only marks its connection; its departure runs at
+// the next safe point (SettleDepartures), never while a rule walks the table.
 //
 // serverLock guards everything the handling of a message touches: this
 // object's connections and settings, the registry, the table, the turn clock
