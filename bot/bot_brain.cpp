@@ -1,5 +1,7 @@
 #include "bot/bot_brain.h"
 
+#include <cstring>
+
 #include "shared/game_notices.h"
 #include "shared/join_notices.h"
 #include "shared/table_rules.h"
@@ -15,11 +17,12 @@ FruitTotals TopsOf(const GameMessage& state) {
 }  // namespace
 
 BotBrain::BotBrain(const std::string& name)
-    : name(name), entered(false), stopped(false), registered(0), ledger() {
+    : name(name), ringer(BOT_RINGER_NONE), entered(false), stopped(false), registered(0), ledger() {
     ForgetTable();
 }
 
 BotNotice BotBrain::Observe(const GameMessage& message) {
+    ringer = BOT_RINGER_NONE;
     switch (message.type) {
     case MSG_NOTICE:
         return ObserveNotice(message.text);
@@ -37,6 +40,9 @@ BotNotice BotBrain::Observe(const GameMessage& message) {
         return BOT_NOTICE_NONE;
     case MSG_LEFT:
         registered = message.playerCount;
+        return BOT_NOTICE_NONE;
+    case MSG_BELL:
+        ObserveBell(message);
         return BOT_NOTICE_NONE;
     default:
         return BOT_NOTICE_NONE;
@@ -83,6 +89,10 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
         ForgetTable();
         stopped = true;
         return BOT_NOTICE_GAME_STOPPED;
+    case GAME_NOTICE_RING_IGNORED:
+        // Ignored rings come right after a won one, on the five it took.
+        if (tableKnown) ringer = RingerNamed(notice.name.c_str(), notice.name.size());
+        return BOT_NOTICE_OTHER;
     default:
         return BOT_NOTICE_OTHER;
     }
@@ -98,6 +108,33 @@ void BotBrain::ObserveState(const GameMessage& state) {
     ledger.Observe(state);
     // A table without a five ends the five the bot may have rung on.
     if (!ShowsFive(state)) rangOnThisFive = false;
+}
+
+// The server answers a ring on a table without a five with a miss; only a
+// ring on a five is a reaction to one.
+void BotBrain::ObserveBell(const GameMessage& bell) {
+    if (!tableKnown || !ShowsFive(table)) return;
+    ringer = RingerNamed(bell.name, NAME_SIZE);
+}
+
+BotRinger BotBrain::RingerNamed(const char* field, size_t width) const {
+    return IsComputerName(field, width) ? BOT_RINGER_COMPUTER : BOT_RINGER_PERSON;
+}
+
+bool BotBrain::PersonHoldsCards() const {
+    for (const PlayerSnapshot& player : table.players) {
+        bool seated = FieldLength(player.name, NAME_SIZE) > 0;
+        if (seated && !IsComputerName(player.name, NAME_SIZE) && player.handCount > 0) return true;
+    }
+    return false;
+}
+
+bool BotBrain::IsComputerName(const char* field, size_t width) const {
+    if (FieldsEqual(field, width, name.data(), name.size())) return true;
+    for (const char* computer : COMPUTER_PLAYER_NAMES) {
+        if (FieldsEqual(field, width, computer, std::strlen(computer))) return true;
+    }
+    return false;
 }
 
 void BotBrain::ForgetTable() {

@@ -30,6 +30,16 @@ enum BotNotice {
     BOT_NOTICE_TURNED_AWAY,
 };
 
+// Who rang on the five on the table, by the message just taken in: its bell,
+// or a ring the server ignored because another had come first. People are
+// the players whose names are neither the bot's own nor among the names the
+// computer players sit down under.
+enum BotRinger {
+    BOT_RINGER_NONE,
+    BOT_RINGER_PERSON,
+    BOT_RINGER_COMPUTER,
+};
+
 class BotBrain {
 public:
     // `name` is the CP949 name the bot joined under.
@@ -50,6 +60,10 @@ public:
     void Misread() { misread = true; }
     // True when the last snapshot brought a five onto a table without one.
     bool SeesNewFive() const { return newFive; }
+    // True when the last snapshot brought a new five while a person held cards.
+    bool PeopleSeeNewFive() const { return newFive && PersonHoldsCards(); }
+    // Who rang on a five by the message observed last.
+    BotRinger RangOnFive() const { return ringer; }
     // The five on the table goes unseen: no ring on it.
     void Overlook() { rangOnThisFive = true; }
     // True once the server has announced the bot's own entry.
@@ -66,6 +80,10 @@ public:
 private:
     BotNotice ObserveNotice(const char* text);
     void ObserveState(const GameMessage& state);
+    void ObserveBell(const GameMessage& bell);
+    BotRinger RingerNamed(const char* field, size_t width) const;
+    bool PersonHoldsCards() const;
+    bool IsComputerName(const char* field, size_t width) const;
     void ForgetTable();
     bool HoldsCards() const;
     bool IsMyName(const char* field) const;
@@ -79,6 +97,7 @@ private:
     bool nearFive;
     bool newFive;
     bool misread;
+    BotRinger ringer;
     bool entered;
     bool stopped;
     int registered;

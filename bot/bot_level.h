@@ -2,7 +2,8 @@
 // for every ring from a log-normal spread around its median, as people's
 // reaction times are, so who is fastest changes from ring to ring; the
 // easier levels flip more slowly, now and then overlook a five, ring late or
-// take a near five for a five.
+// take a near five for a five. The match level follows the people at the
+// table instead of keeping one median.
 #pragma once
 
 #include <string>
@@ -26,8 +27,11 @@ struct BotLevel {
     // A flip takes from the shortest time to that and the range more.
     int flipMinMilliseconds;
     int flipRangeMilliseconds;
+    // The median is only where it starts: it follows the people's reactions
+    // (see ReactionMatch), and the flips stay slower than those.
+    bool followsPeople;
 };
 
-// The level called `name` (easy, normal, hard); nullptr for any other name.
+// The level called `name` (match, easy, normal, hard); nullptr for any other name.
 const BotLevel* FindBotLevel(const std::string& name);
 const BotLevel& DefaultBotLevel();

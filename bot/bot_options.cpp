@@ -74,7 +74,7 @@ bool BotOptions::TakeLevel(const char* value) {
     level = FindBotLevel(value);
     if (level == nullptr) {
         level = &DefaultBotLevel();
-        return Refuse("수준은 easy, normal, hard 가운데 하나입니다", value);
+        return Refuse("수준은 match, easy, normal, hard 가운데 하나입니다", value);
     }
     return true;
 }
@@ -103,7 +103,7 @@ bool BotOptions::TakeAddress(const char* value) {
 
 void BotOptions::PrintUsage() {
     StandardConsole().WriteLine(
-        "사용법 : bell_bot [--name 이름] [--level easy|normal|hard] [--reaction 밀리초] [--speed 배속] [--fast] [--verbose] "
+        "사용법 : bell_bot [--name 이름] [--level match|easy|normal|hard] [--reaction 밀리초] [--speed 배속] [--fast] [--verbose] "
         "[주소]");
 }
 
@@ -112,7 +112,8 @@ void BotOptions::PrintHelp() {
     Console& console = StandardConsole();
     console.WriteLine("  주소               서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)");
     console.WriteLine("  --name 이름        참가할 이름 (기본 컴퓨터)");
-    console.WriteLine("  --level 수준       easy, normal, hard (기본 normal): 반응 시간과 실수");
+    console.WriteLine("  --level 수준       match, easy, normal, hard (기본 normal): 반응 시간과 실수");
+    console.WriteLine("                     (match 는 앉은 사람의 반응 시간에 맞춥니다)");
     console.WriteLine("  --reaction 밀리초  종을 치기까지의 반응 시간의 중앙값 (기본은 수준에 따라)");
     console.WriteLine("  --speed 배속       모든 기다림을 배속으로 나눕니다 (측정용, 기본 1)");
     console.WriteLine("  --fast             기다림 없이 바로 둡니다");

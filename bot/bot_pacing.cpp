@@ -10,18 +10,26 @@ constexpr int BOT_NUDGE_MIN_MS = 500;
 constexpr int BOT_NUDGE_RANGE_MS = 1500;
 // Nobody reacts faster than this, whatever the draw.
 constexpr int BOT_FASTEST_REACTION_MS = 250;
+// A followed flip takes at least this many reactions (in tenths).
+constexpr int BOT_FLIP_REACTION_TENTHS = 15;
 }  // namespace
 
 BotPacing::BotPacing(const BotOptions& options, unsigned seed)
     : level(*options.level),
       reactionMilliseconds(options.reactionMilliseconds),
+      flipMinMilliseconds(level.flipMinMilliseconds),
       speed(options.speed),
       fast(options.fast),
       chance(seed),
       quietEnd(Clock::now()) {}
 
+void BotPacing::Follow(int centreMilliseconds) {
+    reactionMilliseconds = centreMilliseconds;
+    flipMinMilliseconds = std::max(level.flipMinMilliseconds, centreMilliseconds * BOT_FLIP_REACTION_TENTHS / 10);
+}
+
 int BotPacing::FlipDelay() {
-    return fast ? 0 : Scaled(Spread(level.flipMinMilliseconds, level.flipRangeMilliseconds));
+    return fast ? 0 : Scaled(Spread(flipMinMilliseconds, level.flipRangeMilliseconds));
 }
 
 int BotPacing::RingDelay() {

@@ -18,6 +18,9 @@ public:
     // Options' `fast`: no delays, no pauses and no mistakes at all.
     BotPacing(const BotOptions& options, unsigned seed);
 
+    // The match level's reaction centred on the people's (at speed 1); its
+    // flips stay slower than that, so that the people have time to ring.
+    void Follow(int centreMilliseconds);
     int FlipDelay();
     // A fresh draw for every five: the level's spread around the reaction,
     // now and then late.
@@ -52,6 +55,7 @@ private:
 
     const BotLevel& level;
     int reactionMilliseconds;
+    int flipMinMilliseconds;
     int speed;
     bool fast;
     std::minstd_rand chance;

@@ -24,6 +24,7 @@ BotPlayer::BotPlayer(const BotOptions& options)
     : options(options),
       brain(options.name),
       pacing(options, SeedFrom(options.name)),
+      match(options.reactionMilliseconds, options.speed),
       scheduled{false, false, false},
       quietUntil(Clock::now()),
       turnedAway(false) {}
@@ -84,8 +85,19 @@ void BotPlayer::Handle(const GameMessage& message) {
     BotNotice notice = brain.Observe(message);
     if (message.type == MSG_STATE) LookAtTable();
     Report(message, notice);
-    quietUntil = pacing.QuietUntil(message, Clock::now());
+    Clock::time_point now = Clock::now();
+    quietUntil = pacing.QuietUntil(message, now);
+    if (options.level->followsPeople) FollowPeople(now);
     Reschedule();
+}
+
+// A person sees a new table once the console client's pause is over, as the
+// bot itself does.
+void BotPlayer::FollowPeople(Clock::time_point now) {
+    if (brain.PeopleSeeNewFive()) match.FiveShown(std::max(now, quietUntil));
+    if (brain.RangOnFive() == BOT_RINGER_PERSON) match.PersonRang(now);
+    if (brain.RangOnFive() == BOT_RINGER_COMPUTER) match.ComputerRang();
+    pacing.Follow(match.CentreMilliseconds());
 }
 
 void BotPlayer::Stop() { NetShutdown(socket); }

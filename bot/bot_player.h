@@ -8,6 +8,7 @@
 #include "bot/bot_brain.h"
 #include "bot/bot_options.h"
 #include "bot/bot_pacing.h"
+#include "bot/reaction_match.h"
 #include "shared/socket_endpoint.h"
 
 class BotPlayer : public SocketEndpoint {
@@ -34,6 +35,8 @@ private:
     // The console, or nothing for a quiet player.
     bool Speaks() const { return !options.quiet; }
     void LookAtTable();
+    // The match level: what the message says of the people's reactions.
+    void FollowPeople(Clock::time_point now);
     void Report(const GameMessage& message, BotNotice notice);
     void ReportRefusal(const GameMessage& message, BotNotice notice);
     void ReportNotice(const GameMessage& message);
@@ -48,6 +51,7 @@ private:
     const BotOptions& options;
     BotBrain brain;
     BotPacing pacing;
+    ReactionMatch match;
     bool scheduled[ACTION_KINDS];
     Clock::time_point due[ACTION_KINDS];
     Clock::time_point quietUntil;

@@ -9,13 +9,13 @@
 namespace {
 
 const char* const USAGE_LINES[] = {
-    "사용법 : bell_play [--computer-players 0..3] [--level easy|normal|hard] [--host] [주소]",
+    "사용법 : bell_play [--computer-players 0..3] [--level match|easy|normal|hard] [--host] [주소]",
     "  주소 없이        이 컴퓨터에 탁자를 열고 컴퓨터 플레이어(기본 3명)와 함께 앉습니다",
     "  주소             그 IPv4 주소의 탁자에 앉습니다 (포트 4040)",
     "  --host           탁자만 열고 앉지 않습니다; Ctrl-C 로 마칩니다",
     "  --join           들어갈 탁자의 주소를 묻습니다",
     "  --computer-players N  컴퓨터 플레이어의 수",
-    "  --level L        컴퓨터 플레이어의 수준 (기본 normal)",
+    "  --level L        컴퓨터 플레이어의 수준 (기본 match: 앉은 사람의 빠르기에 맞춥니다)",
     "  --help           이 안내를 보이고 끝냅니다",
 };
 
@@ -75,8 +75,8 @@ bool PlayOptions::TakeComputerPlayers(const char* value) {
 
 bool PlayOptions::TakeLevel(const char* value) {
     std::string given = value;
-    if (given != "easy" && given != "normal" && given != "hard")
-        return Refuse("수준은 easy, normal, hard 가운데 하나입니다", value);
+    if (given != "match" && given != "easy" && given != "normal" && given != "hard")
+        return Refuse("수준은 match, easy, normal, hard 가운데 하나입니다", value);
     level = given;
     return true;
 }

@@ -21,7 +21,8 @@ public:
 
     // -1 when not given: three at a table started here, none at another one.
     int computerPlayers = -1;
-    std::string level = "normal";
+    // The computer players keep pace with the people at the table.
+    std::string level = "match";
     std::string address;  // empty: a table on this machine
     bool host = false;
     // Join a table elsewhere whose address is asked for (a shortcut's way).

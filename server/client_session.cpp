@@ -202,7 +202,7 @@ Handled HandleBell(Session& session) REQUIRES(gameServer.Lock()) {
     }
     if (!IsRegisteredSender(session)) return Handled::AS_USUAL;
     if (BellClaimed() || !playerRegistry.IsActive(session.socket)) {
-        NoticeText(session.notice).AddField(session.incoming.name, NAME_SIZE).Add("님의 종은 무시되었습니다");
+        NoticeText(session.notice).AddField(session.incoming.name, NAME_SIZE).Add(RING_IGNORED_NOTICE_END);
         gameServer.BroadcastNotice(session.notice);
         return Handled::AS_USUAL;
     }

@@ -13,6 +13,7 @@ const NamingNotice NAMING_NOTICES[] = {
     {TURN_NOTICE_END, GAME_NOTICE_TURN},
     {OUT_NOTICE_END, GAME_NOTICE_OUT},
     {GAME_WON_NOTICE_END, GAME_NOTICE_GAME_WON},
+    {RING_IGNORED_NOTICE_END, GAME_NOTICE_RING_IGNORED},
 };
 
 bool StartsWith(const std::string& text, const char* start) { return text.compare(0, std::strlen(start), start) == 0; }

@@ -17,6 +17,8 @@ inline constexpr char RING_WON_NOTICE_MIDDLE[] = "님이 이겼습니다. ";
 inline constexpr char RING_WON_NOTICE_END[] = "장의 카드를 가져갑니다";
 // "합이 5개인 과일이 없습니다. <name>님의 패가 늘어납니다"
 inline constexpr char RING_MISSED_NOTICE_START[] = "합이 5개인 과일이 없습니다. ";
+// "<name>님의 종은 무시되었습니다": a ring after another player's won ring
+inline constexpr char RING_IGNORED_NOTICE_END[] = "님의 종은 무시되었습니다";
 inline constexpr char GAME_STOPPED_NOTICE[] = "게임이 중지되었습니다";
 
 // Which of the notices above a notice is; the rest are GAME_NOTICE_OTHER.
@@ -27,11 +29,12 @@ enum GameNoticeKind {
     GAME_NOTICE_GAME_WON,
     GAME_NOTICE_RING_WON,
     GAME_NOTICE_RING_MISSED,
+    GAME_NOTICE_RING_IGNORED,
     GAME_NOTICE_GAME_STOPPED,
 };
 
 // A notice as the players' programs read it. `name` is the player a turn,
-// an elimination, a won game or a won ring names, as written (it may be
+// an elimination, a won game, a won or an ignored ring names, as written (it may be
 // empty); `count` is the cards a won ring takes, as written.
 struct GameNotice {
     GameNoticeKind kind = GAME_NOTICE_OTHER;

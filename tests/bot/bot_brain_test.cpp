@@ -238,6 +238,66 @@ TEST(BotBrain, AnOverlookedFiveIsNotRungOn) {
     EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
 }
 
+GameMessage Bell(const char* ringer) {
+    GameMessage bell = MakeMessage(MSG_BELL);
+    CopyField(bell.name, NAME_SIZE, ringer, NAME_SIZE);
+    return bell;
+}
+
+// The match level learns the people's pace from the rings on fives: 영희 is a
+// person, 나래 one of the computer players' names, 철수 the bot itself.
+TEST(BotBrain, TellsWhoRangOnTheFive) {
+    GameMessage five = Table({{ME, 10, 1, 1}, {"영희", 10, 1, 4}, {"나래", 10, 0, 0}});
+    GameMessage noFive = Table({{ME, 10, 1, 1}, {"영희", 10, 1, 3}, {"나래", 10, 0, 0}});
+    struct {
+        const char* what;
+        GameMessage table;
+        GameMessage message;
+        BotRinger ringer;
+    } cases[] = {
+        {"a person's bell", five, Bell("영희"), BOT_RINGER_PERSON},
+        {"a computer player's bell", five, Bell("나래"), BOT_RINGER_COMPUTER},
+        {"its own bell", five, Bell(ME), BOT_RINGER_COMPUTER},
+        {"a bell on no five is no reaction", noFive, Bell("영희"), BOT_RINGER_NONE},
+        {"a person's ring ignored after a won one", noFive, Notice("영희님의 종은 무시되었습니다"), BOT_RINGER_PERSON},
+        {"a computer player's ring ignored", noFive, Notice("나래님의 종은 무시되었습니다"), BOT_RINGER_COMPUTER},
+        {"the won ring's notice names the bell's ringer again", five,
+         Notice("영희님이 이겼습니다. 7장의 카드를 가져갑니다"), BOT_RINGER_NONE},
+        {"a chat", five, MakeMessage(MSG_CHAT), BOT_RINGER_NONE},
+    };
+    for (const auto& entry : cases) {
+        BotBrain brain(ME);
+        brain.Observe(entry.table);
+        brain.Observe(entry.message);
+        EXPECT_EQ(brain.RangOnFive(), entry.ringer) << entry.what;
+        brain.Observe(MakeMessage(MSG_CHAT));
+        EXPECT_EQ(brain.RangOnFive(), BOT_RINGER_NONE) << entry.what << ": only the message just taken in";
+    }
+}
+
+// Only a five that a person holding cards can ring on says anything of the
+// people's pace.
+TEST(BotBrain, ANewFiveCountsForThePeopleOnlyWhileOneHoldsCards) {
+    struct {
+        const char* what;
+        GameMessage five;
+        bool people;
+    } cases[] = {
+        {"a person holds cards", Table({{"가온", 10, 1, 4}, {"영희", 3, 1, 1}, {"나래", 10, 0, 0}}), true},
+        {"only computer players", Table({{"가온", 10, 1, 4}, {"다솜", 3, 1, 1}, {"나래", 10, 0, 0}}), false},
+        {"the person is out", Table({{"가온", 10, 1, 4}, {"영희", 0, 1, 1}, {"나래", 10, 0, 0}}), false},
+        {"the bot under a name of its own", Table({{ME, 10, 1, 4}, {"나래", 3, 1, 1}}), false},
+    };
+    for (const auto& entry : cases) {
+        BotBrain brain(ME);
+        brain.Observe(entry.five);
+        EXPECT_TRUE(brain.SeesNewFive()) << entry.what;
+        EXPECT_EQ(brain.PeopleSeeNewFive(), entry.people) << entry.what;
+        brain.Observe(entry.five);
+        EXPECT_FALSE(brain.PeopleSeeNewFive()) << entry.what << ": the same five again";
+    }
+}
+
 // Before its own entry a refused name or a full table ends the bot; after
 // it, the same words are somebody else's business.
 TEST(BotBrain, RefusalsCountOnlyBeforeItsOwnEntry) {

@@ -3,8 +3,9 @@
 // network of its own and all at once, with every delay divided by the bots'
 // --speed. Two tables of bots alone: four normal players for 50 games, two
 // hard against two easy for 20. Then, for each level, three of its players
-// against a scripted person who sees every five and rings (or flips on its
-// turn) a fixed time after the table shows it: the person's share of the won
+// against a scripted person who overlooks a fifth of the fives, as people
+// do, and rings on the rest (or flips on its turn) a fixed time after the
+// table shows it: the person's share of the won
 // rings, and its rings that came too late to win (judged on a table whose
 // five was gone, or ignored after somebody else's). The counts come from one
 // bot's view of the notices.
@@ -39,8 +40,10 @@ const int TABLE_LIMIT_MS = 15 * 60 * 1000;
 const int WAIT_MS = 10000;
 const std::vector<std::string> CHILD_LOCALE = {"LC_ALL=C.UTF-8"};
 const char PERSON[] = "사람";  // CP949
-const int PERSON_REACTIONS_MS[] = {600, 900, 1300};
-const char* const LEVELS[] = {"easy", "normal", "hard"};
+const int PERSON_REACTIONS_MS[] = {600, 900, 1300, 1800, 2500};
+// Most people look past about one five in five among four cards.
+const double PERSON_MISSES = 0.2;
+const char* const LEVELS[] = {"match", "easy", "normal", "hard"};
 
 struct Seat {
     const char* name;  // CP949
@@ -58,7 +61,8 @@ const BotsTable BOTS_TABLES[] = {
     {"hard against easy", {{"고수", "hard"}, {"초보", "easy"}, {"달인", "hard"}, {"새싹", "easy"}}, 20},
 };
 
-// Three bots of one level beside the person.
+// Three bots of one level beside the person, under computer players' names,
+// which the match level tells from people's.
 const char* const PERSONS_OPPONENTS[] = {"가온", "나래", "다솜"};
 
 size_t Count(const std::string& text, const std::string& piece) {
@@ -185,13 +189,14 @@ PersonsRings WhileThePersonPlays(const std::string& notices) {
 }
 
 // The scripted person: the bot's own player with a level that reacts in
-// exactly its time, flips in that time too and never errs.
+// exactly its time, flips in that time too, overlooks some fives and never
+// rings on a wrong one.
 std::string PlayPersonTable(const char* level, int reactionMilliseconds, int speed, size_t rings) {
     TableRun run;
     bool done = false;
     if (run.StartServer()) {
         for (const char* name : PERSONS_OPPONENTS) run.StartBot({name, level}, speed);
-        BotLevel exact = {"person", reactionMilliseconds, 0.0, 0.0, 0, 0.0, 0.0, reactionMilliseconds, 0};
+        BotLevel exact = {"person", reactionMilliseconds, 0.0, 0.0, 0, 0.0, PERSON_MISSES, reactionMilliseconds, 0, false};
         BotOptions options;
         options.name = PERSON;
         options.level = &exact;
@@ -273,9 +278,9 @@ int main(int argc, char** argv) {
     size_t index = 0;
     for (auto& [child, readEnd] : children) {
         if (index++ == std::size(BOTS_TABLES)) {
-            std::printf("\na person at a fixed reaction time against three players of a level, until %zu rings are won "
-                        "while the person holds cards (bell_bot --speed %d)\n",
-                        rings, speed);
+            std::printf("\na person at a fixed reaction time, overlooking %.0f%% of the fives, against three players of a "
+                        "level, until %zu rings are won while the person holds cards (bell_bot --speed %d)\n",
+                        100 * PERSON_MISSES, rings, speed);
             std::printf("%-26s %-23s %-15s %-14s\n", "", "while the person plays", "all rings", "the person's");
             std::printf("%-7s %8s %8s %6s %7s %8s %7s %6s %6s %-10s\n", "level", "reaction", "person", "bots", "share",
                         "bots", "share", "lost", "late", "games won");

@@ -16,7 +16,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, BotOptions& optio
 }
 
 const char USAGE[] =
-    "사용법 : bell_bot [--name 이름] [--level easy|normal|hard] [--reaction 밀리초] [--speed 배속] [--fast] [--verbose] "
+    "사용법 : bell_bot [--name 이름] [--level match|easy|normal|hard] [--reaction 밀리초] [--speed 배속] [--fast] [--verbose] "
     "[주소]\n";
 
 struct Accepted {
@@ -108,7 +108,7 @@ TEST(BotOptions, RefusesABadCommandLineWithItsReasonAndTheUsage) {
         {{"--reaction", "60001"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - 60001\n"},
         {{"--reaction", "12ms"}, "에러 : 반응 시간은 0에서 60000 사이의 밀리초입니다 - 12ms\n"},
         {{"--level"}, "에러 : 옵션에 값이 없습니다 - --level\n"},
-        {{"--level", "expert"}, "에러 : 수준은 easy, normal, hard 가운데 하나입니다 - expert\n"},
+        {{"--level", "expert"}, "에러 : 수준은 match, easy, normal, hard 가운데 하나입니다 - expert\n"},
         {{"--speed", "0"}, "에러 : 배속은 1에서 100 사이입니다 - 0\n"},
         {{"--speed", "101"}, "에러 : 배속은 1에서 100 사이입니다 - 101\n"},
         {{"--speed=fast"}, "에러 : 배속은 1에서 100 사이입니다 - fast\n"},

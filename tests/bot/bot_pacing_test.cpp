@@ -141,10 +141,28 @@ TEST(BotPacing, FlipsTakeAPersonsTimeAndLongerAtTheEasierLevels) {
     EXPECT_TRUE(std::is_sorted(medians.begin(), medians.end()));
 }
 
+// The match level's centre moves with the people: its ring delays spread
+// around whatever it follows, and its flips stay slower than that.
+TEST(BotPacing, TheMatchLevelRingsAroundTheCentreItFollowsAndFlipsSlowerStill) {
+    for (int centre : {600, 1300, 2500}) {
+        BotPacing pacing(Options("match", false), 17);
+        pacing.Follow(centre);
+        std::vector<int> delays = RingDelays(pacing);
+        EXPECT_NEAR(delays[DRAWS / 2], centre, centre / 10) << centre;
+        EXPECT_LT(delays[DRAWS / 10], centre * 9 / 10) << centre << ": the fast tenth";
+        EXPECT_GT(delays[DRAWS * 9 / 10], centre * 11 / 10) << centre << ": the slow tenth";
+        EXPECT_GT(Misses(pacing), DRAWS / 10) << centre << ": it overlooks fives as a person does";
+        for (int draw = 0; draw < 100; ++draw) {
+            int flip = pacing.FlipDelay();
+            EXPECT_GE(flip, std::max(FindBotLevel("match")->flipMinMilliseconds, centre * 3 / 2)) << centre;
+        }
+    }
+}
+
 // A level without spread is a player of one fixed reaction, as the bench's
 // scripted person is.
 TEST(BotPacing, ALevelWithoutSpreadReactsInExactlyItsTime) {
-    const BotLevel exact = {"person", 900, 0.0, 0.0, 0, 0.0, 0.0, 900, 0};
+    const BotLevel exact = {"person", 900, 0.0, 0.0, 0, 0.0, 0.0, 900, 0, false};
     BotOptions options;
     options.level = &exact;
     options.reactionMilliseconds = 900;

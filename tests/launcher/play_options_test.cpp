@@ -35,13 +35,13 @@ TEST_P(PlayOptionsTest, TakesWhatTheLineAsksFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PlayOptionsTest,
-    testing::Values(AcceptedLine{{}, -1, "normal", "", false, false},
-                    AcceptedLine{{"--computer-players", "0"}, 0, "normal", "", false, false},
+    testing::Values(AcceptedLine{{}, -1, "match", "", false, false},
+                    AcceptedLine{{"--computer-players", "0"}, 0, "match", "", false, false},
                     AcceptedLine{{"--computer-players", "3", "--level", "hard"}, 3, "hard", "", false, false},
                     AcceptedLine{{"--host", "--level", "easy"}, -1, "easy", "", true, false},
-                    AcceptedLine{{"192.168.0.10"}, -1, "normal", "192.168.0.10", false, false},
-                    AcceptedLine{{"--computer-players", "2", "10.0.0.1"}, 2, "normal", "10.0.0.1", false, false},
-                    AcceptedLine{{"--join"}, -1, "normal", "", false, true},
+                    AcceptedLine{{"192.168.0.10"}, -1, "match", "192.168.0.10", false, false},
+                    AcceptedLine{{"--computer-players", "2", "10.0.0.1"}, 2, "match", "10.0.0.1", false, false},
+                    AcceptedLine{{"--join"}, -1, "match", "", false, true},
                     AcceptedLine{{"--computer-players=1", "--level=easy", "--host"}, 1, "easy", "", true, false},
                     AcceptedLine{{"10.0.0.1", "--level", "hard"}, -1, "hard", "10.0.0.1", false, false}));
 
@@ -66,7 +66,7 @@ struct RefusedLine {
 TEST(PlayOptionsRefusal, NamesTheWordAndPrintsTheUsage) {
     const RefusedLine cases[] = {
         {{"--computer-players=01"}, "에러 : 컴퓨터 플레이어는 0에서 3명까지입니다 - 01"},
-        {{"--level"}, "에러 : 수준은 easy, normal, hard 가운데 하나입니다 - "},
+        {{"--level"}, "에러 : 수준은 match, easy, normal, hard 가운데 하나입니다 - "},
         {{"--host=yes"}, "에러 : 알 수 없는 옵션입니다 - --host=yes"},
         {{"-x"}, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다 - -x"},
         {{"--join", "--host"}, "에러 : 다른 곳의 탁자는 열 수 없습니다. --host 없이 들어가세요 - "},

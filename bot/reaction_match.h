@@ -1,0 +1,48 @@
+// How long the people at the table take to ring on a five, as one computer
+// player can tell from what it receives: from the moment a five could be seen
+// to a person's ring on it, won or ignored because another came first. The
+// match level centres its own reaction on the people's, and every five that
+// a computer player takes before any person rings on it says the computer
+// players are too quick for them: each one slows the centre, until a person
+// rings again.
+#pragma once
+
+#include <chrono>
+#include <deque>
+
+class ReactionMatch {
+public:
+    using Clock = std::chrono::steady_clock;
+    // The newest reactions the centre is the median of.
+    static constexpr size_t KEPT_REACTIONS = 9;
+    // What each five taken by a computer player alone adds to the centre.
+    static constexpr double SLOWDOWN_PER_FIVE = 1.12;
+    static constexpr int FASTEST_MS = 250;
+    static constexpr int SLOWEST_MS = 5000;
+
+    // `startMilliseconds` is the centre before any person has rung; at
+    // `speed` every time seen counts `speed` times as long.
+    ReactionMatch(int startMilliseconds, int speed);
+
+    // A five that a person holding cards can see from `shownAt` on.
+    void FiveShown(Clock::time_point shownAt);
+    // A person rang at `at` on the five last shown.
+    void PersonRang(Clock::time_point at);
+    // A computer player rang on the five last shown.
+    void ComputerRang();
+    // The reaction to centre on, in milliseconds at speed 1.
+    int CentreMilliseconds() const;
+
+private:
+    int Median() const;
+
+    int start;
+    int speed;
+    std::deque<int> reactions;
+    bool fiveOpen;
+    bool personRang;
+    bool computerRang;
+    Clock::time_point fiveShownAt;
+    // Fives taken by computer players alone since a person last rang.
+    int unanswered;
+};
