@@ -4,6 +4,14 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+// The newest reactions the centre is the median of: enough that one odd ring
+// does not carry it, few enough to follow a person who tires or warms up.
+constexpr size_t MATCH_KEPT_REACTIONS = 9;
+// Each five taken by a computer player alone makes the centre this much slower.
+constexpr double MATCH_SLOWDOWN_PER_FIVE = 1.12;
+}  // namespace
+
 ReactionMatch::ReactionMatch(int startMilliseconds, int speed)
     : start(startMilliseconds), speed(speed), fiveOpen(false), personRang(false), computerRang(false), unanswered(0) {}
 
@@ -21,8 +29,8 @@ void ReactionMatch::PersonRang(Clock::time_point at) {
     personRang = true;
     unanswered = 0;
     auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(at - fiveShownAt).count() * speed;
-    reactions.push_back(static_cast<int>(std::clamp<long long>(taken, FASTEST_MS, SLOWEST_MS)));
-    if (reactions.size() > KEPT_REACTIONS) reactions.pop_front();
+    reactions.push_back(static_cast<int>(std::clamp<long long>(taken, MATCH_FASTEST_MS, MATCH_SLOWEST_MS)));
+    if (reactions.size() > MATCH_KEPT_REACTIONS) reactions.pop_front();
 }
 
 void ReactionMatch::ComputerRang() {
@@ -32,8 +40,8 @@ void ReactionMatch::ComputerRang() {
 }
 
 int ReactionMatch::CentreMilliseconds() const {
-    double centre = (reactions.empty() ? start : Median()) * std::pow(SLOWDOWN_PER_FIVE, unanswered);
-    return static_cast<int>(std::clamp(centre, double(FASTEST_MS), double(SLOWEST_MS)));
+    double centre = (reactions.empty() ? start : Median()) * std::pow(MATCH_SLOWDOWN_PER_FIVE, unanswered);
+    return static_cast<int>(std::clamp(centre, double(MATCH_FASTEST_MS), double(MATCH_SLOWEST_MS)));
 }
 
 int ReactionMatch::Median() const {

@@ -10,15 +10,13 @@
 #include <chrono>
 #include <deque>
 
+// The centre stays within these, whatever the people do.
+constexpr int MATCH_FASTEST_MS = 250;
+constexpr int MATCH_SLOWEST_MS = 5000;
+
 class ReactionMatch {
 public:
     using Clock = std::chrono::steady_clock;
-    // The newest reactions the centre is the median of.
-    static constexpr size_t KEPT_REACTIONS = 9;
-    // What each five taken by a computer player alone adds to the centre.
-    static constexpr double SLOWDOWN_PER_FIVE = 1.12;
-    static constexpr int FASTEST_MS = 250;
-    static constexpr int SLOWEST_MS = 5000;
 
     // `startMilliseconds` is the centre before any person has rung; at
     // `speed` every time seen counts `speed` times as long.

@@ -61,7 +61,7 @@ const CentreCase CENTRE_CASES[] = {
     {"a person's second ring on one five is no new reaction", {Five, Person(1000), Person(3000)}, 1000},
     {"a ring before the five could be seen is no reaction", {Five, Person(-200)}, START_MS},
     {"a ring with no five shown is no reaction", {Person(700)}, START_MS},
-    {"quicker than anyone reacts", {Five, Person(40)}, ReactionMatch::FASTEST_MS},
+    {"quicker than anyone reacts", {Five, Person(40)}, MATCH_FASTEST_MS},
     {"fives the computer players took alone slow it",
      {Five, Person(1300), Five, Computer, Five, Computer, Five, Computer},
      AFTER_THREE_TAKEN},
@@ -84,7 +84,7 @@ TEST(ReactionMatch, CentresOnThePeoplesReactionsAndSlowsWhenTheyNeverRingFirst) 
 TEST(ReactionMatch, FivesTakenAloneOneAfterAnotherStopAtTheSlowest) {
     std::vector<Event> events;
     for (int five = 0; five < 60; ++five) events.insert(events.end(), {Five, Computer});
-    EXPECT_EQ(CentreAfter({"sixty fives", events, 0}), ReactionMatch::SLOWEST_MS);
+    EXPECT_EQ(CentreAfter({"sixty fives", events, 0}), MATCH_SLOWEST_MS);
     events.push_back(Five);
     events.push_back(Person(2500));
     EXPECT_EQ(CentreAfter({"then a person rings", events, 0}), 2500);
