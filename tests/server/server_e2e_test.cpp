@@ -76,16 +76,19 @@ protected:
             }
         }
     }
-    // Player 0 chats `mark`; every client reads up to it. What player 0 read
-    // before it is returned.
+    // Player `sender` chats `mark`; every client reads up to it. What player
+    // 0 read before it is returned.
+    // The sender is the player who acted last: its session handles the chat
+    // after the action, however the server's threads are scheduled, where
+    // another player's chat could be handled first.
     // The chat is relayed before the end-of-message checks of its own
     // handling run, so what those checks send (a game over, the next deal)
     // comes after it: a second chat, handled after them, closes the round.
-    std::vector<GameMessage> Sync(int round) {
+    std::vector<GameMessage> Sync(int round, int sender = 0) {
         std::vector<GameMessage> seen;
         for (const char* part : {"", " end"}) {
             std::string mark = "sync " + std::to_string(round) + part;
-            EXPECT_TRUE(clients[0].Send(RawClient::Chat(NAMES[0], mark.c_str())));
+            EXPECT_TRUE(clients[sender].Send(RawClient::Chat(NAMES[sender], mark.c_str())));
             for (int i = 0; i < 4; ++i) {
                 for (;;) {
                     GameMessage message;
@@ -134,17 +137,17 @@ TEST_F(WholeGameTest, FourRawClientsPlayTwoWholeGamesInARow) {
     int games = 0;
     int round = 1;
     for (; round < 4000 && games < 2; ++round) {
+        int actor = 0;
         if (HasFive(state)) {
-            int ringer = 0;  // the first player who still holds cards
-            while (state.players[ringer].handCount < 1) ++ringer;
-            ASSERT_TRUE(clients[ringer].Send(RawClient::Bell(NAMES[ringer])));
+            // The first player who still holds cards rings.
+            while (state.players[actor].handCount < 1) ++actor;
+            ASSERT_TRUE(clients[actor].Send(RawClient::Bell(NAMES[actor])));
             ++rings;
         } else {
-            int flipper = 0;
-            while (turn != NAMES[flipper]) ++flipper;
-            ASSERT_TRUE(clients[flipper].Send(RawClient::Turn(NAMES[flipper])));
+            while (turn != NAMES[actor]) ++actor;
+            ASSERT_TRUE(clients[actor].Send(RawClient::Turn(NAMES[actor])));
         }
-        std::vector<GameMessage> seen = Sync(round);
+        std::vector<GameMessage> seen = Sync(round, actor);
         for (size_t i = 0; i < seen.size(); ++i) {
             const GameMessage& message = seen[i];
             std::string text = message.text;
@@ -164,7 +167,7 @@ TEST_F(WholeGameTest, FourRawClientsPlayTwoWholeGamesInARow) {
     ASSERT_EQ(games, 2) << "the games did not end";
 
     // The console is written on a thread of its own: wait for its last line.
-    std::string lastSync = "] 철수 - sync " + std::to_string(round - 1) + " end\n";
+    std::string lastSync = " - sync " + std::to_string(round - 1) + " end\n";
     ASSERT_TRUE(server.WaitForOutput(ToUtf8(lastSync), PATIENCE));
     std::string console = Console();
     EXPECT_EQ(console.rfind(Banner(), 0), 0u) << "the banner comes first";
