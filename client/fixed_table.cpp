@@ -136,18 +136,21 @@ void AddStatusRow(const char* myName, FixedAreaText& text) {
     text.EndRow();
 }
 
-// Who rang last and what came of it, or while nobody has been dealt how many
-// are at the table; on the right, who won the last game.
-void AddNewsRow(const TableNews& news, FixedAreaText& text) {
+// Who rang last and what came of it, or the countdown before a deal, or
+// while nobody has been dealt how many are at the table; on the right, who
+// won the last game.
+void AddNewsRow(const TableNews& news, const TableMarks::Face& marks, FixedAreaText& text) {
     if (!news.Dealt()) {
         text.Add(" 네 명이 모이면 게임을 시작합니다. 지금 ", ATTRIBUTE_NORMAL);
         text.Add(std::to_string(news.PlayerCount()).c_str(), ATTRIBUTE_NORMAL);
         text.Add("명", ATTRIBUTE_NORMAL);
     } else if (!news.Ringer().empty()) {
-        text.Add(" 땡! ", RING_ATTRIBUTE);
+        text.Add(marks.ringing ? " 땡! " : " ", RING_ATTRIBUTE);
         text.AddPeer(news.Ringer().c_str(), NAME_SIZE, NEWS_NAME_LIMIT, RING_ATTRIBUTE);
         text.Add("님이 종을 쳤습니다", RING_ATTRIBUTE);
         if (!news.Verdict().empty()) text.Add((": " + news.Verdict()).c_str(), RING_ATTRIBUTE);
+    } else if (marks.secondsLeft > 0) {
+        text.Add((" " + std::to_string(marks.secondsLeft) + "초 후 게임을 시작합니다").c_str(), RING_ATTRIBUTE);
     }
     if (!news.Winner().empty()) {
         text.PadTo(WINNER_COLUMN, ATTRIBUTE_NORMAL);
@@ -169,7 +172,8 @@ GameMessage SeatsToShow(const GameMessage& snapshot, const TableNews& news) {
 
 }  // namespace
 
-void ComposeFixedTable(const GameMessage& snapshot, const char* myName, const TableNews& news, FixedAreaText& text) {
+void ComposeFixedTable(const GameMessage& snapshot, const char* myName, const TableNews& news,
+                       const TableMarks::Face& marks, FixedAreaText& text) {
     GameMessage shown = SeatsToShow(snapshot, news);
     Seat seats[SNAPSHOT_SLOTS];
     for (int i = 0; i < SNAPSHOT_SLOTS; ++i) {
@@ -181,5 +185,5 @@ void ComposeFixedTable(const GameMessage& snapshot, const char* myName, const Ta
     AddCardRows(shown, seats, text);
     AddScoreRows(shown.players, seats, text);
     AddStatusRow(myName, text);
-    AddNewsRow(news, text);
+    AddNewsRow(news, marks, text);
 }

@@ -2,9 +2,11 @@
 // enough: every player's name over the card, the own seat in its own colour,
 // an arrow at whoever's turn it is, the four cards with each top card in
 // words under its picture, the score block, a status row that says how to
-// play and how to leave, and a row that says who rang and who won.
+// play and how to leave, and a row that says who rang (the bell's mark while its strokes would ring),
+// how long the countdown still runs and who won.
 #pragma once
 
+#include "client/table_marks.h"
 #include "shared/game_message.h"
 
 constexpr int FIXED_TABLE_ROWS = 20;
@@ -15,5 +17,7 @@ constexpr int FIXED_TABLE_FEWEST_MESSAGE_ROWS = 3;
 class FixedAreaText;
 class TableNews;
 
-// `myName` is the own name, empty while unknown.
-void ComposeFixedTable(const GameMessage& snapshot, const char* myName, const TableNews& news, FixedAreaText& text);
+// `myName` is the own name, empty while unknown; `marks`, the bell's and the
+// countdown's as they stand.
+void ComposeFixedTable(const GameMessage& snapshot, const char* myName, const TableNews& news,
+                       const TableMarks::Face& marks, FixedAreaText& text);

@@ -46,6 +46,15 @@ void RedrawTable() { tableState.ShowLastState(); }
     std::_Exit(exitCode);
 }
 
+// The marks on the laid-out table change with time alone. Should this
+// thread not start, they change with the next message instead.
+void TickMarks() {
+    for (;;) {
+        tableState.WaitForMarkChange();
+        tableState.RedrawFixedTable();
+    }
+}
+
 // The keyboard has a thread of its own, so that main can wait for whichever
 // end comes first: the input's, or the connection's.
 bool StartCommandReader(CommandReader& reader) {
@@ -80,6 +89,7 @@ int main(int argc, char** argv) {
     if (StandardConsole().LayOutScreen(FIXED_TABLE_ROWS, FIXED_TABLE_COLUMNS, FIXED_TABLE_FEWEST_MESSAGE_ROWS,
                                        RedrawTable))
         tableState.ShowLastState();
+    StartDetachedThread(TickMarks);
     PrintBanner();
     StandardConsole().WriteLine("알림 : 토파룬 서버에 접속하였습니다.");
     // Without its receiver the client would show nothing of the game.

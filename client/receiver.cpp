@@ -79,6 +79,11 @@ void CountDown(bool paced) {
     }
 }
 
+// On the laid-out table the strokes and the countdown are marks of their
+// own (see TableMarks), so the messages take no pauses there; everywhere
+// else the plain console's pace stands.
+bool KeepsPauses(bool paced) { return paced && !StandardConsole().HasFixedArea(); }
+
 MessagePacer pacer;
 
 // Everything read before the end is shown before the end is told.
@@ -89,7 +94,7 @@ void ShowerThread() {
             clientEnding.Tell(ClientEnd{ClientEnd::Cause::CONNECTION_ENDED, entry.endError});
             return;
         }
-        ShowServerMessage(entry.message, entry.paced);
+        ShowServerMessage(entry.message, KeepsPauses(entry.paced));
         if (entry.paced) pacer.PacedShown(entry.message.type);
     }
 }
@@ -122,7 +127,7 @@ void ReceiverThread(SocketHandle socket) {
 }
 
 void HandleServerMessage(const GameMessage& message) {
-    if (tableState.TakeArrival(message)) ShowServerMessage(message, true);
+    if (tableState.TakeArrival(message)) ShowServerMessage(message, KeepsPauses(true));
 }
 
 // The laid-out table has shown a snapshot on its arrival already; elsewhere

@@ -9,7 +9,7 @@
 // Receives messages until a receive fails; once everything read before has
 // been shown, the end of the connection is told to clientEnding.
 void ReceiverThread(SocketHandle socket);
-// One message taken and shown at once, with its pauses.
+// One message taken and shown at once, with its pauses where they are kept.
 void HandleServerMessage(const GameMessage& message);
 // Shows one message; `paced`: with the bell's or the countdown's pauses.
 void ShowServerMessage(const GameMessage& message, bool paced);

@@ -45,27 +45,51 @@ GameMessage TableState::PlayerRecord(MessageType type, const char* text) {
 }
 
 void TableState::ShowLastState() {
+    Console& console = StandardConsole();
+    if (console.HasFixedArea()) {
+        RedrawFixedTable();
+        return;
+    }
+    GameMessage copy;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        copy = lastState;
+    }
+    ShowTable(copy);
+}
+
+// Never the scrolling picture: the mark ticks must not print one into a
+// window just grown too small.
+void TableState::RedrawFixedTable() {
+    Console& console = StandardConsole();
+    if (!console.HasFixedArea()) return;
+    FixedAreaText text;
+    ComposeLastState(text);
+    console.ShowFixedArea(text);
+}
+
+void TableState::ComposeLastState(FixedAreaText& text) {
     GameMessage copy;
     char ownName[NAME_SIZE];
     TableNews newsCopy;
+    TableMarks::Face face;
     {
         std::lock_guard<std::mutex> guard(lock);
         copy = lastState;
         std::memcpy(ownName, myName, NAME_SIZE);
         newsCopy = news;
+        face = marks.FaceAt(TableMarks::Clock::now());
     }
-    Console& console = StandardConsole();
-    if (!console.HasFixedArea()) {
-        ShowTable(copy);
-        return;
-    }
-    FixedAreaText text;
-    ComposeFixedTable(copy, ownName, newsCopy, text);
-    console.ShowFixedArea(text);
+    ComposeFixedTable(copy, ownName, newsCopy, face, text);
 }
 
-void TableState::RedrawFixedTable() {
-    if (StandardConsole().HasFixedArea()) ShowLastState();
+void TableState::WaitForMarkChange() {
+    std::unique_lock<std::mutex> guard(lock);
+    TableMarks::Clock::time_point change;
+    if (marks.NextChange(TableMarks::Clock::now(), change))
+        marksSet.wait_until(guard, change);
+    else
+        marksSet.wait(guard);
 }
 
 bool TableState::TakeArrival(const GameMessage& message) {
@@ -73,6 +97,8 @@ bool TableState::TakeArrival(const GameMessage& message) {
     {
         std::lock_guard<std::mutex> guard(lock);
         news.Note(message);
+        marks.Note(message, TableMarks::Clock::now());
+        if (message.type == MSG_BELL || message.type == MSG_NEW_GAME) marksSet.notify_all();
         if (message.type == MSG_STATE) lastState = message;
         if (message.type == MSG_ENTERED && FieldsEqual(message.name, NAME_SIZE, myName, NAME_SIZE)) seated = true;
         if (message.type == MSG_NOTICE && !seated) NoteJoinNotice(message.text);

@@ -5,12 +5,16 @@
 // the player's records and the table picture.
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 
 #include "client/own_chat_echoes.h"
+#include "client/table_marks.h"
 #include "client/table_news.h"
 #include "shared/game_message.h"
+
+class FixedAreaText;
 
 class TableState {
 public:
@@ -32,6 +36,9 @@ public:
     void ShowLastState();
     // The fixed area drawn again, where there is one.
     void RedrawFixedTable();
+    // Returns once the bell's mark or the countdown's has changed its face,
+    // or a message has set one going; the fixed area is then due again.
+    void WaitForMarkChange();
 
     // A message as it arrives, before it is shown: what the table shows of
     // it changes at once. False for the own chat line coming back, which
@@ -47,8 +54,12 @@ public:
 
 private:
     void NoteJoinNotice(const char* text);
+    // A copy of the fixed table as it stands now.
+    void ComposeLastState(FixedAreaText& text);
 
     std::mutex lock;
+    std::condition_variable marksSet;
+    TableMarks marks;
     GameMessage lastState;
     char myName[NAME_SIZE];
     TableNews news;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int OWN = 11;
 constexpr int TURN = 14;
+constexpr TableMarks::Face QUIET{false, 0};
+constexpr TableMarks::Face RINGING{true, 0};
 
 GameMessage Snapshot() {
     GameMessage state = MakeMessage(MSG_STATE);
@@ -57,7 +59,7 @@ int AttributeOf(const FixedAreaText::Row& row, const std::string& part) {
 
 TEST(FixedTable, NamesStandOverTheirCardsWithTheOwnSeatAndTheTurnMarked) {
     FixedAreaText text;
-    ComposeFixedTable(Snapshot(), "영희", DealtNews("민수"), text);
+    ComposeFixedTable(Snapshot(), "영희", DealtNews("민수"), QUIET, text);
     std::vector<FixedAreaText::Row> rows = text.Rows();
     ASSERT_EQ(rows.size(), static_cast<size_t>(FIXED_TABLE_ROWS));
     for (const FixedAreaText::Row& row : rows) EXPECT_LE(RowText(row).size(), 80u) << RowText(row);
@@ -97,7 +99,7 @@ TEST(FixedTable, LongNamesAreCutAfterAWholeCharacter) {
     std::strcpy(bell.name, longName.c_str());
     news.Note(bell);
     news.Note(Notice((longName + "님이 이 게임에서 승리하였습니다").c_str()));
-    ComposeFixedTable(state, longName.c_str(), news, text);
+    ComposeFixedTable(state, longName.c_str(), news, QUIET, text);
     for (const FixedAreaText::Row& row : text.Rows()) {
         std::string shown = RowText(row);
         EXPECT_LE(shown.size(), 80u) << shown;
@@ -124,7 +126,7 @@ TEST(FixedTable, SeatsBeforeTheFirstDealAreThoseSeenEntering) {
     left.playerCount = 2;
     news.Note(left);
     FixedAreaText text;
-    ComposeFixedTable(MakeMessage(MSG_STATE), "철수", news, text);
+    ComposeFixedTable(MakeMessage(MSG_STATE), "철수", news, QUIET, text);
     std::vector<FixedAreaText::Row> rows = text.Rows();
     ASSERT_EQ(rows.size(), static_cast<size_t>(FIXED_TABLE_ROWS));
     std::string names = RowText(rows[0]);
@@ -145,7 +147,7 @@ TEST(FixedTable, SaysWhatHappened) {
     std::strcpy(bell.name, "민수");
     news.Note(bell);
     FixedAreaText text;
-    ComposeFixedTable(Snapshot(), "철수", news, text);
+    ComposeFixedTable(Snapshot(), "철수", news, RINGING, text);
     std::vector<FixedAreaText::Row> rows = text.Rows();
     std::string words = RowText(rows[14]);
     EXPECT_NE(words.find("바나나 1개"), std::string::npos) << words;
@@ -159,7 +161,7 @@ TEST(FixedTable, SaysWhatHappened) {
     news.Note(Notice("철수님이 이 게임에서 승리하였습니다"));
     news.Note(MakeMessage(MSG_NEW_GAME));
     FixedAreaText after;
-    ComposeFixedTable(Snapshot(), "철수", news, after);
+    ComposeFixedTable(Snapshot(), "철수", news, RINGING, after);
     std::string newsRow = RowText(after.Rows()[19]);
     EXPECT_NE(newsRow.find("지난 게임 승자: 철수"), std::string::npos) << newsRow;
     EXPECT_EQ(newsRow.find("땡!"), std::string::npos) << "a new game forgets the last ring";
@@ -169,9 +171,77 @@ TEST(FixedTable, SaysWhatHappened) {
     ringing.Note(bell);
     ringing.Note(Notice("민수님이 이겼습니다. 7장의 카드를 가져갑니다"));
     FixedAreaText verdict;
-    ComposeFixedTable(Snapshot(), "철수", ringing, verdict);
+    ComposeFixedTable(Snapshot(), "철수", ringing, QUIET, verdict);
     EXPECT_NE(RowText(verdict.Rows()[19]).find("민수님이 종을 쳤습니다: 카드 7장을 가져갑니다"), std::string::npos)
         << RowText(verdict.Rows()[19]);
+}
+
+// The bell's mark and the countdown stand from their arrival as long as the
+// plain console's pauses would; a second bell or deal meanwhile joins the
+// one that stands, and the next change is always the one the face shows.
+TEST(TableMarks, StandAsLongAsThePlainConsolesPausesFromTheirArrival) {
+    using std::chrono::milliseconds;
+    const TableMarks::Clock::time_point start;
+    TableMarks marks;
+    marks.Note(MakeMessage(MSG_BELL), start);
+    marks.Note(MakeMessage(MSG_BELL), start + milliseconds(3000));  // joins the ring
+    marks.Note(MakeMessage(MSG_CHAT), start + milliseconds(3100));
+    marks.Note(MakeMessage(MSG_NEW_GAME), start + milliseconds(3200));
+    marks.Note(MakeMessage(MSG_NEW_GAME), start + milliseconds(5000));  // joins the countdown
+    struct {
+        int at;  // milliseconds from the first bell
+        bool ringing;
+        int secondsLeft;
+        int nextChange;  // -1: none
+    } const cases[] = {
+        {3200, true, 5, 3500},  {3499, true, 5, 3500},  {3500, false, 5, 4200}, {4199, false, 5, 4200},
+        {4200, false, 4, 5200}, {7500, false, 1, 8200}, {8199, false, 1, 8200}, {8200, false, 0, -1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.at);
+        TableMarks::Clock::time_point now = start + milliseconds(test.at);
+        TableMarks::Face face = marks.FaceAt(now);
+        EXPECT_EQ(face.ringing, test.ringing);
+        EXPECT_EQ(face.secondsLeft, test.secondsLeft);
+        TableMarks::Clock::time_point change;
+        ASSERT_EQ(marks.NextChange(now, change), test.nextChange >= 0);
+        if (test.nextChange >= 0) {
+            EXPECT_EQ(change, start + milliseconds(test.nextChange));
+        }
+    }
+    marks.Note(MakeMessage(MSG_BELL), start + milliseconds(9000));
+    EXPECT_TRUE(marks.FaceAt(start + milliseconds(9000)).ringing) << "a bell after the ring rings anew";
+}
+
+// The news row shows the bell's mark only while it stands, and the
+// countdown where no ring has been told since the deal.
+TEST(FixedTable, NewsRowShowsTheMarksAsTheyStand) {
+    GameMessage bell = MakeMessage(MSG_BELL);
+    std::strcpy(bell.name, "민수");
+    TableNews rung = DealtNews("");
+    rung.Note(bell);
+    struct {
+        const char* what;
+        const TableNews news;
+        TableMarks::Face marks;
+        const char* row;  // how the row starts
+    } const cases[] = {
+        {"ringing", rung, {true, 0}, " 땡! 민수님이 종을 쳤습니다"},
+        {"rung", rung, {false, 0}, " 민수님이 종을 쳤습니다"},
+        {"a ring during the countdown", rung, {false, 3}, " 민수님이 종을 쳤습니다"},
+        {"counting", DealtNews("철수"), {false, 5}, " 5초 후 게임을 시작합니다"},
+        {"the last second", DealtNews("철수"), {false, 1}, " 1초 후 게임을 시작합니다"},
+        {"dealt", DealtNews("철수"), {false, 0}, ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        FixedAreaText text;
+        ComposeFixedTable(Snapshot(), "철수", test.news, test.marks, text);
+        std::string row = RowText(text.Rows()[19]);
+        EXPECT_EQ(row.substr(0, std::strlen(test.row)), test.row);
+        EXPECT_EQ(row.find("초 후") != std::string::npos, std::strstr(test.row, "초 후") != nullptr) << row;
+        EXPECT_EQ(row.find("땡!") != std::string::npos, test.marks.ringing) << row;
+    }
 }
 
 }  // namespace

@@ -155,6 +155,16 @@ public:
         return false;
     }
 
+    bool WaitForRowWithout(int row, const std::string& utf8) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::vector<std::string> lines = Screen();
+            if (row < static_cast<int>(lines.size()) && lines[row].find(utf8) == std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     bool WaitForLastRow(const std::string& utf8) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -317,7 +327,7 @@ TEST_P(FixedLayout, OwnChatShowsOnce) {
 }
 
 // Each top card in words under its picture, the ringer at once on the row
-// below the status row, the plain console's bell lines in the messages.
+// below the status row, the plain console's notice of the ring in the messages.
 TEST_P(FixedLayout, FlipWordsAndTheRingerStandInTheTable) {
     TerminalClient client;
     START_OR_SKIP(client, GetParam());
@@ -331,9 +341,42 @@ TEST_P(FixedLayout, FlipWordsAndTheRingerStandInTheTable) {
     ASSERT_TRUE(client.server.Send(bell));
     ASSERT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8("땡! 영희님이 종을 쳤습니다")));
     ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("알림 : 영희님이 종을 쳤습니다")));
-    EXPECT_NE(client.Screen()[client.Screen().size() - 3].find(ToUtf8("땡! 땡! 땡! 땡! 땡!")), std::string::npos);
+    EXPECT_EQ(client.Screen()[client.Screen().size() - 3].find(ToUtf8("땡!")), std::string::npos)
+        << "the strokes are the news row's mark, not a line of their own";
     ASSERT_TRUE(client.server.Send(Notice("영희님이 이겼습니다. 3장의 카드를 가져갑니다")));
     EXPECT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8("카드 3장을 가져갑니다")));
+}
+
+// The laid-out messages keep no pauses: a chat right behind a bell shows
+// while the bell's mark still stands, the turn right behind a new game while
+// the countdown still counts in the news row, and each mark goes in its time.
+TEST_P(FixedLayout, MessagesShowAsTheyArriveWhileTheMarksStand) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.server.Send(SampleTable(0)));
+    ASSERT_TRUE(client.WaitForRow(WORDS_ROW, ToUtf8("자두 5개")));
+    GameMessage bell = MakeMessage(MSG_BELL);
+    std::strcpy(bell.name, "영희");
+    GameMessage chat = MakeMessage(MSG_CHAT);
+    std::strcpy(chat.name, "민수");
+    std::strcpy(chat.text, "빨랐다");
+    ASSERT_TRUE(client.server.SendTogether({bell, chat}));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[민수] 빨랐다")));
+    EXPECT_NE(client.Screen()[NEWS_ROW].find(ToUtf8("땡! 영희님이 종을 쳤습니다")), std::string::npos)
+        << "the chat came before the strokes would have ended";
+    ASSERT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8(" 영희님이 종을 쳤습니다")));
+    EXPECT_TRUE(client.WaitForRowWithout(NEWS_ROW, ToUtf8("땡!"))) << "the mark goes when the strokes would end";
+
+    GameMessage newGame = MakeMessage(MSG_NEW_GAME);
+    ASSERT_TRUE(client.server.SendTogether({newGame, SampleTable(1), Notice("영희 님의 차례입니다")}));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("알림 : 영희 님의 차례입니다")));
+    std::vector<std::string> lines = client.Screen();
+    EXPECT_NE(lines[NEWS_ROW].find(ToUtf8("초 후 게임을 시작합니다")), std::string::npos) << lines[NEWS_ROW];
+    EXPECT_NE(lines[lines.size() - 3].find(ToUtf8("알림 : 새로운 게임을 시작하겠습니다")), std::string::npos);
+    for (size_t row = NEWS_ROW + 1; row < lines.size(); ++row)
+        EXPECT_EQ(lines[row].find(ToUtf8("초 후")), std::string::npos) << "no countdown lines: " << lines[row];
+    EXPECT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8(" 1초 후 게임을 시작합니다"))) << "it counts down";
+    EXPECT_TRUE(client.WaitForRowWithout(NEWS_ROW, ToUtf8("초 후"))) << "and is gone when the deal plays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FixedLayout, ::testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));

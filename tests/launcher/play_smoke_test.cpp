@@ -154,7 +154,8 @@ TEST_F(PlayInTmux, SeatsThePlayerAtATableOfThreeComputerPlayersAndCleansUpAfterC
     EXPECT_EQ(GameProgramsBelowUs(), (std::multiset<std::string>{"bell_play", "bell_server", "bell_client"}));
 
     terminal->Type(u8"손님");
-    ASSERT_TRUE(WaitForScreen("알림 : 1초 후 게임을 시작합니다", 0, GAME_WAIT_MS)) << Screen();
+    // On the laid-out table the countdown counts in the news row.
+    ASSERT_TRUE(WaitForScreen("1초 후 게임을 시작합니다", 0, GAME_WAIT_MS)) << Screen();
     // The table stands in place at the top of the screen: only a snapshot
     // of the game just dealt names the player in its score block.
     ASSERT_TRUE(WaitForScreen("┌")) << Screen();
