@@ -28,6 +28,9 @@ const char* const TURN_ARROW = "▶";
 const char* const NO_ARROW = "  ";
 const char* const OWN_MARK = "(나)";
 constexpr size_t OWN_MARK_COLUMNS = 4;
+// By the name, not on the card: an out seat's top card still counts for the five.
+const char* const OUT_MARK = " 탈락";
+constexpr size_t OUT_MARK_COLUMNS = 5;
 constexpr size_t ARROW_COLUMNS = 2;
 
 bool SameName(const char* name, const char* other) {
@@ -59,11 +62,9 @@ struct Seat {
 };
 
 // The top card in words, readable without its colour, centred in the inner area.
-std::string CardWords(const PlayerSnapshot& player, const Seat& seat) {
+std::string CardWords(const PlayerSnapshot& player) {
     std::string words;
-    if (seat.out)
-        words = "탈락";
-    else if (player.topFruit >= FRUIT_YELLOW && player.topFruit <= FRUIT_GREEN && player.topCount >= 1 &&
+    if (player.topFruit >= FRUIT_YELLOW && player.topFruit <= FRUIT_GREEN && player.topCount >= 1 &&
              player.topCount <= 5)
         words = std::string(FRUIT_WORDS[player.topFruit - 1]) + " " + std::to_string(player.topCount) + "개";
     size_t left = (CARD_INNER_WIDTH - words.size()) / 2;
@@ -75,12 +76,14 @@ void AddNameRow(const PlayerSnapshot (&players)[SNAPSHOT_SLOTS], const Seat (&se
     for (int i = 0; i < SNAPSHOT_SLOTS; ++i) {
         text.Add(seats[i].onTurn ? TURN_ARROW : NO_ARROW, TURN_ATTRIBUTE);
         int attribute = seats[i].own ? OWN_ATTRIBUTE : seats[i].out ? OUT_ATTRIBUTE : ATTRIBUTE_NORMAL;
-        size_t room = CARD_WIDTH - ARROW_COLUMNS - 1 - (seats[i].own ? OWN_MARK_COLUMNS : 0);
+        size_t room = CARD_WIDTH - ARROW_COLUMNS - 1 - (seats[i].own ? OWN_MARK_COLUMNS : 0) -
+                      (seats[i].out ? OUT_MARK_COLUMNS : 0);
         if (players[i].name[0] == '\0')
             text.Add(EMPTY_SEAT, OUT_ATTRIBUTE);
         else
             text.AddPeer(players[i].name, NAME_SIZE, room, attribute);
         if (seats[i].own) text.Add(OWN_MARK, attribute);
+        if (seats[i].out) text.Add(OUT_MARK, OUT_ATTRIBUTE);
         text.PadTo(static_cast<size_t>(CARD_WIDTH * (i + 1)), ATTRIBUTE_NORMAL);
     }
     text.EndRow();
@@ -95,7 +98,7 @@ void AddCardRows(const GameMessage& snapshot, const Seat (&seats)[SNAPSHOT_SLOTS
     }
     TablePicture picture(fruits, counts, true);
     for (int i = 0; i < TABLE_CARDS; ++i) {
-        std::string words = CardWords(snapshot.players[i], seats[i]);
+        std::string words = CardWords(snapshot.players[i]);
         std::memcpy(picture.cards[i].rows[WORDS_ROW] + CARD_INNER_START, words.data(), CARD_INNER_WIDTH);
     }
     for (int row = 0; row < CARD_ROWS; ++row) {
@@ -160,13 +163,23 @@ void AddNewsRow(const TableNews& news, const TableMarks::Face& marks, FixedAreaT
     text.EndRow();
 }
 
-// Before the first snapshot the seats are those seen entering.
+// The entry a snapshot holds for `name`, or a fresh one under that name.
+PlayerSnapshot EntryOf(const GameMessage& snapshot, const std::string& name) {
+    for (const PlayerSnapshot& player : snapshot.players)
+        if (FieldsEqual(player.name, NAME_SIZE, name.c_str(), NAME_SIZE)) return player;
+    PlayerSnapshot fresh{};
+    CopyField(fresh.name, NAME_SIZE, name.c_str(), NAME_SIZE);
+    return fresh;
+}
+
+// Before the first deal the seats are those the news keeps, each with its
+// score where the snapshot has one: a seat left stays empty.
 GameMessage SeatsToShow(const GameMessage& snapshot, const TableNews& news) {
     if (news.Dealt()) return snapshot;
-    GameMessage seated = snapshot;
+    GameMessage seated = MakeMessage(MSG_STATE);
     const std::vector<std::string>& roster = news.Roster();
     for (size_t i = 0; i < roster.size() && i < static_cast<size_t>(SNAPSHOT_SLOTS); ++i)
-        CopyField(seated.players[i].name, NAME_SIZE, roster[i].c_str(), NAME_SIZE);
+        seated.players[i] = EntryOf(snapshot, roster[i]);
     return seated;
 }
 

@@ -1,9 +1,11 @@
 // The table as it stands in the console's fixed area on a terminal large
 // enough: every player's name over the card, the own seat in its own colour,
-// an arrow at whoever's turn it is, the four cards with each top card in
-// words under its picture, the score block, a status row that says how to
-// play and how to leave, and a row that says who rang (the bell's mark while its strokes would ring),
-// how long the countdown still runs and who won.
+// a seat out of the game marked by its name, an arrow at whoever's turn it
+// is, the four cards with each top card in words under its picture (an out
+// seat's too: it still counts for the five), the score block, a status row
+// that says how to play and how to leave, and a row that says who rang (the
+// bell's mark while its strokes would ring), how long the countdown still
+// runs and who won.
 #pragma once
 
 #include "client/table_marks.h"

@@ -8,6 +8,13 @@ namespace {
 
 constexpr size_t MOST_SEATS_SEEN = SNAPSHOT_SLOTS;
 
+// Before the first deal nobody holds or shows a card.
+bool ShowsAnyCard(const GameMessage& state) {
+    for (const PlayerSnapshot& player : state.players)
+        if (player.handCount > 0 || player.topFruit != FRUIT_NONE) return true;
+    return false;
+}
+
 }  // namespace
 
 void TableNews::Note(const GameMessage& message) {
@@ -30,7 +37,10 @@ void TableNews::Note(const GameMessage& message) {
             verdictDue = true;
             break;
         case MSG_STATE:
-            dealt = true;
+            if (IsSeatsTold(message))
+                NoteSeatsTold(message);
+            else
+                dealt = true;
             break;
         case MSG_NEW_GAME:
             turnName.clear();
@@ -70,6 +80,19 @@ void TableNews::NoteNotice(const std::string& text) {
 void TableNews::NoteEntered(const char* name) {
     if (roster.size() < MOST_SEATS_SEEN && std::find(roster.begin(), roster.end(), name) == roster.end())
         roster.push_back(name);
+}
+
+// Told on the own entry: a table in play shows as it is, one still waiting
+// for its first deal takes these seats for those seen entering so far.
+void TableNews::NoteSeatsTold(const GameMessage& seats) {
+    playerCount = seats.playerCount;
+    if (ShowsAnyCard(seats)) {
+        dealt = true;
+        return;
+    }
+    roster.clear();
+    for (const PlayerSnapshot& player : seats.players)
+        if (player.name[0] != '\0') NoteEntered(std::string(player.name, FieldLength(player.name, NAME_SIZE)).c_str());
 }
 
 void TableNews::NoteLeft(const char* name) {

@@ -1,5 +1,6 @@
 // What happened at the table, as far as the client has seen it: whose turn
-// it is, who sat down before the first deal, who is out of this game, who
+// it is, who sat down before the first deal (those seen entering, or the
+// seats a hosting server told on the own entry), who is out of this game, who
 // rang last and how it went, and who won the last game. The fixed table
 // shows it beside the cards; the messages keep the plain console's lines.
 #pragma once
@@ -16,7 +17,7 @@ public:
 
     const std::string& TurnName() const { return turnName; }
     bool IsOut(const char* name) const;
-    // Before the first snapshot: the names seen entering, in their order.
+    // Before the first deal seen: the seats, in their order.
     bool Dealt() const { return dealt; }
     const std::vector<std::string>& Roster() const { return roster; }
     int PlayerCount() const { return playerCount; }
@@ -29,6 +30,7 @@ public:
 private:
     void NoteNotice(const std::string& text);
     void NoteEntered(const char* name);
+    void NoteSeatsTold(const GameMessage& seats);
     void NoteLeft(const char* name);
 
     std::string turnName;

@@ -103,6 +103,7 @@ bool TableState::TakeArrival(const GameMessage& message) {
         if (message.type == MSG_ENTERED && FieldsEqual(message.name, NAME_SIZE, myName, NAME_SIZE)) seated = true;
         if (message.type == MSG_NOTICE && !seated) NoteJoinNotice(message.text);
         if (message.type == MSG_CHAT) shown = !ownChats.IsEcho(message, myName);
+        if (IsSeatsTold(message)) shown = false;
     }
     if (message.type != MSG_CHAT) RedrawFixedTable();  // chat changes nothing at the table
     return shown;

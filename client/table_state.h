@@ -42,7 +42,9 @@ public:
 
     // A message as it arrives, before it is shown: what the table shows of
     // it changes at once. False for the own chat line coming back, which
-    // the laid-out screen has shown already.
+    // the laid-out screen has shown already, and for the seats told on the
+    // own entry, which only the table in place shows: the scrolling console
+    // prints what it printed before hosting servers told them.
     bool TakeArrival(const GameMessage& message);
     // Whether a shown notice asks for the name again.
     bool AsksForNameAgain(const GameMessage& notice);

@@ -17,9 +17,11 @@ constexpr int PAUSE_MILLISECONDS = 60000;
 constexpr int TABLE_COLUMNS = 80;
 
 // The hosting paths' table: a turn clock that keeps an idle player from
-// stopping the others, seats that outlast a dropped connection, and collected
-// piles shuffled so that a game does not repeat itself.
-const std::vector<std::string> HOSTING_OPTIONS = {"--keep-seats", "--turn-seconds", "10", "--shuffle-collected"};
+// stopping the others, seats that outlast a dropped connection, a newcomer
+// told at once who sits at the table, and collected piles shuffled so that a
+// game does not repeat itself.
+const std::vector<std::string> HOSTING_OPTIONS = {"--keep-seats", "--tell-seats", "--turn-seconds", "10",
+                                                  "--shuffle-collected"};
 
 void Say(const std::string& text) { StandardConsole().WriteLine(text.c_str()); }
 

@@ -47,7 +47,7 @@ done
 unit=/usr/lib/systemd/system/bell-server.service
 systemd-analyze verify "$unit"
 [ ! -e /etc/systemd/system/multi-user.target.wants/bell-server.service ] || fail "bell-server 가 켜져 있습니다."
-grep -q "^ExecStart=$games/bell_server --keep-seats --turn-seconds 10 --shuffle-collected --level match$" "$unit" ||
+grep -q "^ExecStart=$games/bell_server --keep-seats --tell-seats --turn-seconds 10 --shuffle-collected --level match$" "$unit" ||
   fail "bell-server 의 ExecStart 에 사람을 위한 탁자의 옵션이 없습니다."
 
 desktop=/usr/share/applications/bell-play.desktop

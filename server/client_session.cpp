@@ -125,6 +125,7 @@ void Register(Session& session) REQUIRES(gameServer.Lock()) {
         computerSeats.Joined(session.name, session.socket);
     }
     AnnounceEntry(session);
+    if (gameServer.tellSeats && session.joined) gameServer.TellSeats(session.socket);
     if (gameServer.keepSeats && gameTable.IsInGame()) gameServer.SendNotice(session.socket, JOIN_WAITS_FOR_NEXT_GAME);
 }
 

@@ -30,6 +30,7 @@ GameServer::GameServer()
     : sendQueueLimit(Connection::QUEUE_LIMIT_BYTES),
       chatPerSecond(FloodAllowance::DEFAULT_PER_SECOND),
       keepSeats(false),
+      tellSeats(false),
       joinLimit(Connection::JOIN_LIMIT),
       wholeRecordLimit(Connection::WHOLE_RECORD_LIMIT),
       tableVersion(0),
@@ -317,6 +318,12 @@ void GameServer::BroadcastState() {
 }
 
 void GameServer::SendState(SocketHandle socket) { SendTo(socket, MakeState(), FailureLine::NONE); }
+
+void GameServer::TellSeats(SocketHandle socket) {
+    GameMessage seats = MakeState();
+    MarkAsSeatsTold(seats, playerRegistry.GetCount());
+    SendTo(socket, seats, FailureLine::NONE);
+}
 
 GameMessage GameServer::MakeState() {
     GameMessage state = MakeMessage(MSG_STATE);

@@ -85,6 +85,8 @@ public:
     void BroadcastState() REQUIRES(gameServer.serverLock);
     // The snapshot to one player only.
     void SendState(SocketHandle socket) REQUIRES(gameServer.serverLock);
+    // The snapshot as the one who just joined needs it, to that player alone.
+    void TellSeats(SocketHandle socket) REQUIRES(gameServer.serverLock);
     // Runs the departures of the connections whose sends failed, in the
     // order they failed, and those their own notices cause. Called where no
     // rule is walking the table: before the end-of-message checks, after an
@@ -109,6 +111,8 @@ public:
     // A seated player's departure during a game keeps the seat, away, and
     // connections made during a game may join.
     bool keepSeats GUARDED_BY(gameServer.serverLock);
+    // A player who joins is told at once who sits at the table.
+    bool tellSeats GUARDED_BY(gameServer.serverLock);
     // How long connections opened from now on may take to join, and to
     // complete a record they have begun.
     Connection::Clock::duration joinLimit GUARDED_BY(gameServer.serverLock);

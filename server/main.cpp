@@ -25,6 +25,7 @@ void Apply(const ServerOptions& options) {
     GameServer::Guard guard;
     gameServer.chatPerSecond = options.chatPerSecond;
     gameServer.keepSeats = options.keepSeats;
+    gameServer.tellSeats = options.tellSeats;
     gameTable.shuffleCollected = options.shuffleCollected;
     turnClock.SetTurnSeconds(options.turnSeconds);
     computerSeats.Configure(options.computerPlayers, *options.level);

@@ -12,12 +12,13 @@ namespace {
 constexpr long MAX_TURN_SECONDS = 3600;
 constexpr long MAX_COMPUTER_PLAYERS = TABLE_SEATS - 1;
 
-enum OptionId { CHAT_RATE, TURN_SECONDS, KEEP_SEATS, COMPUTER_PLAYERS, LEVEL, SHUFFLE_COLLECTED };
+enum OptionId { CHAT_RATE, TURN_SECONDS, KEEP_SEATS, TELL_SEATS, COMPUTER_PLAYERS, LEVEL, SHUFFLE_COLLECTED };
 
 const std::vector<CommandLineOption> OPTIONS = {
     {"chat-rate", true, CHAT_RATE},
     {"turn-seconds", true, TURN_SECONDS},
     {"keep-seats", false, KEEP_SEATS},
+    {"tell-seats", false, TELL_SEATS},
     {"computer-players", true, COMPUTER_PLAYERS},
     {"level", true, LEVEL},
     {"shuffle-collected", false, SHUFFLE_COLLECTED},
@@ -46,6 +47,7 @@ bool ServerOptions::Parse(int argc, char** argv) {
 
 bool ServerOptions::TakeOption(int id, const char* value) {
     if (id == KEEP_SEATS) return keepSeats = true;
+    if (id == TELL_SEATS) return tellSeats = true;
     if (id == SHUFFLE_COLLECTED) return shuffleCollected = true;
     if (id == CHAT_RATE) return ReadRate(value, chatPerSecond);
     if (id == TURN_SECONDS) return ReadWholeNumber(value, 0, MAX_TURN_SECONDS, turnSeconds);
@@ -55,13 +57,14 @@ bool ServerOptions::TakeOption(int id, const char* value) {
 
 void ServerOptions::PrintUsage() {
     Console& console = StandardConsole();
-    console.WriteLine("사용법 : bell_server [--chat-rate N] [--turn-seconds N] [--keep-seats]");
+    console.WriteLine("사용법 : bell_server [--chat-rate N] [--turn-seconds N] [--keep-seats] [--tell-seats]");
     console.WriteLine("                    [--computer-players N] [--level match|easy|normal|hard] [--shuffle-collected]");
     console.WriteLine("  포트 4040에서 네 명의 플레이어를 받아 게임을 진행합니다.");
     console.WriteLine("  --chat-rate N         한 플레이어가 1초에 보낼 수 있는 채팅과 종의 수 (기본 1000)");
     console.WriteLine("  --turn-seconds N      차례가 N초 지나면 서버가 대신 카드를 뒤집습니다 (기본 0, 시간 제한 없음)");
     console.WriteLine("  --keep-seats          게임 중에 나간 플레이어의 자리를 게임이 끝날 때까지 남겨 두고,");
     console.WriteLine("                        같은 이름과 같은 주소로 돌아오면 그 자리에 다시 앉힙니다");
+    console.WriteLine("  --tell-seats          들어온 플레이어에게 탁자에 앉은 사람들을 바로 알립니다");
     console.WriteLine("  --computer-players N  컴퓨터 플레이어 N명(0-3)을 앉히고 탁자를 네 명으로 유지합니다 (기본 0)");
     console.WriteLine("  --level L             컴퓨터 플레이어의 수준: match(앉은 사람에 맞춤), easy, normal, hard (기본 normal)");
     console.WriteLine("  --shuffle-collected   종을 친 플레이어가 가져가는 카드를 섞어서 패 밑에 넣습니다");

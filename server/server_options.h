@@ -1,6 +1,6 @@
 // The command line of bell_server: --chat-rate N, --turn-seconds N,
 // --computer-players N, --level L (each also as --option=value),
-// --keep-seats, --shuffle-collected, -h or --help.
+// --keep-seats, --tell-seats, --shuffle-collected, -h or --help.
 #pragma once
 
 #include "bot/bot_level.h"
@@ -16,6 +16,7 @@ public:
     double chatPerSecond = FloodAllowance::DEFAULT_PER_SECOND;
     int turnSeconds = 0;
     bool keepSeats = false;
+    bool tellSeats = false;
     int computerPlayers = 0;
     const BotLevel* level = &DefaultBotLevel();
     bool shuffleCollected = false;

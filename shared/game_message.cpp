@@ -32,3 +32,7 @@ bool ReceiveMessage(SocketHandle socket, GameMessage& message) {
     std::memset(&message, 0, sizeof(message));
     return NetReceiveAll(socket, &message, sizeof(message));
 }
+
+void MarkAsSeatsTold(GameMessage& state, int32_t playerCount) { state.playerCount = playerCount; }
+
+bool IsSeatsTold(const GameMessage& message) { return message.type == MSG_STATE && message.playerCount > 0; }

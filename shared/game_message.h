@@ -87,6 +87,12 @@ bool FieldsEqual(const char* first, size_t firstWidth, const char* second, size_
 // A message built from nothing: all 1880 bytes zero, then the type.
 GameMessage MakeMessage(MessageType type);
 
+// The snapshot a hosting server sends the one who just joined, alone: it
+// carries the count of players, which the snapshots every player gets leave
+// at zero. The console client draws it only where the table stands in place.
+void MarkAsSeatsTold(GameMessage& state, int32_t playerCount);
+bool IsSeatsTold(const GameMessage& message);
+
 // One whole record out; exactly one whole record in (the buffer cleared first).
 bool SendMessage(SocketHandle socket, const GameMessage& message);
 bool ReceiveMessage(SocketHandle socket, GameMessage& message);

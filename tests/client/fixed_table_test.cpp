@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "client/table_news.h"
 #include "platform/screen/fixed_area_text.h"
+#include "shared/table_rules.h"
 
 namespace {
 
@@ -138,8 +140,9 @@ TEST(FixedTable, SeatsBeforeTheFirstDealAreThoseSeenEntering) {
     EXPECT_NE(RowText(rows[19]).find("지금 2명"), std::string::npos) << RowText(rows[19]);
 }
 
-// Each top card in words under its picture, an eliminated seat marked, the
-// ringer at once and the verdict when it comes, the winner kept.
+// Each top card in words under its picture, an eliminated seat's too with
+// the seat marked by its name, the ringer at once and the verdict when it
+// comes, the winner kept.
 TEST(FixedTable, SaysWhatHappened) {
     TableNews news = DealtNews("철수");
     news.Note(Notice("지영님이 모든 카드를 소모하여 패배하였습니다"));
@@ -150,11 +153,12 @@ TEST(FixedTable, SaysWhatHappened) {
     ComposeFixedTable(Snapshot(), "철수", news, RINGING, text);
     std::vector<FixedAreaText::Row> rows = text.Rows();
     std::string words = RowText(rows[14]);
-    EXPECT_NE(words.find("바나나 1개"), std::string::npos) << words;
-    EXPECT_NE(words.find("딸기 2개"), std::string::npos) << words;
-    EXPECT_NE(words.find("자두 3개"), std::string::npos) << words;
-    EXPECT_NE(words.find("탈락"), std::string::npos) << words;
-    EXPECT_EQ(words.find("라임"), std::string::npos) << "the seat that is out";
+    for (const char* word : {"바나나 1개", "딸기 2개", "자두 3개", "라임 4개"})
+        EXPECT_NE(words.find(word), std::string::npos) << words;
+    EXPECT_EQ(words.find("탈락"), std::string::npos) << words;
+    std::string names = RowText(rows[0]);
+    EXPECT_EQ(names.find("지영 탈락"), 62u) << names;
+    EXPECT_EQ(AttributeOf(rows[0], " 탈락"), 8);
     EXPECT_EQ(RowText(rows[19]).find(" 땡! 민수님이 종을 쳤습니다"), 0u) << RowText(rows[19]);
 
     news.Note(Notice("민수님이 이겼습니다. 7장의 카드를 가져갑니다"));
@@ -165,7 +169,7 @@ TEST(FixedTable, SaysWhatHappened) {
     std::string newsRow = RowText(after.Rows()[19]);
     EXPECT_NE(newsRow.find("지난 게임 승자: 철수"), std::string::npos) << newsRow;
     EXPECT_EQ(newsRow.find("땡!"), std::string::npos) << "a new game forgets the last ring";
-    EXPECT_EQ(RowText(after.Rows()[14]).find("탈락"), std::string::npos) << "and who was out";
+    EXPECT_EQ(RowText(after.Rows()[0]).find("탈락"), std::string::npos) << "and who was out";
 
     TableNews ringing = DealtNews("");
     ringing.Note(bell);
@@ -242,6 +246,130 @@ TEST(FixedTable, NewsRowShowsTheMarksAsTheyStand) {
         EXPECT_EQ(row.find("초 후") != std::string::npos, std::strstr(test.row, "초 후") != nullptr) << row;
         EXPECT_EQ(row.find("땡!") != std::string::npos, test.marks.ringing) << row;
     }
+}
+
+
+// Per fruit, the counts the words row shows; -1 for a card's words it cannot read.
+FruitTotals TotalsInWords(const std::string& words) {
+    const char* fruits[] = {"바나나", "딸기", "자두", "라임"};
+    FruitTotals totals{};
+    for (int card = 0; card < 4; ++card) {
+        std::string inner = words.substr(card * 20 + 2, 16);
+        size_t start = inner.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        std::string word = inner.substr(start, inner.find_last_not_of(' ') + 1 - start);
+        int fruit = 0;
+        while (fruit < 4 && word.rfind(std::string(fruits[fruit]) + " ", 0) != 0) ++fruit;
+        if (fruit == 4) return FruitTotals{-1};
+        totals[fruit + 1] += std::atoi(word.c_str() + std::strlen(fruits[fruit]) + 1);
+    }
+    return totals;
+}
+
+// Whatever seats are out, and whatever their top cards, the words add up to
+// a five exactly when the server's rule finds one in the snapshot: a person
+// reading the words rings on the fives the server pays.
+TEST(FixedTable, TheFivesInWordsAreTheFivesTheServerJudges) {
+    struct Case {
+        const char* what;
+        int fruits[4];
+        int counts[4];
+        bool out[4];
+    };
+    const Case cases[] = {
+        {"an out seat's card completes the five", {1, 2, 1, 3}, {2, 2, 3, 1}, {false, false, true, false}},
+        {"an out seat's card makes five six", {1, 1, 2, 4}, {5, 1, 2, 2}, {false, true, false, false}},
+        {"three out, their cards still count", {4, 4, 4, 2}, {1, 1, 3, 5}, {true, true, true, false}},
+        {"an out seat with no card", {2, 0, 2, 3}, {4, 0, 1, 2}, {false, true, false, false}},
+        {"nobody out, no five", {1, 2, 3, 4}, {4, 4, 4, 4}, {false, false, false, false}},
+    };
+    const char* names[4] = {"철수", "영희", "민수", "지영"};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        GameMessage state = Snapshot();
+        TableNews news = DealtNews("철수");
+        FruitTotals served{};
+        for (int i = 0; i < 4; ++i) {
+            state.players[i].topFruit = test.fruits[i];
+            state.players[i].topCount = test.counts[i];
+            AddTopCard(served, test.fruits[i], test.counts[i]);
+            if (test.out[i]) news.Note(Notice((std::string(names[i]) + "님이 모든 카드를 소모하여 패배하였습니다").c_str()));
+        }
+        FixedAreaText text;
+        ComposeFixedTable(state, "철수", news, QUIET, text);
+        FruitTotals read = TotalsInWords(RowText(text.Rows()[14]));
+        EXPECT_EQ(read, served) << RowText(text.Rows()[14]);
+        EXPECT_EQ(AddsUpToFive(read), AddsUpToFive(served));
+        std::string nameRow = RowText(text.Rows()[0]);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(nameRow.substr(i * 20, 20).find(" 탈락") != std::string::npos, test.out[i]) << nameRow;
+    }
+}
+
+// The own seat out, with the longest name: both marks fit the card's width
+// and the name is cut instead.
+TEST(FixedTable, OwnSeatOutKeepsBothMarksWithinItsCard) {
+    GameMessage state = Snapshot();
+    std::strcpy(state.players[1].name, "가나다라마바사아자차카타파하");
+    TableNews news = DealtNews("");
+    news.Note(Notice("가나다라마바사아자차카타파하님이 모든 카드를 소모하여 패배하였습니다"));
+    FixedAreaText text;
+    ComposeFixedTable(state, "가나다라마바사아자차카타파하", news, QUIET, text);
+    std::string names = RowText(text.Rows()[0]);
+    size_t own = names.find("(나) 탈락");
+    ASSERT_NE(own, std::string::npos) << names;
+    EXPECT_LE(own + std::strlen("(나) 탈락"), 40u) << names;
+    EXPECT_EQ(names.find("민수"), 42u) << names;
+}
+
+// A snapshot carrying the count of players is the seats a hosting server
+// tells the one who just joined: before any deal its names are the seats at
+// once, the count the news row's; who comes and goes after that moves them.
+// One told while a game is in play shows that game as it is.
+TEST(FixedTable, SeatsToldOnEntryStandAtOnce) {
+    TableNews news;
+    GameMessage entered = MakeMessage(MSG_ENTERED);
+    std::strcpy(entered.name, "민수");
+    entered.playerCount = 3;
+    news.Note(entered);
+    GameMessage seats = MakeMessage(MSG_STATE);
+    const char* seated[3] = {"철수", "영희", "민수"};
+    for (int i = 0; i < 3; ++i) std::strcpy(seats.players[i].name, seated[i]);
+    seats.players[0].wins = 2;
+    MarkAsSeatsTold(seats, 3);
+    news.Note(seats);
+    FixedAreaText text;
+    ComposeFixedTable(seats, "민수", news, QUIET, text);
+    std::string names = RowText(text.Rows()[0]);
+    EXPECT_EQ(names.find("철수"), 2u) << names;
+    EXPECT_EQ(names.find("영희"), 22u) << names;
+    EXPECT_EQ(names.find("민수(나)"), 42u) << names;
+    EXPECT_EQ(names.find("(빈 자리)"), 62u) << names;
+    EXPECT_EQ(RowText(text.Rows()[16]).find("[철수 : 2승0패] 0장"), 0u) << RowText(text.Rows()[16]);
+    EXPECT_NE(RowText(text.Rows()[19]).find("지금 3명"), std::string::npos) << RowText(text.Rows()[19]);
+
+    GameMessage left = MakeMessage(MSG_LEFT);
+    std::strcpy(left.name, "영희");
+    left.playerCount = 2;
+    news.Note(left);
+    std::strcpy(entered.name, "지영");
+    news.Note(entered);
+    FixedAreaText moved;
+    ComposeFixedTable(seats, "민수", news, QUIET, moved);
+    names = RowText(moved.Rows()[0]);
+    EXPECT_EQ(names.find("민수(나)"), 22u) << names;
+    EXPECT_EQ(names.find("지영"), 42u) << names;
+    EXPECT_EQ(names.find("영희"), std::string::npos) << "the seat left is not shown from the told snapshot";
+
+    TableNews inPlay;
+    GameMessage game = Snapshot();
+    MarkAsSeatsTold(game, 5);
+    inPlay.Note(game);
+    EXPECT_TRUE(inPlay.Dealt());
+    FixedAreaText table;
+    ComposeFixedTable(game, "순이", inPlay, QUIET, table);
+    EXPECT_NE(RowText(table.Rows()[14]).find("라임 4개"), std::string::npos) << RowText(table.Rows()[14]);
+    EXPECT_EQ(RowText(table.Rows()[0]).find("(빈 자리)"), std::string::npos) << RowText(table.Rows()[0]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The hosted table's sessions on both systems, over TCP on 127.0.0.1: the
-// server's clock plays an idle player's turn, and a seat kept for a player
-// who dropped plays on and is taken back from the same address.
+// server's clock plays an idle player's turn, a seat kept for a player who
+// dropped plays on and is taken back from the same address, and whoever
+// joins is told who sits at the table.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -157,6 +158,57 @@ TEST_F(SessionTest, GameThatEveryPlayerLeftStopsAndTheirSeatsGo) {
     GameServer::Guard guard;
     EXPECT_FALSE(gameTable.IsInGame());
     EXPECT_EQ(playerRegistry.GetCount(), 1);
+}
+
+// Each player who joins gets, alone and right after its entry, the table as
+// it stands with the count of players in it; those already seated get the
+// entry only. Before the first deal that is the names; during a game, the
+// game as it is, ahead of the notice that the newcomer waits for the next one.
+TEST_F(SessionTest, JoinerIsToldTheSeatsAlone) {
+    TellSeats();
+    for (int i = 0; i < 3; ++i) Connect();
+    for (int joining = 0; joining < 3; ++joining) {
+        SCOPED_TRACE(joining);
+        ASSERT_TRUE(Send(joining, NamedRecord(MSG_JOIN, NAMES[joining])));
+        ASSERT_TRUE(ReceivesInOrder(Peer(joining), {{MSG_ENTERED, NAMES[joining], nullptr, joining + 1}}));
+        GameMessage seats = ReceiveState(joining);
+        EXPECT_TRUE(IsSeatsTold(seats));
+        EXPECT_EQ(seats.playerCount, joining + 1);
+        for (int slot = 0; slot < 4; ++slot) {
+            EXPECT_STREQ(seats.players[slot].name, slot <= joining ? NAMES[slot] : "") << slot;
+            EXPECT_EQ(seats.players[slot].handCount, 0);
+            EXPECT_EQ(seats.players[slot].topFruit, FRUIT_NONE);
+        }
+        for (int seated = 0; seated < joining; ++seated)
+            EXPECT_TRUE(ReceivesInOrder(Peer(seated), {{MSG_ENTERED, NAMES[joining], nullptr, joining + 1}}));
+    }
+    EXPECT_TRUE(NothingElseFor({0, 1, 2})) << "nobody else is told the seats";
+}
+
+TEST_F(SessionTest, JoinerDuringAGameIsToldTheGameAsItIs) {
+    KeepSeats();
+    TellSeats();
+    for (int i = 0; i < 5; ++i) Connect();
+    for (int joining = 0; joining < 4; ++joining) {
+        ASSERT_TRUE(Send(joining, NamedRecord(MSG_JOIN, NAMES[joining])));
+        ASSERT_TRUE(ReceivesInOrder(Peer(joining), {{MSG_ENTERED}, {MSG_STATE}}));
+        for (int seated = 0; seated < joining; ++seated) ASSERT_TRUE(ReceivesInOrder(Peer(seated), {{MSG_ENTERED}}));
+    }
+    ASSERT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE}}));
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, NAMES[0])));
+    ASSERT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_STATE}, {MSG_NOTICE}}));
+
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "순이")));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3}, {{MSG_ENTERED, "순이", nullptr, 5}}));
+    ASSERT_TRUE(ReceivesInOrder(Peer(4), {{MSG_ENTERED, "순이", nullptr, 5}}));
+    GameMessage game = ReceiveState(4);
+    EXPECT_TRUE(IsSeatsTold(game));
+    EXPECT_EQ(game.playerCount, 5);
+    EXPECT_EQ(game.players[0].handCount, 13);
+    EXPECT_NE(game.players[0].topFruit, FRUIT_NONE);
+    for (int slot = 1; slot < 4; ++slot) EXPECT_EQ(game.players[slot].handCount, 14) << slot;
+    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct AcceptedLine {
     double chatPerSecond;
     int turnSeconds;
     bool keepSeats;
+    bool tellSeats;
     int computerPlayers;
     const char* level;
     bool shuffleCollected;
@@ -34,14 +35,15 @@ struct AcceptedLine {
 TEST(ServerOptions, TakesEachOptionInBothSpellings) {
     const double rate = FloodAllowance::DEFAULT_PER_SECOND;
     const AcceptedLine cases[] = {
-        {{}, rate, 0, false, 0, "normal", false, false},
-        {{"--chat-rate", "2.5", "--turn-seconds", "10"}, 2.5, 10, false, 0, "normal", false, false},
-        {{"--chat-rate=100000000", "--turn-seconds=3600"}, 1e8, 3600, false, 0, "normal", false, false},
-        {{"--keep-seats", "--shuffle-collected"}, rate, 0, true, 0, "normal", true, false},
-        {{"--computer-players", "3", "--level", "hard"}, rate, 0, false, 3, "hard", false, false},
-        {{"--computer-players=0", "--level=easy"}, rate, 0, false, 0, "easy", false, false},
-        {{"--help"}, rate, 0, false, 0, "normal", false, true},
-        {{"--keep-seats", "-h"}, rate, 0, true, 0, "normal", false, true},
+        {{}, rate, 0, false, false, 0, "normal", false, false},
+        {{"--chat-rate", "2.5", "--turn-seconds", "10"}, 2.5, 10, false, false, 0, "normal", false, false},
+        {{"--chat-rate=100000000", "--turn-seconds=3600"}, 1e8, 3600, false, false, 0, "normal", false, false},
+        {{"--keep-seats", "--shuffle-collected"}, rate, 0, true, false, 0, "normal", true, false},
+        {{"--tell-seats"}, rate, 0, false, true, 0, "normal", false, false},
+        {{"--computer-players", "3", "--level", "hard"}, rate, 0, false, false, 3, "hard", false, false},
+        {{"--computer-players=0", "--level=easy"}, rate, 0, false, false, 0, "easy", false, false},
+        {{"--help"}, rate, 0, false, false, 0, "normal", false, true},
+        {{"--keep-seats", "-h"}, rate, 0, true, false, 0, "normal", false, true},
     };
     for (const AcceptedLine& test : cases) {
         CapturedConsole console;
@@ -50,6 +52,7 @@ TEST(ServerOptions, TakesEachOptionInBothSpellings) {
         EXPECT_EQ(options.chatPerSecond, test.chatPerSecond) << Shown(test.words);
         EXPECT_EQ(options.turnSeconds, test.turnSeconds) << Shown(test.words);
         EXPECT_EQ(options.keepSeats, test.keepSeats) << Shown(test.words);
+        EXPECT_EQ(options.tellSeats, test.tellSeats) << Shown(test.words);
         EXPECT_EQ(options.computerPlayers, test.computerPlayers) << Shown(test.words);
         EXPECT_STREQ(options.level->name, test.level) << Shown(test.words);
         EXPECT_EQ(options.shuffleCollected, test.shuffleCollected) << Shown(test.words);
@@ -63,7 +66,8 @@ TEST(ServerOptions, RefusesAnythingElseWithTheUsageAlone) {
     const std::vector<std::vector<std::string>> refused = {
         {"--chat-rate"},         {"--chat-rate", "0"},       {"--chat-rate=x"},      {"--chat-rate", "--keep-seats"},
         {"--turn-seconds=3601"}, {"--turn-seconds", "-1"},   {"--computer-players", "4"},
-        {"--level", "expert"},   {"--keep-seats=yes"},       {"--keep"},             {"--help", "--bogus"},
+        {"--level", "expert"},   {"--keep-seats=yes"},       {"--tell-seats=1"},     {"--keep"},
+        {"--help", "--bogus"},
         {"--"},                  {"-"},                      {"-x"},                 {"4040"},
     };
     CapturedConsole usage;

@@ -26,6 +26,7 @@ void SessionTest::TearDown() {
     {
         GameServer::Guard guard;
         gameServer.keepSeats = false;
+        gameServer.tellSeats = false;
     }
     for (int index = 0; index < static_cast<int>(players.size()); ++index) ClosePeer(index);
     // A number the system handed out again leaves once for each session.
@@ -62,6 +63,11 @@ void SessionTest::TurnSeconds(int seconds) {
 void SessionTest::KeepSeats() {
     GameServer::Guard guard;
     gameServer.keepSeats = true;
+}
+
+void SessionTest::TellSeats() {
+    GameServer::Guard guard;
+    gameServer.tellSeats = true;
 }
 
 void SessionTest::TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord) {

@@ -36,6 +36,7 @@ protected:
                            std::chrono::milliseconds shownAfter = TurnClock::COUNTDOWN_PAUSE);
     static void TurnSeconds(int seconds);
     static void KeepSeats();
+    static void TellSeats();
     // Connections opened from now on have this long to join, or to complete
     // a record once its first byte has come.
     static void TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord);
