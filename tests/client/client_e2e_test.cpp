@@ -143,6 +143,30 @@ TEST_F(ClientProgram, PlaysAConversationAndEndsWithCodeZeroAtEndOfInput) {
     EXPECT_FALSE(server.Receive(after, PATIENCE)) << "nothing more is sent after the end of input";
 }
 
+// The seats a hosting server tells on the entry are for the table in place:
+// on a pipe the chat that follows comes right after the entry's lines, as
+// it does from a server that tells none.
+TEST_F(ClientProgram, SeatsToldOnTheEntryPrintNothingOnAPipe) {
+    ASSERT_TRUE(server.Listen());
+    StartClient();
+    ASSERT_TRUE(server.Accept(PATIENCE));
+    Type("철수\n");
+    ExpectReceived(MSG_JOIN, "철수");
+    GameMessage entered = NamedRecord(MSG_ENTERED, "철수");
+    entered.playerCount = 2;
+    GameMessage seats = MakeMessage(MSG_STATE);
+    std::strcpy(seats.players[0].name, "영희");
+    std::strcpy(seats.players[1].name, "철수");
+    MarkAsSeatsTold(seats, 2);
+    ASSERT_TRUE(server.Send(entered));
+    ASSERT_TRUE(server.Send(seats));
+    ASSERT_TRUE(server.Send(NamedRecord(MSG_CHAT, "영희", "반가워")));
+    const std::string entryLines = "\r알림 : 철수님이 입장하였습니다\n\r알림 : 현재 총원은 2 명 입니다.\n";
+    ASSERT_TRUE(Shows(entryLines + "\r[영희] 반가워\n"));
+    server.CloseConnection();
+    EXPECT_EQ(client.Wait(PATIENCE), 0);
+}
+
 TEST_F(ClientProgram, MessagesArrivingDuringTheBellWaitForIt) {
     ASSERT_TRUE(server.Listen());
     StartClient();

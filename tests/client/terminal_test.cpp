@@ -379,6 +379,36 @@ TEST_P(FixedLayout, MessagesShowAsTheyArriveWhileTheMarksStand) {
     EXPECT_TRUE(client.WaitForRowWithout(NEWS_ROW, ToUtf8("초 후"))) << "and is gone when the deal plays";
 }
 
+// The seats told on the entry stand at once, each name over its card and
+// the count in the news row; once dealt, a seat that is out still shows its
+// top card in words, its mark standing by the name.
+TEST_P(FixedLayout, SeatsToldOnEntryAndAnOutSeatsCardStandInWords) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    GameMessage seats = MakeMessage(MSG_STATE);
+    const char* seated[3] = {"영희", "민수", "철수"};
+    for (int i = 0; i < 3; ++i) std::strcpy(seats.players[i].name, seated[i]);
+    MarkAsSeatsTold(seats, 3);
+    ASSERT_TRUE(client.server.Send(seats));
+    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("철수(나)")));
+    std::vector<std::string> lines = client.Screen();
+    std::vector<std::string> names = CharacterAtColumn(lines[NAME_ROW]);
+    ASSERT_GE(names.size(), 62u) << lines[NAME_ROW];
+    EXPECT_EQ(names[2], ToUtf8("영")) << lines[NAME_ROW];
+    EXPECT_EQ(names[22], ToUtf8("민")) << lines[NAME_ROW];
+    EXPECT_EQ(names[42], ToUtf8("철")) << lines[NAME_ROW];
+    EXPECT_EQ(names[62], "(") << lines[NAME_ROW];
+    EXPECT_NE(lines[NEWS_ROW].find(ToUtf8("지금 3명")), std::string::npos) << lines[NEWS_ROW];
+
+    ASSERT_TRUE(client.server.SendTogether(
+        {SampleTable(0), Notice("지영님이 모든 카드를 소모하여 패배하였습니다")}));
+    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("지영 탈락")));
+    std::string words = client.Screen()[WORDS_ROW];
+    for (const char* word : {"자두 5개", "바나나 2개", "딸기 4개", "라임 3개"})
+        EXPECT_NE(words.find(ToUtf8(word)), std::string::npos) << words;
+    EXPECT_EQ(words.find(ToUtf8("탈락")), std::string::npos) << words;
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, FixedLayout, ::testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
 
 // No server at the address: the plain console's two lines, then what to do.

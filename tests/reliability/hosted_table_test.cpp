@@ -1,7 +1,7 @@
 // A table that copes with people, on the real server: the turn clock plays
 // for an idle player, a seat survives its player's drop and takes the player
-// back, strangers wait for the next game, and the server's own computer
-// players keep the table at four.
+// back, strangers wait for the next game, the server's own computer
+// players keep the table at four, and whoever joins is told who sits there.
 #include <string>
 #include <vector>
 
@@ -193,6 +193,36 @@ TEST_F(HostedTableTest, ComputerPlayersGiveWayAndRefillByTheRules) {
     ASSERT_TRUE(second.ReceiveType(MSG_STATE, message, WAIT_MS));
     EXPECT_TRUE(Seated(message, "나래"));
     EXPECT_EQ(server.Count("서버에 접속하였습니다"), 0u) << "the computer players say nothing on the console";
+}
+
+// As `make play BOTS=1` starts it: the person who joins is told at once
+// that the computer player sits there too; the one seated before is told
+// only of the newcomer.
+TEST_F(HostedTableTest, JoinerIsToldWhoSitsThereAlready) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(WithMachineSpeedChat({"--tell-seats", "--computer-players", "1"})));
+    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 1, WAIT_MS)) << "the computer player sat down";
+    RawClient first, second;
+    ASSERT_TRUE(first.Connect());
+    ASSERT_TRUE(first.Send(RawClient::Join("하나")));
+    GameMessage message;
+    ASSERT_TRUE(ReadToNamed(first, MSG_ENTERED, "하나", message));
+    EXPECT_EQ(message.playerCount, 2);
+    ASSERT_TRUE(first.Receive(message, WAIT_MS));
+    ASSERT_TRUE(IsSeatsTold(message)) << "type " << message.type;
+    EXPECT_EQ(message.playerCount, 2);
+    EXPECT_TRUE(Seated(message, "가온"));
+    EXPECT_TRUE(Seated(message, "하나"));
+
+    ASSERT_TRUE(second.Connect());
+    ASSERT_TRUE(second.Send(RawClient::Join("두리")));
+    ASSERT_TRUE(ReadToNamed(second, MSG_ENTERED, "두리", message));
+    ASSERT_TRUE(second.Receive(message, WAIT_MS));
+    ASSERT_TRUE(IsSeatsTold(message));
+    for (const char* name : {"가온", "하나", "두리"}) EXPECT_TRUE(Seated(message, name)) << ToUtf8(name);
+    ASSERT_TRUE(ReadToNamed(first, MSG_ENTERED, "두리", message));
+    ASSERT_TRUE(first.Send(RawClient::Chat("하나", "안녕")));
+    ASSERT_TRUE(first.Receive(message, WAIT_MS));
+    EXPECT_EQ(message.type, MSG_CHAT) << "nothing told to the one seated before";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // bell_client.exe in tmux under wine beside the Linux bell_client, both on a
 // window large enough for the table in place: the same screen after the same
-// game (one table redrawn in place, "▶" and "(나)", messages scrolling, a
+// game (the seats told on the entry standing at once, an out seat's top card
+// in words, one table redrawn in place, "▶" and "(나)", messages scrolling, a
 // half-typed line kept on the bottom row), the same bytes sent, a character
 // outside CP949 sent as one "?", and a window change laid out again.
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ constexpr int TOP_BORDER_ROW = 1;
 constexpr int BOTTOM_BORDER_ROW = 15;
 constexpr int FIRST_SCORE_ROW = 16;
 constexpr int STATUS_ROW = 18;
+constexpr int NEWS_ROW = 19;
+constexpr int WORDS_ROW = 14;
 const char* const LONG_CHAT =
     "가나다라마바사아자차카타파하 abcdefghijklmnopqrstuvwxyz 가나다라마바사아자차카타파하 0123456789 "
     "가나다라마바사아자차카타파하 ABCDEFGHIJKLMNOPQRSTUVWXYZ 가나다라마바사아자차카타파하 끝";
@@ -129,6 +132,27 @@ public:
     std::unique_ptr<TmuxTerminal> terminal;
 };
 
+// The seats a hosting server tells on the entry, every name at once; then
+// the deal, and a seat out whose top card still stands in words.
+void SeatsToldThenASeatOut(SeatedClient& client) {
+    GameMessage seats = MakeMessage(MSG_STATE);
+    const char* seated[3] = {"영희", "민수", "철수"};
+    for (int i = 0; i < 3; ++i) std::strcpy(seats.players[i].name, seated[i]);
+    MarkAsSeatsTold(seats, 3);
+    ASSERT_TRUE(client.server.Send(seats));
+    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("철수(나)")));
+    std::vector<std::string> lines = client.Screen();
+    for (const char* name : {"영희", "민수"})
+        EXPECT_NE(lines[NAME_ROW].find(ToUtf8(name)), std::string::npos) << lines[NAME_ROW];
+    EXPECT_NE(lines[NEWS_ROW].find(ToUtf8("지금 3명")), std::string::npos) << lines[NEWS_ROW];
+
+    ASSERT_TRUE(client.server.SendTogether({SampleTable(0), Notice("지영님이 모든 카드를 소모하여 패배하였습니다")}));
+    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("지영 탈락")));
+    std::string words = client.Screen()[WORDS_ROW];
+    EXPECT_NE(words.find(ToUtf8("라임 3개")), std::string::npos) << words;
+    EXPECT_EQ(words.find(ToUtf8("탈락")), std::string::npos) << words;
+}
+
 // A few rounds of a game with the turn announced, then a chat line typed
 // half-way while messages and a snapshot arrive, finished and sent.
 void PlayAndChat(SeatedClient& client) {
@@ -173,6 +197,8 @@ TEST_P(TableInPlace, TheWindowsClientShowsTheLinuxClientsScreen) {
         SCOPED_TRACE(windows ? "Windows" : "Linux");
         SeatedClient client(windows, GetParam());
         client.Join();
+        if (HasFatalFailure()) return;
+        SeatsToldThenASeatOut(client);
         if (HasFatalFailure()) return;
         PlayAndChat(client);
         if (HasFatalFailure()) return;
