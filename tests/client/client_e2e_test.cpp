@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shared/join_notices.h"
+#include "tests/e2e/sample_table.h"
 #include "tests/e2e/scripted_server.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/named_record.h"
@@ -33,6 +34,15 @@ protected:
     void Type(const std::string& cp949) { ASSERT_TRUE(client.WriteInput(ToUtf8(cp949))); }
     bool Shows(const std::string& cp949) { return client.WaitForOutput(ToUtf8(cp949), PATIENCE); }
     std::string Output() { return ToCp949(client.Output()); }
+
+    // The client started, connected and its join as 철수 received.
+    void JoinAsCheolsu() {
+        ASSERT_TRUE(server.Listen());
+        StartClient();
+        ASSERT_TRUE(server.Accept(PATIENCE));
+        Type("철수\n");
+        ExpectReceived(MSG_JOIN, "철수");
+    }
 
     void ExpectReceived(int type, const char* name, const char* text = "") {
         GameMessage received;
@@ -147,19 +157,11 @@ TEST_F(ClientProgram, PlaysAConversationAndEndsWithCodeZeroAtEndOfInput) {
 // on a pipe the chat that follows comes right after the entry's lines, as
 // it does from a server that tells none.
 TEST_F(ClientProgram, SeatsToldOnTheEntryPrintNothingOnAPipe) {
-    ASSERT_TRUE(server.Listen());
-    StartClient();
-    ASSERT_TRUE(server.Accept(PATIENCE));
-    Type("철수\n");
-    ExpectReceived(MSG_JOIN, "철수");
+    ASSERT_NO_FATAL_FAILURE(JoinAsCheolsu());
     GameMessage entered = NamedRecord(MSG_ENTERED, "철수");
     entered.playerCount = 2;
-    GameMessage seats = MakeMessage(MSG_STATE);
-    std::strcpy(seats.players[0].name, "영희");
-    std::strcpy(seats.players[1].name, "철수");
-    MarkAsSeatsTold(seats, 2);
     ASSERT_TRUE(server.Send(entered));
-    ASSERT_TRUE(server.Send(seats));
+    ASSERT_TRUE(server.Send(SeatsTold({"영희", "철수"})));
     ASSERT_TRUE(server.Send(NamedRecord(MSG_CHAT, "영희", "반가워")));
     const std::string entryLines = "\r알림 : 철수님이 입장하였습니다\n\r알림 : 현재 총원은 2 명 입니다.\n";
     ASSERT_TRUE(Shows(entryLines + "\r[영희] 반가워\n"));
@@ -168,11 +170,7 @@ TEST_F(ClientProgram, SeatsToldOnTheEntryPrintNothingOnAPipe) {
 }
 
 TEST_F(ClientProgram, MessagesArrivingDuringTheBellWaitForIt) {
-    ASSERT_TRUE(server.Listen());
-    StartClient();
-    ASSERT_TRUE(server.Accept(PATIENCE));
-    Type("철수\n");
-    ExpectReceived(MSG_JOIN, "철수");
+    ASSERT_NO_FATAL_FAILURE(JoinAsCheolsu());
     GameMessage entered = NamedRecord(MSG_ENTERED, "철수");
     ASSERT_TRUE(server.Send(entered));
     GameMessage bell = NamedRecord(MSG_BELL, "영희");

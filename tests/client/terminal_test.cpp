@@ -385,12 +385,9 @@ TEST_P(FixedLayout, MessagesShowAsTheyArriveWhileTheMarksStand) {
 TEST_P(FixedLayout, SeatsToldOnEntryAndAnOutSeatsCardStandInWords) {
     TerminalClient client;
     START_OR_SKIP(client, GetParam());
-    GameMessage seats = MakeMessage(MSG_STATE);
-    const char* seated[3] = {"영희", "민수", "철수"};
-    for (int i = 0; i < 3; ++i) std::strcpy(seats.players[i].name, seated[i]);
-    MarkAsSeatsTold(seats, 3);
-    ASSERT_TRUE(client.server.Send(seats));
-    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("철수(나)")));
+    ASSERT_TRUE(client.server.Send(SeatsTold({"영희", "민수", "철수"})));
+    // The entry alone counted four: three is the told count.
+    ASSERT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8("지금 3명")));
     std::vector<std::string> lines = client.Screen();
     std::vector<std::string> names = CharacterAtColumn(lines[NAME_ROW]);
     ASSERT_GE(names.size(), 62u) << lines[NAME_ROW];
@@ -398,7 +395,6 @@ TEST_P(FixedLayout, SeatsToldOnEntryAndAnOutSeatsCardStandInWords) {
     EXPECT_EQ(names[22], ToUtf8("민")) << lines[NAME_ROW];
     EXPECT_EQ(names[42], ToUtf8("철")) << lines[NAME_ROW];
     EXPECT_EQ(names[62], "(") << lines[NAME_ROW];
-    EXPECT_NE(lines[NEWS_ROW].find(ToUtf8("지금 3명")), std::string::npos) << lines[NEWS_ROW];
 
     ASSERT_TRUE(client.server.SendTogether(
         {SampleTable(0), Notice("지영님이 모든 카드를 소모하여 패배하였습니다")}));

@@ -17,3 +17,11 @@ GameMessage SampleTable(int round) {
     }
     return state;
 }
+
+GameMessage SeatsTold(std::initializer_list<const char*> names) {
+    GameMessage seats = MakeMessage(MSG_STATE);
+    int slot = 0;
+    for (const char* name : names) std::strcpy(seats.players[slot++].name, name);
+    MarkAsSeatsTold(seats, slot);
+    return seats;
+}

@@ -3,6 +3,11 @@
 // cards one seat on, so the screen tells which snapshot it shows.
 #pragma once
 
+#include <initializer_list>
+
 #include "shared/game_message.h"
 
 GameMessage SampleTable(int round = 0);
+// The seats a hosting server tells one who joined before the first deal:
+// these names in their seats, their count the count of players.
+GameMessage SeatsTold(std::initializer_list<const char*> names);

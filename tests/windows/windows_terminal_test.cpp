@@ -135,16 +135,12 @@ public:
 // The seats a hosting server tells on the entry, every name at once; then
 // the deal, and a seat out whose top card still stands in words.
 void SeatsToldThenASeatOut(SeatedClient& client) {
-    GameMessage seats = MakeMessage(MSG_STATE);
-    const char* seated[3] = {"영희", "민수", "철수"};
-    for (int i = 0; i < 3; ++i) std::strcpy(seats.players[i].name, seated[i]);
-    MarkAsSeatsTold(seats, 3);
-    ASSERT_TRUE(client.server.Send(seats));
-    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("철수(나)")));
-    std::vector<std::string> lines = client.Screen();
-    for (const char* name : {"영희", "민수"})
-        EXPECT_NE(lines[NAME_ROW].find(ToUtf8(name)), std::string::npos) << lines[NAME_ROW];
-    EXPECT_NE(lines[NEWS_ROW].find(ToUtf8("지금 3명")), std::string::npos) << lines[NEWS_ROW];
+    ASSERT_TRUE(client.server.Send(SeatsTold({"영희", "민수", "철수"})));
+    // The entry alone counted four: three is the told count.
+    ASSERT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8("지금 3명")));
+    std::string names = client.Screen()[NAME_ROW];
+    for (const char* name : {"영희", "민수", "철수(나)"})
+        EXPECT_NE(names.find(ToUtf8(name)), std::string::npos) << names;
 
     ASSERT_TRUE(client.server.SendTogether({SampleTable(0), Notice("지영님이 모든 카드를 소모하여 패배하였습니다")}));
     ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("지영 탈락")));
