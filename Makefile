@@ -39,10 +39,12 @@ thread-safety:
 	  -I$(THREAD_SAFETY_DIR) -Wall -Wextra -Wno-invalid-source-encoding -Wthread-safety -Werror=thread-safety
 
 # bell_play: a server with computer players (BOTS=0..3, 3 by default;
-# LEVEL=match|easy|normal|hard, match by default) and you, or ADDRESS=a.b.c.d to join a table
-# elsewhere. make host: the same table without a local client, until Ctrl-C.
-# Ctrl-C is the way out of both, so it ends them quietly.
-PLAY_OPTIONS = $(if $(BOTS),--computer-players $(BOTS)) $(if $(LEVEL),--level $(LEVEL)) $(ADDRESS)
+# LEVEL=match|easy|normal|hard, match by default) and you, on PORT=N (4040 by
+# default), or ADDRESS=host[:port] to join a table elsewhere. make host: the
+# same table without a local client, until Ctrl-C. Ctrl-C is the way out of
+# both, so it ends them quietly.
+PLAY_OPTIONS = $(if $(BOTS),--computer-players $(BOTS)) $(if $(LEVEL),--level $(LEVEL)) $(if $(PORT),--port $(PORT)) \
+  $(ADDRESS)
 play host: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bell_play
 	@$(BUILD_DIR)/bell_play $(PLAY_OPTIONS) $(if $(filter host,$@),--host)

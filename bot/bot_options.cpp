@@ -25,8 +25,7 @@ bool Refuse(const char* reason, const char* argument) {
 }  // namespace
 
 BotOptions::BotOptions()
-    : address("127.0.0.1"),
-      name(BOT_DEFAULT_NAME),
+    : name(BOT_DEFAULT_NAME),
       level(&DefaultBotLevel()),
       reactionMilliseconds(BOT_DEFAULT_REACTION_MS),
       speed(1),
@@ -94,9 +93,8 @@ bool BotOptions::TakeSpeed(const char* value) {
 
 bool BotOptions::TakeAddress(const char* value) {
     if (addressGiven) return Refuse("주소는 하나만 줄 수 있습니다", value);
-    uint32_t ipv4 = 0;
-    if (!NetParseDottedAddress(value, ipv4)) return Refuse("주소는 127.0.0.1 같은 IPv4 주소입니다", value);
-    address = value;
+    const char* why = table.Read(value);
+    if (why != nullptr) return Refuse(why, value);
     addressGiven = true;
     return true;
 }
@@ -104,13 +102,14 @@ bool BotOptions::TakeAddress(const char* value) {
 void BotOptions::PrintUsage() {
     StandardConsole().WriteLine(
         "사용법 : bell_bot [--name 이름] [--level match|easy|normal|hard] [--reaction 밀리초] [--speed 배속] [--fast] [--verbose] "
-        "[주소]");
+        "[주소[:포트]]");
 }
 
 void BotOptions::PrintHelp() {
     PrintUsage();
     Console& console = StandardConsole();
-    console.WriteLine("  주소               서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)");
+    console.WriteLine("  주소               서버의 IPv4 주소나 컴퓨터 이름 (기본 127.0.0.1)");
+    console.WriteLine("  포트               서버의 포트 (기본 4040)");
     console.WriteLine("  --name 이름        참가할 이름 (기본 컴퓨터)");
     console.WriteLine("  --level 수준       match, easy, normal, hard (기본 normal): 반응 시간과 실수");
     console.WriteLine("                     (match 는 앉은 사람의 반응 시간에 맞춥니다)");

@@ -1,6 +1,6 @@
 // The command line of bell_bot: --name NAME, --level LEVEL, --reaction MS,
 // --speed N (each also as --option=value), --fast, --verbose, -h or --help,
-// and the server's dotted address.
+// and the server's ADDRESS[:PORT].
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "shared/command_line.h"
 #include "shared/game_message.h"
 #include "shared/game_notices.h"
+#include "shared/table_address.h"
 
 constexpr int BOT_EXIT_USAGE = 2;
 constexpr int BOT_MAX_REACTION_MS = 60000;
@@ -28,7 +29,7 @@ public:
     static void PrintUsage();
     static void PrintHelp();
 
-    std::string address;
+    TableAddress table;
     std::string name;  // CP949
     const BotLevel* level;
     // The median reaction: the level's unless given.

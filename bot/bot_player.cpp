@@ -34,12 +34,7 @@ BotPlayer::~BotPlayer() = default;
 bool BotPlayer::Join() {
     SetServiceType(SERVICE_CLIENT);
     Console& console = StandardConsole();
-    if (Connect(options.address.c_str(), SERVER_PORT) == INVALID_SOCKET_HANDLE) {
-        if (!Speaks()) return false;
-        console.WriteLine("에러 : 서버에 접속하지 못했습니다.");
-        SayServerUnreachable(options.address);
-        return false;
-    }
+    if (!ConnectToServer()) return false;
     GameMessage join = MakeMessage(MSG_JOIN);
     CopyField(join.name, NAME_SIZE, options.name.c_str(), options.name.size() + 1);
     if (!SendMessage(socket, join)) {
@@ -55,6 +50,17 @@ bool BotPlayer::Join() {
     console.Write("\n");
     console.Flush();
     return true;
+}
+
+bool BotPlayer::ConnectToServer() {
+    SocketAddress server{};
+    const char* why = options.table.Find(server);
+    if (why == nullptr && Connect(server) != INVALID_SOCKET_HANDLE) return true;
+    if (!Speaks()) return false;
+    if (why != nullptr) RefuseArgument(why, options.table.Host().c_str());
+    StandardConsole().WriteLine("에러 : 서버에 접속하지 못했습니다.");
+    if (why == nullptr) SayServerUnreachable(options.table.Shown());
+    return false;
 }
 
 bool BotPlayer::Play() {

@@ -29,6 +29,9 @@ private:
     using Clock = std::chrono::steady_clock;
     static constexpr int ACTION_KINDS = 3;
 
+    // False, with the reason printed unless quiet, when the server's name
+    // has no address or nobody answers there.
+    bool ConnectToServer();
     // False when the connection ended.
     bool ReceiveUntilDue();
     void Handle(const GameMessage& message);

@@ -109,8 +109,9 @@ std::vector<std::string> HelpLines(bool everySpelling, bool laidOut) {
 
 std::vector<std::string> UsageLines() {
     std::vector<std::string> lines = {
-        "사용법 : bell_client [주소]",
-        "  주소     게임 서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)",
+        "사용법 : bell_client [주소[:포트]]",
+        "  주소     게임 서버의 IPv4 주소나 컴퓨터 이름 (기본 127.0.0.1)",
+        "  포트     게임 서버의 포트 (기본 4040)",
         std::string("  게임 중  ") + MeaningsLine(" ") + ", Ctrl-D 나가기",
     };
     for (const std::string& line : SpellingsLines(USAGE_START)) lines.push_back(line);

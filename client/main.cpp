@@ -1,8 +1,7 @@
-// bell_client [address]: connects to the game server (dotted IPv4, default
-// 127.0.0.1), joins under the typed name and turns keyboard lines into chat
+// bell_client [ADDRESS[:PORT]]: connects to the game server (a dotted IPv4
+// address or a machine's name, default 127.0.0.1, port 4040), joins under the typed name and turns keyboard lines into chat
 // and game commands while the receiver thread reads the server's messages
 // and the shower thread shows them; main waits for the first of their ends.
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -21,19 +20,22 @@
 #include "platform/thread/thread.h"
 #include "shared/command_line.h"
 #include "shared/socket_endpoint.h"
+#include "shared/table_address.h"
 
 namespace {
 
-const char* const DEFAULT_SERVER_ADDRESS = "127.0.0.1";
-
-const char* const NOT_AN_ADDRESS_LINE = "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다";
 const char* const NO_RECEIVER_LINE = "에러 : 수신 스레드를 시작하지 못했습니다.";
 const char* const NO_KEYBOARD_LINE = "에러 : 입력 스레드를 시작하지 못했습니다.";
 const char* const NO_SERVER_WORDS = "알림 : 서버가 응답하지 않습니다. 주소를 확인하거나 서버를 먼저 켜 주세요";
 
-bool IsDottedAddress(const char* text) {
-    uint32_t ipv4 = 0;
-    return NetParseDottedAddress(text, ipv4);
+// The server's address from the command line's first word (127.0.0.1 on
+// port 4040 without one); false, with the reason shown, when there is none.
+bool FindServer(const CommandLineItem& first, SocketAddress& server) {
+    TableAddress table;
+    const char* why = first.kind == CommandLineKind::END ? nullptr : table.Read(first.word);
+    if (why == nullptr) why = table.Find(server);
+    if (why != nullptr) RefuseArgument(why, first.word);
+    return why == nullptr;
 }
 
 void RedrawTable() { tableState.ShowLastState(); }
@@ -74,16 +76,12 @@ int main(int argc, char** argv) {
     }
     SocketEndpoint endpoint;
     endpoint.SetServiceType(SERVICE_CLIENT);
-    const char* serverAddress = first.kind == CommandLineKind::END ? DEFAULT_SERVER_ADDRESS : first.word;
-    SocketHandle socket = INVALID_SOCKET_HANDLE;
-    bool isAddress = IsDottedAddress(serverAddress);
-    if (isAddress)
-        socket = endpoint.Connect(serverAddress, SERVER_PORT);
-    else
-        StandardConsole().WriteLine(NOT_AN_ADDRESS_LINE);
+    SocketAddress server{};
+    bool found = FindServer(first, server);
+    SocketHandle socket = found ? endpoint.Connect(server) : INVALID_SOCKET_HANDLE;
     if (socket == INVALID_SOCKET_HANDLE) {
         StandardConsole().WriteLine("에러 : 서버에 접속하지 못했습니다.");
-        if (isAddress && StandardConsole().OnTerminal()) StandardConsole().WriteLine(NO_SERVER_WORDS);
+        if (found && StandardConsole().OnTerminal()) StandardConsole().WriteLine(NO_SERVER_WORDS);
         return 1;
     }
     if (StandardConsole().LayOutScreen(FIXED_TABLE_ROWS, FIXED_TABLE_COLUMNS, FIXED_TABLE_FEWEST_MESSAGE_ROWS,

@@ -4,26 +4,27 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/net/net.h"
 
 namespace {
 
 const char* const USAGE_LINES[] = {
-    "사용법 : bell_play [--computer-players 0..3] [--level match|easy|normal|hard] [--host] [주소]",
+    "사용법 : bell_play [--computer-players 0..3] [--level match|easy|normal|hard] [--port N] [--host] [주소[:포트]]",
     "  주소 없이        이 컴퓨터에 탁자를 열고 컴퓨터 플레이어(기본 3명)와 함께 앉습니다",
-    "  주소             그 IPv4 주소의 탁자에 앉습니다 (포트 4040)",
+    "  주소[:포트]      그 IPv4 주소나 컴퓨터 이름의 탁자에 앉습니다 (기본 포트 4040)",
     "  --host           탁자만 열고 앉지 않습니다; Ctrl-C 로 마칩니다",
+    "  --port N         이 컴퓨터에 여는 탁자의 포트 (기본 4040)",
     "  --join           들어갈 탁자의 주소를 묻습니다",
     "  --computer-players N  컴퓨터 플레이어의 수",
     "  --level L        컴퓨터 플레이어의 수준 (기본 match: 앉은 사람의 빠르기에 맞춥니다)",
     "  --help           이 안내를 보이고 끝냅니다",
 };
 
-enum OptionId { COMPUTER_PLAYERS, LEVEL, HOST, JOIN };
+enum OptionId { COMPUTER_PLAYERS, LEVEL, PORT, HOST, JOIN };
 
 const std::vector<CommandLineOption> OPTIONS = {
     {"computer-players", true, COMPUTER_PLAYERS},
     {"level", true, LEVEL},
+    {"port", true, PORT},
     {"host", false, HOST},
     {"join", false, JOIN},
 };
@@ -40,7 +41,10 @@ bool PlayOptions::Parse(int argc, char** argv) {
     CommandLine commandLine(argc, argv, OPTIONS);
     for (CommandLineItem item = commandLine.Next(); item.kind != CommandLineKind::END; item = commandLine.Next())
         if (!Take(item)) return false;
-    if (host && (join || !address.empty())) return Refuse("다른 곳의 탁자는 열 수 없습니다. --host 없이 들어가세요", address.c_str());
+    std::string shown = elsewhere ? table.Shown() : "";
+    if (host && (join || elsewhere)) return Refuse("다른 곳의 탁자는 열 수 없습니다. --host 없이 들어가세요", shown.c_str());
+    if (portGiven && (join || elsewhere))
+        return Refuse("--port 는 이 컴퓨터에 여는 탁자의 포트입니다. 다른 곳의 탁자는 주소:포트 로 주세요", shown.c_str());
     return true;
 }
 
@@ -62,6 +66,7 @@ bool PlayOptions::TakeOption(int id, const char* value) {
     if (id == HOST) return host = true;
     if (id == JOIN) return join = true;
     if (id == LEVEL) return TakeLevel(value);
+    if (id == PORT) return TakePort(value);
     return TakeComputerPlayers(value);
 }
 
@@ -81,14 +86,18 @@ bool PlayOptions::TakeLevel(const char* value) {
     return true;
 }
 
-bool IsTableAddress(const std::string& text) {
-    uint32_t ipv4 = 0;
-    return NetParseDottedAddress(text.c_str(), ipv4);
+bool PlayOptions::TakePort(const char* value) {
+    int port = SERVER_PORT;
+    if (!ReadPort(value, port)) return Refuse(BAD_PORT_WORDS, value);
+    if (!elsewhere) table = TableAddress(table.Host(), port);
+    portGiven = true;
+    return true;
 }
 
 bool PlayOptions::TakeAddress(const char* value) {
-    if (!address.empty() || !IsTableAddress(value))
-        return Refuse("주소는 192.168.0.10 같은 IPv4 주소입니다", value);
-    address = value;
+    if (elsewhere) return Refuse("주소는 하나만 줄 수 있습니다", value);
+    const char* why = table.Read(value);
+    if (why != nullptr) return Refuse(why, value);
+    elsewhere = true;
     return true;
 }

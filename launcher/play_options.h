@@ -1,11 +1,12 @@
-// The command line of bell_play: --computer-players N, --level LEVEL (each
-// also as --option=value), --host, --join, -h or --help and the dotted
-// address of a table to join.
+// The command line of bell_play: --computer-players N, --level LEVEL,
+// --port N (each also as --option=value), --host, --join, -h or --help and
+// the ADDRESS[:PORT] of a table to join.
 #pragma once
 
 #include <string>
 
 #include "shared/command_line.h"
+#include "shared/table_address.h"
 #include "shared/table_rules.h"
 
 constexpr int PLAY_EXIT_USAGE = 2;
@@ -23,7 +24,11 @@ public:
     int computerPlayers = -1;
     // The computer players keep pace with the people at the table.
     std::string level = "match";
-    std::string address;  // empty: a table on this machine
+    // Where to sit: this machine's table on its port unless an address is
+    // given (or, with --join, typed).
+    TableAddress table;
+    bool elsewhere = false;
+    bool portGiven = false;
     bool host = false;
     // Join a table elsewhere whose address is asked for (a shortcut's way).
     bool join = false;
@@ -34,8 +39,6 @@ private:
     bool TakeOption(int id, const char* value);
     bool TakeComputerPlayers(const char* value);
     bool TakeLevel(const char* value);
+    bool TakePort(const char* value);
     bool TakeAddress(const char* value);
 };
-
-// True for a dotted IPv4 address such as 192.168.0.10.
-bool IsTableAddress(const std::string& text);

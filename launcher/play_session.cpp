@@ -4,12 +4,12 @@
 #include "platform/console/terminal_device.h"
 #include "platform/net/machine_addresses.h"
 #include "platform/net/net.h"
+#include "shared/command_line.h"
 #include "shared/game_message.h"
 #include "shared/table_rules.h"
 
 namespace {
 
-const char* const LOOPBACK = "127.0.0.1";
 // Long enough for a server under wine, which takes a while to start.
 constexpr int SERVER_START_MILLISECONDS = 30000;
 constexpr int POLL_MILLISECONDS = 100;
@@ -25,13 +25,13 @@ const std::vector<std::string> HOSTING_OPTIONS = {"--keep-seats", "--tell-seats"
 
 void Say(const std::string& text) { StandardConsole().WriteLine(text.c_str()); }
 
-// True when a server accepts connections on this machine's port 4040; it
+// True when a server accepts connections on this machine's `port`; it
 // shrugs off a connection that closes without a word.
-bool SomethingListens() {
+bool SomethingListens(int port) {
     SocketHandle probe = NetCreateTcpSocket();
     if (probe == INVALID_SOCKET_HANDLE) return false;
-    SocketAddress address{NET_FAMILY_IPV4, NetPortToNetworkOrder(SERVER_PORT), 0, {}};
-    NetParseDottedAddress(LOOPBACK, address.ipv4);
+    SocketAddress address{};
+    TableAddress(TableAddress().Host(), port).Find(address);
     bool connected = NetConnect(probe, address);
     NetClose(probe);
     return connected;
@@ -66,7 +66,7 @@ PlaySession::~PlaySession() { StopAll(); }
 
 int PlaySession::Run() {
     if (!FindPrograms()) return 1;
-    if (options.join && options.address.empty() && !AskForAddress()) return 0;
+    if (options.join && !options.elsewhere && !AskForAddress()) return 0;
     if (!OpenTable()) return 1;
     return options.host ? Host() : Play();
 }
@@ -83,30 +83,48 @@ bool PlaySession::FindPrograms() {
     return true;
 }
 
+// The typed words are the console's, not a command line's: a refusal says
+// only why.
 bool PlaySession::AskForAddress() {
     char typed[64];
-    do {
-        StandardConsole().Write("친구의 탁자 주소를 입력하세요 (예 : 192.168.0.10) : ");
+    SocketAddress found{};
+    for (;;) {
+        StandardConsole().Write("친구의 탁자 주소를 입력하세요 (예 : 192.168.0.10, 192.168.0.10:4041) : ");
         StandardConsole().Flush();
         if (!StandardConsole().ReadLine(typed, sizeof(typed)) || Interrupted()) return false;
-    } while (!IsTableAddress(typed));
-    options.address = typed;
-    return true;
+        TableAddress table;
+        const char* why = table.Read(typed);
+        if (why == nullptr) why = table.Find(found);
+        if (why == nullptr) {
+            options.table = table;
+            options.elsewhere = true;
+            return true;
+        }
+        if (typed[0] != '\0') RefuseArgument(why, nullptr);
+    }
 }
 
 bool PlaySession::OpenTable() {
-    if (!options.address.empty()) {
-        Say("알림 : " + options.address + " 의 탁자에 앉습니다.");
-        StartComputerPlayers(options.address, options.computerPlayers);
-        return true;
-    }
-    if (SomethingListens()) {
-        if (options.host) {
-            Say("에러 : 포트 4040 을(를) 이미 다른 서버가 쓰고 있습니다. 그 서버를 마치고 다시 하세요.");
+    const TableAddress& table = options.table;
+    if (options.elsewhere) {
+        SocketAddress found{};
+        const char* why = table.Find(found);
+        if (why != nullptr) {
+            RefuseArgument(why, table.Host().c_str());
             return false;
         }
-        Say("알림 : 포트 4040 의 서버를 그대로 씁니다.");
-        StartComputerPlayers(LOOPBACK, options.computerPlayers);
+        Say("알림 : " + table.Shown() + " 의 탁자에 앉습니다.");
+        StartComputerPlayers(options.computerPlayers);
+        return true;
+    }
+    std::string port = std::to_string(table.Port());
+    if (SomethingListens(table.Port())) {
+        if (options.host) {
+            Say("에러 : 포트 " + port + " 을(를) 이미 다른 서버가 쓰고 있습니다. 그 서버를 마치고 다시 하세요.");
+            return false;
+        }
+        Say("알림 : 포트 " + port + " 의 서버를 그대로 씁니다.");
+        StartComputerPlayers(options.computerPlayers);
         return true;
     }
     computerPlayers = options.computerPlayers < 0 ? DEFAULT_COMPUTER_PLAYERS : options.computerPlayers;
@@ -119,10 +137,11 @@ bool PlaySession::OpenTable() {
 
 bool PlaySession::StartServer(int seated) {
     std::vector<std::string> arguments = HOSTING_OPTIONS;
+    arguments.insert(arguments.end(), {"--port", std::to_string(options.table.Port())});
     if (seated > 0) arguments.insert(arguments.end(), {"--computer-players", std::to_string(seated), "--level", options.level});
     server = Process::Start(serverProgram, arguments, ChildConsole::DETACHED);
     for (int waited = 0; server && waited < SERVER_START_MILLISECONDS && !Interrupted(); waited += POLL_MILLISECONDS) {
-        if (SomethingListens()) return true;
+        if (SomethingListens(options.table.Port())) return true;
         if (server->Wait(POLL_MILLISECONDS)) break;
     }
     Say(server && server->Wait(0)
@@ -133,11 +152,12 @@ bool PlaySession::StartServer(int seated) {
 
 // A table elsewhere keeps its own seats: these are ours, started as
 // separate programs and ended with us.
-void PlaySession::StartComputerPlayers(const std::string& address, int count) {
+void PlaySession::StartComputerPlayers(int count) {
     if (count <= 0) return;
     std::string names;
     for (int index = 0; index < count; ++index) {
-        std::vector<std::string> arguments = {"--name", COMPUTER_PLAYER_NAMES[index], "--level", options.level, address};
+        std::vector<std::string> arguments = {"--name", COMPUTER_PLAYER_NAMES[index], "--level", options.level,
+                                              options.table.Shown()};
         std::unique_ptr<Process> bot = Process::Start(botProgram, arguments, ChildConsole::DETACHED);
         if (!bot) continue;
         bots.push_back(std::move(bot));
@@ -151,15 +171,24 @@ bool PlaySession::AnnounceOpenSeats(int taken) {
     if (open <= 0) return false;
     Say("알림 : 빈자리가 " + std::to_string(open) + "개 있습니다. 친구는 이렇게 들어옵니다 :");
     std::vector<std::string> addresses = MachineAddresses();
-    for (const std::string& address : addresses) Say("         bell_client " + address);
+    for (const std::string& address : addresses)
+        Say("         bell_client " + TableAddress(address, options.table.Port()).Shown());
     if (addresses.empty()) Say("         (이 컴퓨터에는 다른 컴퓨터에서 닿을 IPv4 주소가 없습니다)");
-    Say("         같은 컴퓨터에서는 " + clientProgram);
+    std::string here = clientProgram;
+    for (const std::string& word : ClientArguments()) here += " " + word;
+    Say("         같은 컴퓨터에서는 " + here);
     return true;
+}
+
+// The client's own table, 127.0.0.1 on port 4040, goes without a word.
+std::vector<std::string> PlaySession::ClientArguments() const {
+    if (options.table.Shown() == TableAddress().Shown()) return {};
+    return {options.table.Shown()};
 }
 
 int PlaySession::Host() {
     if (ownTable) AnnounceOpenSeats(computerPlayers);
-    Say("알림 : 탁자를 열었습니다 (포트 4040). Ctrl-C 로 마칩니다.");
+    Say("알림 : 탁자를 열었습니다 (포트 " + std::to_string(options.table.Port()) + "). Ctrl-C 로 마칩니다.");
     while (!Interrupted()) {
         if (server && server->Wait(POLL_MILLISECONDS)) {
             Say("에러 : 서버가 끝났습니다 (종료 코드 " + std::to_string(server->ExitCode()) + ").");
@@ -179,9 +208,7 @@ int PlaySession::Play() {
     if ((ownTable && AnnounceOpenSeats(computerPlayers + 1)) || narrow) PauseBeforeTheTable();
     if (Interrupted()) return 0;
     Say("알림 : 이름을 입력하고 네 명이 모이면 게임이 시작됩니다.");
-    std::vector<std::string> arguments;
-    if (!options.address.empty()) arguments.push_back(options.address);
-    client = Process::Start(clientProgram, arguments, ChildConsole::SHARED);
+    client = Process::Start(clientProgram, ClientArguments(), ChildConsole::SHARED);
     if (!client) {
         Say("에러 : " + clientProgram + " 을(를) 시작하지 못했습니다.");
         return 1;

@@ -23,15 +23,18 @@ public:
 
 private:
     bool FindPrograms();
-    // Until a dotted address is typed; false at the end of input.
+    // Until an address that can be found is typed; false at the end of input.
     bool AskForAddress();
     // True when a table is there to sit at: ours, started now, or one that
     // already listens on this machine or at the address.
     bool OpenTable();
     bool StartServer(int computerPlayers);
-    void StartComputerPlayers(const std::string& address, int count);
+    // At the table of the options, wherever it is.
+    void StartComputerPlayers(int count);
     // Prints the open seats and how friends reach them; false when none is open.
     bool AnnounceOpenSeats(int taken);
+    // The client's command line for the table of the options.
+    std::vector<std::string> ClientArguments() const;
     int Host();
     int Play();
     void StopAll();

@@ -18,13 +18,14 @@ struct ComputerSeats::Seat {
     bool stopped = false;
 };
 
-ComputerSeats::ComputerSeats() : count(0), level(nullptr), nextId(0), wasFull(false), shortOfPlayers(false) {}
+ComputerSeats::ComputerSeats() : count(0), level(nullptr), port(SERVER_PORT), nextId(0), wasFull(false), shortOfPlayers(false) {}
 
 ComputerSeats::~ComputerSeats() = default;
 
-void ComputerSeats::Configure(int wanted, const BotLevel& playing) {
+void ComputerSeats::Configure(int wanted, const BotLevel& playing, int serverPort) {
     count = wanted;
     level = &playing;
+    port = serverPort;
 }
 
 void ComputerSeats::Start() {
@@ -97,6 +98,7 @@ void ComputerSeats::SitDown(Clock::time_point now) {
     auto seat = std::make_shared<Seat>();
     seat->id = ++nextId;
     seat->options.name = name;
+    seat->options.table = TableAddress("127.0.0.1", port);
     seat->options.level = level;
     seat->options.reactionMilliseconds = level->medianReactionMilliseconds;
     seat->options.quiet = true;

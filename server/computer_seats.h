@@ -38,9 +38,9 @@ public:
     ComputerSeats(const ComputerSeats&) = delete;
     ComputerSeats& operator=(const ComputerSeats&) = delete;
 
-    // How many sit down at the start (0 to 3: none, and no refilling), and
-    // how well they play.
-    void Configure(int count, const BotLevel& level) REQUIRES(gameServer.Lock());
+    // How many sit down at the start (0 to 3: none, and no refilling), how
+    // well they play, and the server's port they join on.
+    void Configure(int count, const BotLevel& level, int port) REQUIRES(gameServer.Lock());
     // The first ones sit down.
     void Start() EXCLUDES(gameServer.Lock());
 
@@ -72,6 +72,7 @@ private:
 
     int count GUARDED_BY(gameServer.Lock());
     const BotLevel* level GUARDED_BY(gameServer.Lock());
+    int port GUARDED_BY(gameServer.Lock());
     // In the order they sat down.
     std::vector<std::shared_ptr<Seat>> seats GUARDED_BY(gameServer.Lock());
     uint64_t nextId GUARDED_BY(gameServer.Lock());

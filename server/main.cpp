@@ -1,3 +1,5 @@
+#include <string>
+
 #include "platform/console/console.h"
 #include "platform/console/program_arguments.h"
 #include "server/globals.h"
@@ -21,6 +23,11 @@ void PrintBanner() {
     console.WriteLine("\n");
 }
 
+void PrintPort(int port) {
+    std::string line = "알림 : 포트 " + std::to_string(port) + " 에서 받습니다.";
+    StandardConsole().WriteLine(line.c_str());
+}
+
 void Apply(const ServerOptions& options) {
     GameServer::Guard guard;
     gameServer.chatPerSecond = options.chatPerSecond;
@@ -28,7 +35,7 @@ void Apply(const ServerOptions& options) {
     gameServer.tellSeats = options.tellSeats;
     gameTable.shuffleCollected = options.shuffleCollected;
     turnClock.SetTurnSeconds(options.turnSeconds);
-    computerSeats.Configure(options.computerPlayers, *options.level);
+    computerSeats.Configure(options.computerPlayers, *options.level, options.port);
 }
 
 }  // namespace
@@ -47,11 +54,13 @@ int main(int argc, char** argv) {
     NetRaiseDescriptorLimit();
     TheSendFlusher().Start();
     gameServer.SetServiceType(SERVICE_SERVER);
-    bool bound = gameServer.Bind(SERVER_PORT);
+    bool bound = gameServer.Bind(options.port);
     bool listening = gameServer.Listen(LISTEN_BACKLOG);
     PrintBanner();
     StandardConsole().WriteLine("알림 : 게임 서버 초기화가 완료되었습니다.");
     StandardConsole().WriteLine("알림 : 클라이언트의 접속을 기다리는 중입니다.");
+    // One of several tables on this host says which it is; the usual one says what it always has.
+    if (options.port != SERVER_PORT) PrintPort(options.port);
     // Without the port nobody can reach us; accepting would only fail for ever.
     if (!bound || !listening) return 1;
     StartTableTimer();

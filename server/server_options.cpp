@@ -5,6 +5,7 @@
 
 #include "platform/console/console.h"
 #include "shared/command_line.h"
+#include "shared/table_address.h"
 #include "shared/table_rules.h"
 
 namespace {
@@ -12,9 +13,10 @@ namespace {
 constexpr long MAX_TURN_SECONDS = 3600;
 constexpr long MAX_COMPUTER_PLAYERS = TABLE_SEATS - 1;
 
-enum OptionId { CHAT_RATE, TURN_SECONDS, KEEP_SEATS, TELL_SEATS, COMPUTER_PLAYERS, LEVEL, SHUFFLE_COLLECTED };
+enum OptionId { PORT, CHAT_RATE, TURN_SECONDS, KEEP_SEATS, TELL_SEATS, COMPUTER_PLAYERS, LEVEL, SHUFFLE_COLLECTED };
 
 const std::vector<CommandLineOption> OPTIONS = {
+    {"port", true, PORT},
     {"chat-rate", true, CHAT_RATE},
     {"turn-seconds", true, TURN_SECONDS},
     {"keep-seats", false, KEEP_SEATS},
@@ -49,6 +51,7 @@ bool ServerOptions::TakeOption(int id, const char* value) {
     if (id == KEEP_SEATS) return keepSeats = true;
     if (id == TELL_SEATS) return tellSeats = true;
     if (id == SHUFFLE_COLLECTED) return shuffleCollected = true;
+    if (id == PORT) return ReadPort(value, port);
     if (id == CHAT_RATE) return ReadRate(value, chatPerSecond);
     if (id == TURN_SECONDS) return ReadWholeNumber(value, 0, MAX_TURN_SECONDS, turnSeconds);
     if (id == COMPUTER_PLAYERS) return ReadWholeNumber(value, 0, MAX_COMPUTER_PLAYERS, computerPlayers);
@@ -57,9 +60,10 @@ bool ServerOptions::TakeOption(int id, const char* value) {
 
 void ServerOptions::PrintUsage() {
     Console& console = StandardConsole();
-    console.WriteLine("사용법 : bell_server [--chat-rate N] [--turn-seconds N] [--keep-seats] [--tell-seats]");
+    console.WriteLine("사용법 : bell_server [--port N] [--chat-rate N] [--turn-seconds N] [--keep-seats] [--tell-seats]");
     console.WriteLine("                    [--computer-players N] [--level match|easy|normal|hard] [--shuffle-collected]");
-    console.WriteLine("  포트 4040에서 네 명의 플레이어를 받아 게임을 진행합니다.");
+    console.WriteLine("  포트 4040(또는 --port 로 준 포트)에서 네 명의 플레이어를 받아 게임을 진행합니다.");
+    console.WriteLine("  --port N              받을 TCP 포트 (1-65535, 기본 4040)");
     console.WriteLine("  --chat-rate N         한 플레이어가 1초에 보낼 수 있는 채팅과 종의 수 (기본 1000)");
     console.WriteLine("  --turn-seconds N      차례가 N초 지나면 서버가 대신 카드를 뒤집습니다 (기본 0, 시간 제한 없음)");
     console.WriteLine("  --keep-seats          게임 중에 나간 플레이어의 자리를 게임이 끝날 때까지 남겨 두고,");

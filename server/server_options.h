@@ -1,10 +1,11 @@
-// The command line of bell_server: --chat-rate N, --turn-seconds N,
+// The command line of bell_server: --port N, --chat-rate N, --turn-seconds N,
 // --computer-players N, --level L (each also as --option=value),
 // --keep-seats, --tell-seats, --shuffle-collected, -h or --help.
 #pragma once
 
 #include "bot/bot_level.h"
 #include "server/flood_allowance.h"
+#include "shared/game_message.h"
 
 class ServerOptions {
 public:
@@ -13,6 +14,7 @@ public:
     bool Parse(int argc, char** argv);
     static void PrintUsage();
 
+    int port = SERVER_PORT;
     double chatPerSecond = FloodAllowance::DEFAULT_PER_SECOND;
     int turnSeconds = 0;
     bool keepSeats = false;

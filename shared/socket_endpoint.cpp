@@ -56,19 +56,12 @@ bool SocketEndpoint::Listen(int backlog) {
     return false;
 }
 
-SocketHandle SocketEndpoint::Connect(const char* serverAddress, int port) {
+SocketHandle SocketEndpoint::Connect(const SocketAddress& server) {
     if (serviceType != SERVICE_CLIENT) {
         PrintWrongServiceType();
         return INVALID_SOCKET_HANDLE;
     }
-    address = SocketAddress{};
-    address.family = NET_FAMILY_IPV4;
-    address.port = NetPortToNetworkOrder(port);
-    if (!NetParseDottedAddress(serverAddress, address.ipv4)) {
-        // Not an address: refused here, as no name is ever looked up.
-        PrintSocketError(NetInvalidArgumentError());
-        return INVALID_SOCKET_HANDLE;
-    }
+    address = server;
     if (NetConnect(socket, address)) return socket;
     PrintSocketError(LastSocketError());
     return INVALID_SOCKET_HANDLE;

@@ -25,7 +25,7 @@ public:
     void SetServiceType(int type);
     bool Bind(int port);
     bool Listen(int backlog);
-    SocketHandle Connect(const char* serverAddress, int port);
+    SocketHandle Connect(const SocketAddress& server);
 
 protected:
     int32_t serviceType;

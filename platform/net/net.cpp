@@ -59,6 +59,18 @@ bool NetParseDottedAddress(const char* text, uint32_t& ipv4) {
     return true;
 }
 
+bool NetResolveIpv4(const char* host, uint32_t& ipv4) {
+    if (NetParseDottedAddress(host, ipv4)) return true;
+    addrinfo wanted{};
+    wanted.ai_family = AF_INET;
+    wanted.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host, nullptr, &wanted, &found) != 0 || found == nullptr) return false;
+    ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    ::freeaddrinfo(found);
+    return true;
+}
+
 bool NetConnect(SocketHandle socket, const SocketAddress& address) {
     sockaddr_in target = ToSystemAddress(address);
     if (::connect(socket, reinterpret_cast<sockaddr*>(&target), sizeof(target)) != 0) return false;

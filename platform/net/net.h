@@ -58,6 +58,10 @@ bool NetPeerIpv4(SocketHandle socket, uint32_t& ipv4);
 
 // Dotted-decimal only; never a name lookup. False for anything else.
 bool NetParseDottedAddress(const char* text, uint32_t& ipv4);
+// A dotted address as it is, without asking the resolver; any other text as
+// a host name looked up for its first IPv4 address. False when the name has
+// none (unknown, or known only by an IPv6 address).
+bool NetResolveIpv4(const char* host, uint32_t& ipv4);
 bool NetConnect(SocketHandle socket, const SocketAddress& address);
 uint16_t NetPortToNetworkOrder(int port);
 

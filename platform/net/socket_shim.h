@@ -17,6 +17,7 @@ constexpr short POLL_READABLE = POLLRDNORM;
 constexpr short POLL_WRITABLE = POLLWRNORM;
 #else
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>

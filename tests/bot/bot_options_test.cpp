@@ -17,7 +17,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, BotOptions& optio
 
 const char USAGE[] =
     "사용법 : bell_bot [--name 이름] [--level match|easy|normal|hard] [--reaction 밀리초] [--speed 배속] [--fast] [--verbose] "
-    "[주소]\n";
+    "[주소[:포트]]\n";
 
 struct Accepted {
     std::vector<std::string> arguments;
@@ -36,12 +36,14 @@ TEST(BotOptions, TakesWhatAUserTypes) {
         {{"--name", u8"철수", "10.0.0.7"}, "10.0.0.7", "철수", BOT_DEFAULT_REACTION_MS, false, false, false},
         {{u8"--name=영희", "--reaction", "800"}, "127.0.0.1", "영희", 800, false, false, false},
         {{"--reaction=0", "--fast", "--verbose"}, "127.0.0.1", "컴퓨터", 0, true, true, false},
-        {{"192.168.1.20", "--fast"}, "192.168.1.20", "컴퓨터", BOT_DEFAULT_REACTION_MS, true, false, false},
+        {{"192.168.1.20:4041", "--fast"}, "192.168.1.20:4041", "컴퓨터", BOT_DEFAULT_REACTION_MS, true, false, false},
         {{"--help"}, "127.0.0.1", "컴퓨터", BOT_DEFAULT_REACTION_MS, false, false, true},
-        {{"--fast", "-h", "10.0.0.9"}, "10.0.0.9", "컴퓨터", BOT_DEFAULT_REACTION_MS, true, false, true},
+        {{"--fast", "-h", "10.0.0.9:4040"}, "10.0.0.9", "컴퓨터", BOT_DEFAULT_REACTION_MS, true, false, true},
         {{"--name", "-h"}, "127.0.0.1", "-h", BOT_DEFAULT_REACTION_MS, false, false, false},
         {{"--name=a=b", "--reaction", "+15"}, "127.0.0.1", "a=b", 15, false, false, false},
         {{"-h"}, "127.0.0.1", "컴퓨터", BOT_DEFAULT_REACTION_MS, false, false, true},
+        {{"localhost"}, "localhost", "컴퓨터", BOT_DEFAULT_REACTION_MS, false, false, false},
+        {{"club-table.lan:65535"}, "club-table.lan:65535", "컴퓨터", BOT_DEFAULT_REACTION_MS, false, false, false},
         {{"--name", std::string(BOT_MAX_NAME_BYTES, 'n')}, "127.0.0.1", nullptr, BOT_DEFAULT_REACTION_MS, false, false, false},
     };
     for (const Accepted& entry : cases) {
@@ -49,7 +51,7 @@ TEST(BotOptions, TakesWhatAUserTypes) {
         BotOptions options;
         std::string shown = entry.arguments.empty() ? "(none)" : entry.arguments[0];
         ASSERT_TRUE(ParseArguments(entry.arguments, options)) << shown;
-        EXPECT_EQ(options.address, entry.address) << shown;
+        EXPECT_EQ(options.table.Shown(), entry.address) << shown;
         EXPECT_EQ(options.name, entry.name != nullptr ? entry.name : std::string(BOT_MAX_NAME_BYTES, 'n')) << shown;
         EXPECT_EQ(options.reactionMilliseconds, entry.reaction) << shown;
         EXPECT_EQ(options.fast, entry.fast) << shown;
@@ -114,9 +116,11 @@ TEST(BotOptions, RefusesABadCommandLineWithItsReasonAndTheUsage) {
         {{"--speed=fast"}, "에러 : 배속은 1에서 100 사이입니다 - fast\n"},
         {{"--fast=yes"}, "에러 : 값을 받지 않는 옵션입니다 - --fast=yes\n"},
         {{"--bogus=1"}, "에러 : 값을 받지 않는 옵션입니다 - --bogus=1\n"},
-        {{""}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - \n"},
-        {{"localhost"}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - localhost\n"},
-        {{"1.2.3"}, "에러 : 주소는 127.0.0.1 같은 IPv4 주소입니다 - 1.2.3\n"},
+        {{""}, "에러 : 주소가 비어 있습니다 - \n"},
+        {{"1.2.3"}, "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다 - 1.2.3\n"},
+        {{"localhost:"}, "에러 : ':' 뒤에 포트 번호가 없습니다 - localhost:\n"},
+        {{"localhost:0"}, "에러 : 포트는 1에서 65535 사이의 수입니다 - localhost:0\n"},
+        {{"::1"}, "에러 : IPv6 주소는 쓸 수 없습니다. 192.168.0.10 같은 IPv4 주소나 컴퓨터 이름을 주세요 - ::1\n"},
         {{"127.0.0.1", "10.0.0.1"}, "에러 : 주소는 하나만 줄 수 있습니다 - 10.0.0.1\n"},
     };
     for (const Refused& entry : cases) {

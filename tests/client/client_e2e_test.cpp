@@ -64,26 +64,36 @@ TEST_F(ClientProgram, WithoutServerItPrintsBothErrorLinesAndEndsWithCodeOne) {
 struct ArgumentCase {
     const char* argument;
     int exitCode;
-    const char* output;
+    std::string output;
 };
 
 const char USAGE[] =
-    "사용법 : bell_client [주소]\n"
-    "  주소     게임 서버의 IPv4 주소 (기본 127.0.0.1, 포트 4040)\n"
+    "사용법 : bell_client [주소[:포트]]\n"
+    "  주소     게임 서버의 IPv4 주소나 컴퓨터 이름 (기본 127.0.0.1)\n"
+    "  포트     게임 서버의 포트 (기본 4040)\n"
     "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기\n"
     "  같은 명령 /턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring\n"
     "  같은 명령 /카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기\n"
     "  80x24 이상의 터미널에서는 빈 줄에서 Space 종치기, Enter 카드내기, PgUp/PgDn 지난 메시지\n";
-const char NOT_AN_ADDRESS[] = "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다\n에러 : 서버에 접속하지 못했습니다.\n";
+const char NOT_CONNECTED[] = "에러 : 서버에 접속하지 못했습니다.\n";
+const std::string NOT_DOTTED = "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다 - ";
+const std::string NOT_HOST_TEXT = "에러 : 주소에는 영문자, 숫자, '-', '.', '_' 만 쓰고, '-' 로 시작하지 않습니다 - ";
+const std::string BAD_PORT = "에러 : 포트는 1에서 65535 사이의 수입니다 - ";
+const std::string NOT_FOUND = "에러 : 이 이름의 IPv4 주소를 찾지 못했습니다. 이름이 맞는지 확인하여 주세요 - ";
+const std::string IPV6 = "에러 : IPv6 주소는 쓸 수 없습니다. 192.168.0.10 같은 IPv4 주소나 컴퓨터 이름을 주세요 - ";
 
 const ArgumentCase ARGUMENT_CASES[] = {
     {"--help", 0, USAGE},
     {"-h", 0, USAGE},
-    {"localhost", 1, NOT_AN_ADDRESS},
-    {"10.0.0.256", 1, NOT_AN_ADDRESS},
+    {"10.0.0.256", 1, NOT_DOTTED + "10.0.0.256\n" + NOT_CONNECTED},
+    {"no-such-table.invalid", 1, NOT_FOUND + "no-such-table.invalid\n" + NOT_CONNECTED},
+    {"127.0.0.1:", 1, "에러 : ':' 뒤에 포트 번호가 없습니다 - 127.0.0.1:\n" + std::string(NOT_CONNECTED)},
+    {"127.0.0.1:0", 1, BAD_PORT + "127.0.0.1:0\n" + NOT_CONNECTED},
+    {"localhost:65536", 1, BAD_PORT + "localhost:65536\n" + NOT_CONNECTED},
+    {"[::1]:4040", 1, IPV6 + "[::1]:4040\n" + NOT_CONNECTED},
     // Options the client does not take are no address either.
-    {"--help=1", 1, NOT_AN_ADDRESS},
-    {"--", 1, NOT_AN_ADDRESS},
+    {"--help=1", 1, NOT_HOST_TEXT + "--help=1\n" + NOT_CONNECTED},
+    {"--", 1, NOT_HOST_TEXT + "--\n" + NOT_CONNECTED},
 };
 
 TEST_F(ClientProgram, HelpAndAnAddressThatIsNoneAreAnsweredWithoutConnecting) {
@@ -114,6 +124,22 @@ TEST_F(ClientProgram, ServerThatClosesAtOnceEndsItWithCodeOneAndWordsAfterTheBan
     EXPECT_TRUE(rest == notSeated || rest == NAME_PROMPT + notSeated || rest == "에러 : 0\n" + NAME_PROMPT +
                                                                              notSeated.substr(std::strlen("에러 : 0\n")))
         << ToUtf8(rest);
+}
+
+// A machine's name is looked up, and a port after it is the one dialled.
+TEST_F(ClientProgram, ReachesAServerByNameAndOnAPortOfItsOwn) {
+    for (auto [argument, port] : {std::pair{"localhost", SERVER_PORT}, std::pair{"localhost:4041", 4041},
+                                  std::pair{"127.0.0.1:4042", 4042}}) {
+        SCOPED_TRACE(argument);
+        ScriptedServer table;
+        ChildProcess program;
+        ASSERT_TRUE(table.Listen(port));
+        ASSERT_TRUE(program.Start({ProgramPath("bell_client"), argument}, {"LC_ALL=C.UTF-8"}));
+        ASSERT_TRUE(table.Accept(PATIENCE));
+        ASSERT_TRUE(program.WaitForOutput(ToUtf8(NAME_PROMPT), PATIENCE)) << program.Output();
+        program.CloseInput();
+        EXPECT_EQ(program.Wait(PATIENCE), 0);
+    }
 }
 
 TEST_F(ClientProgram, PlaysAConversationAndEndsWithCodeZeroAtEndOfInput) {

@@ -29,11 +29,11 @@ ScriptedServer::~ScriptedServer() {
     if (listening >= 0) close(listening);
 }
 
-bool ScriptedServer::Listen() {
+bool ScriptedServer::Listen(int port) {
     listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int reuse = 1;
     setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
-    sockaddr_in address = LoopbackAddress(SERVER_PORT);
+    sockaddr_in address = LoopbackAddress(port);
     return bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(listening, 4) == 0;
 }
 

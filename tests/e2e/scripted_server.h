@@ -1,5 +1,5 @@
 // The server side of a conversation the test writes itself: one listening
-// socket on 127.0.0.1:4040 and the one client connection it accepts.
+// socket on 127.0.0.1 (port 4040 unless told) and the one client connection it accepts.
 #pragma once
 
 #include <initializer_list>
@@ -13,7 +13,7 @@ public:
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
-    bool Listen();
+    bool Listen(int port = SERVER_PORT);
     bool Accept(int milliseconds);
     bool Send(const GameMessage& message);
     // Several records in one write, so that they arrive together.

@@ -329,10 +329,33 @@ TEST_F(HostedTable, RefusesATableWhenThePortIsTaken) {
     EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
 }
 
+// A second table beside one on the usual port: bell_play opens it on the
+// port it is given, tells friends the address with that port, and its
+// computer players sit there, so one person starts a game at it.
+TEST_F(HostedTable, OpensASecondTableOnAPortOfItsChoice) {
+    ChildProcess usual;
+    StartServerOfOurOwn(usual);
+    ChildProcess host;
+    ASSERT_TRUE(host.Start({PLAY_PROGRAM, "--host", "--port", "4041", "--computer-players", "3"}));
+    ASSERT_TRUE(host.WaitForOutput(ToUtf8("탁자를 열었습니다 (포트 4041)"), SCREEN_WAIT_MS)) << ToCp949(host.Output());
+    EXPECT_NE(host.Output().find("bell_client 127.0.0.1:4041"), std::string::npos) << ToCp949(host.Output());
+    RawClient person;
+    ASSERT_TRUE(person.Connect(4041));
+    ASSERT_TRUE(person.Send(RawClient::Join("손님")));
+    GameMessage dealt;
+    EXPECT_TRUE(Await(person, MSG_NEW_GAME, dealt)) << ToCp949(host.Output());
+    EXPECT_EQ(ToCp949(usual.Output()).find("인원"), std::string::npos) << "nobody sat at the usual table";
+    host.Signal(SIGTERM);
+    EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), 0);
+    ReapUntilOnly({"bell_server"});
+    EXPECT_FALSE(SomethingListensOn(4041));
+}
+
 TEST_F(PlayScript, RefusesACommandLineItCannotRunWith) {
     const std::vector<std::vector<std::string>> refused = {
         {"--computer-players", "4"}, {"--computer-players"}, {"--level", "expert"}, {"--speed", "3"},
-        {"example.org"},             {"--host", "10.0.0.1"}, {"10.0.0.1", "10.0.0.2"}, {"--host", "--join"},
+        {"10.0.0.1:0"},              {"--host", "10.0.0.1"}, {"10.0.0.1", "10.0.0.2"}, {"--host", "--join"},
+        {"--port", "4041", "10.0.0.1"}, {"--port", "65536"}, {"::1"},
     };
     for (const std::vector<std::string>& arguments : refused) {
         ChildProcess play;
@@ -345,7 +368,17 @@ TEST_F(PlayScript, RefusesACommandLineItCannotRunWith) {
     }
 }
 
-// The join shortcut's way: the address is asked for until one is typed.
+// A name is looked up before anything starts, and one without an address ends it.
+TEST_F(PlayScript, ATableNameThatIsNotFoundStartsNothing) {
+    ChildProcess play;
+    ASSERT_TRUE(play.Start({PLAY_PROGRAM, "no-such-table.invalid"}));
+    EXPECT_EQ(play.Wait(SCREEN_WAIT_MS), 1);
+    EXPECT_NE(play.Output().find(ToUtf8("이 이름의 IPv4 주소를 찾지 못했습니다")), std::string::npos) << play.Output();
+    EXPECT_TRUE(GameProgramsBelowUs().empty());
+}
+
+// The join shortcut's way: the address is asked for until one that can be
+// found is typed.
 TEST_F(PlayScript, JoinAsksForTheAddressAndSitsDownThere) {
     ChildProcess server;
     StartServerOfOurOwn(server);
@@ -353,10 +386,11 @@ TEST_F(PlayScript, JoinAsksForTheAddressAndSitsDownThere) {
     ASSERT_TRUE(play.Start({PLAY_PROGRAM, "--join"}));
     const std::string question = ToUtf8("친구의 탁자 주소를 입력하세요");
     ASSERT_TRUE(play.WaitForOutput(question, SCREEN_WAIT_MS)) << play.Output();
-    ASSERT_TRUE(play.WriteInput("somewhere\n"));
+    ASSERT_TRUE(play.WriteInput("somewhere.invalid\n"));
     auto askedAgain = [&] { return play.Output().find(question) != play.Output().rfind(question); };
     for (int waited = 0; !askedAgain() && waited < SCREEN_WAIT_MS; waited += 100) play.WaitForOutput("\x01", 100);
     ASSERT_TRUE(askedAgain()) << play.Output();
+    EXPECT_NE(play.Output().find(ToUtf8("이 이름의 IPv4 주소를 찾지 못했습니다")), std::string::npos) << play.Output();
     ASSERT_TRUE(play.WriteInput("127.0.0.1\n"));
     ASSERT_TRUE(play.WaitForOutput(ToUtf8("이름을 입력하여 주세요 : "), SCREEN_WAIT_MS)) << play.Output();
     EXPECT_NE(play.Output().find(ToUtf8("127.0.0.1 의 탁자에 앉습니다")), std::string::npos);

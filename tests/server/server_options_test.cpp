@@ -22,6 +22,7 @@ std::string Shown(const std::vector<std::string>& words) { return ArgumentVector
 
 struct AcceptedLine {
     std::vector<std::string> words;
+    int port;
     double chatPerSecond;
     int turnSeconds;
     bool keepSeats;
@@ -35,20 +36,23 @@ struct AcceptedLine {
 TEST(ServerOptions, TakesEachOptionInBothSpellings) {
     const double rate = FloodAllowance::DEFAULT_PER_SECOND;
     const AcceptedLine cases[] = {
-        {{}, rate, 0, false, false, 0, "normal", false, false},
-        {{"--chat-rate", "2.5", "--turn-seconds", "10"}, 2.5, 10, false, false, 0, "normal", false, false},
-        {{"--chat-rate=100000000", "--turn-seconds=3600"}, 1e8, 3600, false, false, 0, "normal", false, false},
-        {{"--keep-seats", "--shuffle-collected"}, rate, 0, true, false, 0, "normal", true, false},
-        {{"--tell-seats"}, rate, 0, false, true, 0, "normal", false, false},
-        {{"--computer-players", "3", "--level", "hard"}, rate, 0, false, false, 3, "hard", false, false},
-        {{"--computer-players=0", "--level=easy"}, rate, 0, false, false, 0, "easy", false, false},
-        {{"--help"}, rate, 0, false, false, 0, "normal", false, true},
-        {{"--keep-seats", "-h"}, rate, 0, true, false, 0, "normal", false, true},
+        {{}, 4040, rate, 0, false, false, 0, "normal", false, false},
+        {{"--port", "4041"}, 4041, rate, 0, false, false, 0, "normal", false, false},
+        {{"--port=1", "--port=65535"}, 65535, rate, 0, false, false, 0, "normal", false, false},
+        {{"--chat-rate", "2.5", "--turn-seconds", "10"}, 4040, 2.5, 10, false, false, 0, "normal", false, false},
+        {{"--chat-rate=100000000", "--turn-seconds=3600"}, 4040, 1e8, 3600, false, false, 0, "normal", false, false},
+        {{"--keep-seats", "--shuffle-collected"}, 4040, rate, 0, true, false, 0, "normal", true, false},
+        {{"--tell-seats"}, 4040, rate, 0, false, true, 0, "normal", false, false},
+        {{"--computer-players", "3", "--level", "hard"}, 4040, rate, 0, false, false, 3, "hard", false, false},
+        {{"--computer-players=0", "--level=easy"}, 4040, rate, 0, false, false, 0, "easy", false, false},
+        {{"--help"}, 4040, rate, 0, false, false, 0, "normal", false, true},
+        {{"--keep-seats", "-h"}, 4040, rate, 0, true, false, 0, "normal", false, true},
     };
     for (const AcceptedLine& test : cases) {
         CapturedConsole console;
         ServerOptions options;
         ASSERT_TRUE(Parse(test.words, options)) << Shown(test.words);
+        EXPECT_EQ(options.port, test.port) << Shown(test.words);
         EXPECT_EQ(options.chatPerSecond, test.chatPerSecond) << Shown(test.words);
         EXPECT_EQ(options.turnSeconds, test.turnSeconds) << Shown(test.words);
         EXPECT_EQ(options.keepSeats, test.keepSeats) << Shown(test.words);
@@ -69,6 +73,8 @@ TEST(ServerOptions, RefusesAnythingElseWithTheUsageAlone) {
         {"--level", "expert"},   {"--keep-seats=yes"},       {"--tell-seats=1"},     {"--keep"},
         {"--help", "--bogus"},
         {"--"},                  {"-"},                      {"-x"},                 {"4040"},
+        {"--port"},              {"--port", "0"},            {"--port=65536"},       {"--port", "40x"},
+        {"--port=-1"},           {"--port="},                {"--port", " 4041"},    {"--port", "+4041"},
     };
     CapturedConsole usage;
     ServerOptions::PrintUsage();

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "shared/table_address.h"
 #include "tests/support/captured_console.h"
 
 namespace {
@@ -43,6 +44,12 @@ public:
 };
 
 std::string SocketErrorLine(int number) { return "에러 : " + std::to_string(number) + "\n"; }
+
+SocketAddress Loopback(int port) {
+    SocketAddress address{};
+    EXPECT_EQ(TableAddress("127.0.0.1", port).Find(address), nullptr);
+    return address;
+}
 
 TEST(SocketEndpoint, TheFirstRoleStaysAndZeroLeavesItUnset) {
     CapturedConsole console;
@@ -83,7 +90,7 @@ TEST(SocketEndpoint, EachOperationRefusesTheWrongRoleWithoutASocketCall) {
             expected += std::string(WRONG_ROLE) + WRONG_ROLE;
         }
         if (!c.connectAllowed) {
-            EXPECT_EQ(endpoint.Connect("127.0.0.1", held.port), -1);
+            EXPECT_EQ(endpoint.Connect(Loopback(held.port)), -1);
             expected += WRONG_ROLE;
             // No connect was tried: the socket is still unconnected.
             sockaddr_in peer{};
@@ -120,7 +127,7 @@ TEST(SocketEndpoint, ARestartedServerBindsAtOnceButNotBesideARunningOne) {
         // The server's side closes first, which leaves the port in TIME_WAIT.
         Endpoint client;
         client.SetServiceType(SERVICE_CLIENT);
-        ASSERT_NE(client.Connect("127.0.0.1", port), -1);
+        ASSERT_NE(client.Connect(Loopback(port)), -1);
         int accepted = accept(first.Handle(), nullptr, nullptr);
         ASSERT_GE(accepted, 0);
         close(accepted);
@@ -133,26 +140,13 @@ TEST(SocketEndpoint, ARestartedServerBindsAtOnceButNotBesideARunningOne) {
     EXPECT_EQ(console.Text(), SocketErrorLine(EADDRINUSE));
 }
 
-TEST(SocketEndpoint, ConnectFailuresPrintTheSocketErrorLine) {
-    struct Case {
-        const char* address;
-        int error;
-    };
-    const Case cases[] = {
-        {"127.0.0.1", ECONNREFUSED},  // nobody listens on the held port
-        {"localhost", EINVAL},         // a name is never looked up
-        {"127.1", EINVAL},             // only the full dotted form
-        {"", EINVAL},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.address);
-        CapturedConsole console;
-        HeldPort held;
-        Endpoint endpoint;
-        endpoint.SetServiceType(SERVICE_CLIENT);
-        EXPECT_EQ(endpoint.Connect(c.address, held.port), -1);
-        EXPECT_EQ(console.Text(), SocketErrorLine(c.error));
-    }
+TEST(SocketEndpoint, ARefusedConnectPrintsTheSocketErrorLine) {
+    CapturedConsole console;
+    HeldPort held;  // nobody listens on it
+    Endpoint endpoint;
+    endpoint.SetServiceType(SERVICE_CLIENT);
+    EXPECT_EQ(endpoint.Connect(Loopback(held.port)), -1);
+    EXPECT_EQ(console.Text(), SocketErrorLine(ECONNREFUSED));
 }
 
 TEST(SocketEndpoint, ConnectFillsTheAddressAndTunesTheConnection) {
@@ -167,7 +161,7 @@ TEST(SocketEndpoint, ConnectFillsTheAddressAndTunesTheConnection) {
     ASSERT_TRUE(server.Listen(4));
     Endpoint client;
     client.SetServiceType(SERVICE_CLIENT);
-    ASSERT_EQ(client.Connect("127.0.0.1", port), client.Handle());
+    ASSERT_EQ(client.Connect(Loopback(port)), client.Handle());
     EXPECT_EQ(client.Address().family, AF_INET);
     EXPECT_EQ(client.Address().port, htons(port));
     EXPECT_EQ(client.Address().ipv4, htonl(INADDR_LOOPBACK));

@@ -11,6 +11,7 @@
 
 #include "platform/net/net.h"
 #include "shared/socket_endpoint.h"
+#include "shared/table_address.h"
 #include "tests/support/captured_console.h"
 #include "tests/support/loopback_pair.h"
 
@@ -30,22 +31,20 @@ int IntOption(SOCKET socket, int level, int name) {
     return value;
 }
 
-struct ConnectCase {
-    const char* address;
-    int error;
-};
+SocketAddress Loopback(int port) {
+    SocketAddress address{};
+    EXPECT_EQ(TableAddress("127.0.0.1", port).Find(address), nullptr);
+    return address;
+}
 
-// A refused connection and a text that is no dotted address both fail with
-// the number Windows itself has for them.
-TEST(WindowsEndpoint, FailedConnectsPrintWindowsErrorNumbers) {
-    int port = FreshPort();
-    for (const ConnectCase& test : {ConnectCase{"127.0.0.1", WSAECONNREFUSED}, ConnectCase{"localhost", WSAEINVAL}}) {
-        CapturedConsole console;
-        Endpoint client;
-        client.SetServiceType(SERVICE_CLIENT);
-        EXPECT_EQ(client.Connect(test.address, port), INVALID_SOCKET_HANDLE) << test.address;
-        EXPECT_EQ(console.Text(), ErrorLine(test.error)) << test.address;
-    }
+// A refused connection fails with the number Windows itself has for it;
+// names are the resolver's, tested with the table addresses.
+TEST(WindowsEndpoint, ARefusedConnectPrintsWindowsErrorNumber) {
+    CapturedConsole console;
+    Endpoint client;
+    client.SetServiceType(SERVICE_CLIENT);
+    EXPECT_EQ(client.Connect(Loopback(FreshPort())), INVALID_SOCKET_HANDLE);
+    EXPECT_EQ(console.Text(), ErrorLine(WSAECONNREFUSED));
 }
 
 // Held exclusively: a second server cannot take the port from a running one,
@@ -69,7 +68,7 @@ TEST(WindowsEndpoint, APortIsHeldByOneServerAndFreeAgainAfterIt) {
         // TIME_WAIT on the server's port.
         Endpoint client;
         client.SetServiceType(SERVICE_CLIENT);
-        EXPECT_EQ(client.Connect("127.0.0.1", port), client.Handle());
+        EXPECT_EQ(client.Connect(Loopback(port)), client.Handle());
         SocketAddress peer{};
         SocketHandle accepted = NetAccept(first.Handle(), peer);
         ASSERT_NE(accepted, INVALID_SOCKET_HANDLE);
