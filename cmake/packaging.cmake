@@ -1,7 +1,8 @@
 # What an install holds and the Debian package CPack makes of it: the four
 # programs, a manual page for each in section 6, a desktop entry that opens
 # bell_play in a terminal, the README and the copyright file, and the server's
-# systemd unit, installed but not enabled. A Windows build makes its setup
+# systemd units, installed but not enabled: one for the table on port 4040,
+# and a template whose instance is the port of a table beside it. A Windows build makes its setup
 # program and .zip instead.
 if(WIN32)
   include(cmake/packaging_windows.cmake)
@@ -32,7 +33,18 @@ install(FILES ${CMAKE_BINARY_DIR}/bell-play.desktop DESTINATION share/applicatio
 # The unit names the server where this install puts it.
 set(BELL_SERVER_PATH ${CMAKE_INSTALL_PREFIX}/${BELL_PROGRAM_DIR}/bell_server)
 configure_file(dist/systemd/bell-server.service ${CMAKE_BINARY_DIR}/bell-server.service @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/bell-server.service DESTINATION ${BELL_SYSTEMD_DIR})
+# The template is the same unit on the port its instance names, so that every
+# table a host runs has the same options and the same confinement.
+file(READ dist/systemd/bell-server.service plain_unit)
+string(REPLACE "on TCP port 4040" "on TCP port %i" template_unit "${plain_unit}")
+string(REPLACE "=@BELL_SERVER_PATH@ " "=@BELL_SERVER_PATH@ --port %i " template_unit "${template_unit}")
+if(NOT template_unit MATCHES "TCP port %i" OR NOT template_unit MATCHES "--port %i ")
+  message(FATAL_ERROR "dist/systemd/bell-server.service no longer names port 4040 and the server where the template puts its instance")
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/bell-server@.service.in "${template_unit}")
+configure_file(${CMAKE_BINARY_DIR}/bell-server@.service.in ${CMAKE_BINARY_DIR}/bell-server@.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/bell-server.service ${CMAKE_BINARY_DIR}/bell-server@.service
+  DESTINATION ${BELL_SYSTEMD_DIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bell-game)

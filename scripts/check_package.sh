@@ -49,6 +49,14 @@ systemd-analyze verify "$unit"
 [ ! -e /etc/systemd/system/multi-user.target.wants/bell-server.service ] || fail "bell-server 가 켜져 있습니다."
 grep -q "^ExecStart=$games/bell_server --keep-seats --tell-seats --turn-seconds 10 --shuffle-collected --level match$" "$unit" ||
   fail "bell-server 의 ExecStart 에 사람을 위한 탁자의 옵션이 없습니다."
+# The template's instance is the port of one more table: verified as one.
+template=/usr/lib/systemd/system/bell-server@.service
+[ -f "$template" ] || fail "$template 이(가) 없습니다."
+systemd-analyze verify "${template%@.service}@4041.service"
+start=$(grep "^ExecStart=" "$unit")
+[ "$(grep "^ExecStart=" "$template")" = "${start/bell_server /bell_server --port %i }" ] ||
+  fail "bell-server@ 의 ExecStart 가 bell-server 의 탁자를 인스턴스의 포트로 열지 않습니다."
+grep -q "^Description=.* on TCP port %i$" "$template" || fail "bell-server@ 의 설명에 포트가 없습니다."
 
 desktop=/usr/share/applications/bell-play.desktop
 grep -qx "Exec=$games/bell_play" "$desktop" && grep -qx "Terminal=true" "$desktop" ||

@@ -11,8 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "shared/table_address.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/loopback_socket_address.h"
 
 namespace {
 
@@ -44,12 +44,6 @@ public:
 };
 
 std::string SocketErrorLine(int number) { return "에러 : " + std::to_string(number) + "\n"; }
-
-SocketAddress Loopback(int port) {
-    SocketAddress address{};
-    EXPECT_EQ(TableAddress("127.0.0.1", port).Find(address), nullptr);
-    return address;
-}
 
 TEST(SocketEndpoint, TheFirstRoleStaysAndZeroLeavesItUnset) {
     CapturedConsole console;
@@ -90,7 +84,7 @@ TEST(SocketEndpoint, EachOperationRefusesTheWrongRoleWithoutASocketCall) {
             expected += std::string(WRONG_ROLE) + WRONG_ROLE;
         }
         if (!c.connectAllowed) {
-            EXPECT_EQ(endpoint.Connect(Loopback(held.port)), -1);
+            EXPECT_EQ(endpoint.Connect(LoopbackSocketAddress(held.port)), -1);
             expected += WRONG_ROLE;
             // No connect was tried: the socket is still unconnected.
             sockaddr_in peer{};
@@ -127,7 +121,7 @@ TEST(SocketEndpoint, ARestartedServerBindsAtOnceButNotBesideARunningOne) {
         // The server's side closes first, which leaves the port in TIME_WAIT.
         Endpoint client;
         client.SetServiceType(SERVICE_CLIENT);
-        ASSERT_NE(client.Connect(Loopback(port)), -1);
+        ASSERT_NE(client.Connect(LoopbackSocketAddress(port)), -1);
         int accepted = accept(first.Handle(), nullptr, nullptr);
         ASSERT_GE(accepted, 0);
         close(accepted);
@@ -145,7 +139,7 @@ TEST(SocketEndpoint, ARefusedConnectPrintsTheSocketErrorLine) {
     HeldPort held;  // nobody listens on it
     Endpoint endpoint;
     endpoint.SetServiceType(SERVICE_CLIENT);
-    EXPECT_EQ(endpoint.Connect(Loopback(held.port)), -1);
+    EXPECT_EQ(endpoint.Connect(LoopbackSocketAddress(held.port)), -1);
     EXPECT_EQ(console.Text(), SocketErrorLine(ECONNREFUSED));
 }
 
@@ -161,7 +155,7 @@ TEST(SocketEndpoint, ConnectFillsTheAddressAndTunesTheConnection) {
     ASSERT_TRUE(server.Listen(4));
     Endpoint client;
     client.SetServiceType(SERVICE_CLIENT);
-    ASSERT_EQ(client.Connect(Loopback(port)), client.Handle());
+    ASSERT_EQ(client.Connect(LoopbackSocketAddress(port)), client.Handle());
     EXPECT_EQ(client.Address().family, AF_INET);
     EXPECT_EQ(client.Address().port, htons(port));
     EXPECT_EQ(client.Address().ipv4, htonl(INADDR_LOOPBACK));

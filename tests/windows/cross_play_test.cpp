@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
@@ -30,7 +31,7 @@ size_t Count(const std::string& text, const std::string& piece) {
 // Windows one writes CP949 to a pipe.
 struct Player {
     std::unique_ptr<ChildProcess> process = std::make_unique<ChildProcess>();
-    bool windows;
+    bool windows = false;
     std::string Output() const { return windows ? process->Output() : ToCp949(process->Output()); }
 };
 
@@ -47,19 +48,25 @@ bool WaitForCount(ChildProcess& process, const std::string& text, size_t times, 
 class CrossPlay : public WineTest {
 protected:
     void StartServer(bool windows, const std::vector<std::string>& options = {}) {
-        server.windows = windows;
+        StartServerAs(server, windows, options);
+    }
+
+    static void StartServerAs(Player& table, bool windows, const std::vector<std::string>& options) {
+        table.windows = windows;
         std::vector<std::string> argv = windows ? WindowsProgram("bell_server", options)
                                                 : std::vector<std::string>{ProgramPath("bell_server")};
         if (!windows) argv.insert(argv.end(), options.begin(), options.end());
-        ASSERT_TRUE(server.process->Start(argv, {"LC_ALL=C.UTF-8"}));
-        ASSERT_TRUE(server.process->WaitForOutput(windows ? READY_LINE : ToUtf8(READY_LINE), WAIT_MS))
-            << server.Output();
+        ASSERT_TRUE(table.process->Start(argv, {"LC_ALL=C.UTF-8"}));
+        ASSERT_TRUE(table.process->WaitForOutput(windows ? READY_LINE : ToUtf8(READY_LINE), WAIT_MS))
+            << table.Output();
     }
 
+    // `address` empty: the bot's own default, 127.0.0.1 on port 4040.
     void StartBot(bool windows, const std::string& name,
-                  const std::vector<std::string>& pace = {"--fast", "--verbose"}) {
+                  const std::vector<std::string>& pace = {"--fast", "--verbose"}, const std::string& address = "") {
         std::vector<std::string> arguments = {"--name", name};
         arguments.insert(arguments.begin(), pace.begin(), pace.end());
+        if (!address.empty()) arguments.push_back(address);
         std::vector<std::string> argv = windows ? WindowsProgram("bell_bot", arguments) : std::vector<std::string>{};
         if (!windows) {
             argv = {ProgramPath("bell_bot")};
@@ -95,11 +102,13 @@ protected:
     }
 
     void ExpectNoErrorLines() {
-        EXPECT_EQ(Count("\n" + server.Output(), "\n에러"), 0u) << server.Output().substr(0, 3000);
+        for (Player* table : {&server, &secondServer})
+            EXPECT_EQ(Count("\n" + table->Output(), "\n에러"), 0u) << table->Output().substr(0, 3000);
         for (Player& player : players) EXPECT_EQ(Count(player.Output(), "에러"), 0u) << player.Output().substr(0, 2000);
     }
 
     Player server;
+    Player secondServer;  // a table beside the first, on a port of its own
     std::vector<Player> players;
 };
 
@@ -150,6 +159,32 @@ TEST_F(CrossPlay, LinuxPlayersPlayWholeGamesOnTheWindowsServer) {
         EXPECT_EQ(player.process->Wait(WAIT_MS), 0);
         EXPECT_NE(player.Output().find("알림 : 서버와의 연결이 끊어졌습니다. 봇을 마칩니다.\n"), std::string::npos);
     }
+}
+
+// Two tables at once on one host: the Linux server on port 4040 and the
+// Windows one on 4041, each with Windows and Linux players of its own who
+// find it by address or by name. Both play whole games, and each table's
+// console names only its own players.
+TEST_F(CrossPlay, TwoTablesOnTwoPortsPlayWholeGamesEachWithItsOwnPlayers) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(false));
+    ASSERT_NO_FATAL_FAILURE(StartServerAs(secondServer, true, {"--port", "4041"}));
+    StartBot(true, "win-usual-1");
+    StartBot(true, "win-usual-2", {"--fast", "--verbose"}, "localhost");
+    StartBot(false, "linux-usual-1");
+    StartBot(false, "linux-usual-2", {"--fast", "--verbose"}, "127.0.0.1:4040");
+    StartBot(true, "win-other-1", {"--fast", "--verbose"}, "localhost:4041");
+    StartBot(true, "win-other-2", {"--fast", "--verbose"}, "127.0.0.1:4041");
+    StartBot(false, "linux-other-1", {"--fast", "--verbose"}, "localhost:4041");
+    StartBot(false, "linux-other-2", {"--fast", "--verbose"}, "127.0.0.1:4041");
+    ASSERT_TRUE(PlayUntilEverySaw(WHOLE_GAMES)) << GamesSeen();
+    ExpectNoErrorLines();
+    for (auto [table, own, other] : {std::tuple{&server, "usual", "other"}, std::tuple{&secondServer, "other", "usual"}}) {
+        std::string console = table->Output();
+        EXPECT_NE(console.find(std::string("win-") + own + "-2"), std::string::npos) << console.substr(0, 2000);
+        EXPECT_NE(console.find(std::string("linux-") + own + "-2"), std::string::npos) << console.substr(0, 2000);
+        EXPECT_EQ(console.find(std::string("-") + other + "-"), std::string::npos) << console.substr(0, 2000);
+    }
+    EXPECT_NE(secondServer.Output().find("알림 : 포트 4041 에서 받습니다."), std::string::npos);
 }
 
 // Reads until a notice with this text; the last snapshot on the way is kept.

@@ -11,8 +11,8 @@
 
 #include "platform/net/net.h"
 #include "shared/socket_endpoint.h"
-#include "shared/table_address.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/loopback_socket_address.h"
 #include "tests/support/loopback_pair.h"
 
 namespace {
@@ -31,19 +31,13 @@ int IntOption(SOCKET socket, int level, int name) {
     return value;
 }
 
-SocketAddress Loopback(int port) {
-    SocketAddress address{};
-    EXPECT_EQ(TableAddress("127.0.0.1", port).Find(address), nullptr);
-    return address;
-}
-
 // A refused connection fails with the number Windows itself has for it;
 // names are the resolver's, tested with the table addresses.
 TEST(WindowsEndpoint, ARefusedConnectPrintsWindowsErrorNumber) {
     CapturedConsole console;
     Endpoint client;
     client.SetServiceType(SERVICE_CLIENT);
-    EXPECT_EQ(client.Connect(Loopback(FreshPort())), INVALID_SOCKET_HANDLE);
+    EXPECT_EQ(client.Connect(LoopbackSocketAddress(FreshPort())), INVALID_SOCKET_HANDLE);
     EXPECT_EQ(console.Text(), ErrorLine(WSAECONNREFUSED));
 }
 
@@ -68,7 +62,7 @@ TEST(WindowsEndpoint, APortIsHeldByOneServerAndFreeAgainAfterIt) {
         // TIME_WAIT on the server's port.
         Endpoint client;
         client.SetServiceType(SERVICE_CLIENT);
-        EXPECT_EQ(client.Connect(Loopback(port)), client.Handle());
+        EXPECT_EQ(client.Connect(LoopbackSocketAddress(port)), client.Handle());
         SocketAddress peer{};
         SocketHandle accepted = NetAccept(first.Handle(), peer);
         ASSERT_NE(accepted, INVALID_SOCKET_HANDLE);
