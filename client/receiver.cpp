@@ -1,6 +1,7 @@
 #include "client/receiver.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "client/client_ending.h"
@@ -84,6 +85,20 @@ void CountDown(bool paced) {
 // else the plain console's pace stands.
 bool KeepsPauses(bool paced) { return paced && !StandardConsole().HasFixedArea(); }
 
+// Digits in groups of three, as a person reads a count: 1,234.
+std::string GroupedDecimal(long long count) {
+    std::string digits = std::to_string(count);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+void ShowFolded(long long count) {
+    Console& console = StandardConsole();
+    console.Write("\r… ");
+    console.Write(GroupedDecimal(count).c_str());
+    console.WriteLine("개의 메시지를 건너뛰었습니다");
+}
+
 MessagePacer pacer;
 
 // Everything read before the end is shown before the end is told.
@@ -93,6 +108,10 @@ void ShowerThread() {
         if (entry.last) {
             clientEnding.Tell(ClientEnd{ClientEnd::Cause::CONNECTION_ENDED, entry.endError});
             return;
+        }
+        if (entry.folded > 0) {
+            ShowFolded(entry.folded);
+            continue;
         }
         ShowServerMessage(entry.message, KeepsPauses(entry.paced));
         if (entry.paced) pacer.PacedShown(entry.message.type);

@@ -146,7 +146,7 @@ void HandleJoin(Session& session) REQUIRES(gameServer.Lock()) {
 }
 
 void HandleChat(Session& session) REQUIRES(gameServer.Lock()) {
-    if (!IsRegisteredSender(session)) return;
+    if (!IsRegisteredSender(session) || !gameServer.MayRelayChat(session.socket)) return;
     Console& console = StandardConsole();
     console.Write("[");
     console.WriteDecimal(session.socket);
@@ -192,7 +192,7 @@ void CountMiss(Session& session) REQUIRES(gameServer.Lock()) {
         .Add("님의 패가 늘어납니다");
     gameServer.BroadcastNotice(session.notice);
     gameTable.CountLoss(session.socket);
-    gameServer.BroadcastState();
+    gameServer.BroadcastScoreBoard();
     gameTable.AnnounceTurn();
 }
 

@@ -27,10 +27,13 @@ bool FloodAllowance::Admit(int32_t type, Sender sender, Clock::time_point now) {
 }
 
 void FloodAllowance::NoteHandled(bool missedRing, uint64_t before, uint64_t after) {
+    // A miss takes nothing, whatever else moved meanwhile.
+    if (missedRing) {
+        missedBefore = true;
+        missedOnVersion = after;
+        return;
+    }
     if (after != before) allowance = std::min(burst, allowance + 1);
-    if (!missedRing) return;
-    missedBefore = true;
-    missedOnVersion = after;
 }
 
 bool FloodAllowance::Exhausted() const { return allowance < -debtLimit; }

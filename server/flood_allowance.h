@@ -3,10 +3,11 @@
 // burst; what is sent beyond it is dropped unseen, and a connection that
 // keeps sending far beyond it is let go. No person ever meets it. On top of
 // it, what only costs the others: a connection that has not joined may only
-// join, and a ring that took nothing is not judged again before the table
-// has changed, so that nobody's misses outpace the game itself. A record
-// that moved the game (a flip in turn, a judged ring) is given back: a
-// player as fast as a machine never meets the allowance by playing.
+// join, and a ring that took nothing is not judged again before the cards
+// have moved, so that nobody's misses outpace the game itself. A record that
+// moved the cards (a flip in turn, a ring that took the piles) is given
+// back: a player as fast as a machine never meets the allowance by playing;
+// a miss is not, whatever else it changed.
 #pragma once
 
 #include <chrono>
@@ -28,7 +29,7 @@ public:
     // Where the connection stands when a record of it arrives.
     struct Sender {
         bool joined;
-        // Counts every change of the table the players are shown.
+        // Counts every change of the cards.
         uint64_t tableVersion;
     };
 
@@ -36,7 +37,7 @@ public:
     // One record of this type arrives now: true when it may be handled.
     bool Admit(int32_t type, Sender sender) { return Admit(type, sender, Clock::now()); }
     bool Admit(int32_t type, Sender sender, Clock::time_point now);
-    // An admitted record has been handled: the table stood at `before`
+    // An admitted record has been handled: the cards stood at `before`
     // versions when it began and at `after` when it ended; `missedRing`, it
     // was a ring that took nothing.
     void NoteHandled(bool missedRing, uint64_t before, uint64_t after);

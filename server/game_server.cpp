@@ -132,6 +132,7 @@ void GameServer::NoteJoined(SocketHandle socket) {
 
 void GameServer::CloseConnection(SocketHandle socket) {
     counts.Forget(socket);
+    relayBudget.Forget(socket);
     departed.erase(socket);
     auto found = connections.find(socket);
     if (found == connections.end()) return;
@@ -227,11 +228,11 @@ bool GameServer::HasDeparted(SocketHandle socket) const { return departed.count(
 
 void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
     if (!MarkDeparted(socket)) return;
-    ++tableVersion;
     PrintSocketError(errorNumber);
     // Only a player at the table stops its game: a connection that never
     // joined, or a player waiting for the next table, holds no cards in it.
     PlayerRecord* seat = playerRegistry.FindPlayer(socket);
+    if (playerRegistry.HoldsTableSeat(socket)) ++tableVersion;
     if (!playerRegistry.HoldsTableSeat(socket) || !gameTable.IsInGame()) {
         playerRegistry.RemovePlayer(socket, gameTable);
     } else if (keepSeats && seat->dealt) {
@@ -308,14 +309,20 @@ void GameServer::Broadcast(const GameMessage& message) {
 
 void GameServer::BroadcastNotice(const char* text) { Broadcast(MakeNotice(text)); }
 
+bool GameServer::MayRelayChat(SocketHandle sender) {
+    return relayBudget.Admit(sender, playerRegistry.GetCount(), chatPerSecond, RelayBudget::Clock::now());
+}
+
 bool GameServer::SendNotice(SocketHandle socket, const char* text) {
     return SendTo(socket, MakeNotice(text), FailureLine::EACH_TIME);
 }
 
 void GameServer::BroadcastState() {
     ++tableVersion;
-    Broadcast(MakeState());
+    BroadcastScoreBoard();
 }
+
+void GameServer::BroadcastScoreBoard() { Broadcast(MakeState()); }
 
 void GameServer::SendState(SocketHandle socket) { SendTo(socket, MakeState(), FailureLine::NONE); }
 

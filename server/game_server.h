@@ -25,6 +25,7 @@
 #include "server/connection_counts.h"
 #include "server/flood_allowance.h"
 #include "server/player_registry.h"
+#include "server/relay_budget.h"
 #include "shared/game_message.h"
 #include "shared/socket_endpoint.h"
 
@@ -80,9 +81,16 @@ public:
     // what its socket does not take now is queued.
     void Broadcast(const GameMessage& message) REQUIRES(gameServer.serverLock);
     void BroadcastNotice(const char* text) REQUIRES(gameServer.serverLock);
+    // The sender's chat line fits in its share of what the table relays.
+    bool MayRelayChat(SocketHandle sender) REQUIRES(gameServer.serverLock);
     // False when the send failed.
     bool SendNotice(SocketHandle socket, const char* text) REQUIRES(gameServer.serverLock);
+    // The cards have moved: the snapshot to everybody, and a ring that took
+    // nothing may be judged again.
     void BroadcastState() REQUIRES(gameServer.serverLock);
+    // Only the score board has changed: the snapshot to everybody, and the
+    // cards stay as unchanged for the rings as they are.
+    void BroadcastScoreBoard() REQUIRES(gameServer.serverLock);
     // The snapshot to one player only.
     void SendState(SocketHandle socket) REQUIRES(gameServer.serverLock);
     // The snapshot as the one who just joined needs it, to that player alone.
@@ -117,8 +125,10 @@ public:
     // complete a record they have begun.
     Connection::Clock::duration joinLimit GUARDED_BY(gameServer.serverLock);
     Connection::Clock::duration wholeRecordLimit GUARDED_BY(gameServer.serverLock);
-    // Counts every change of the table the players are shown: a ring that
-    // took nothing is not judged again until it moves. Read without the lock.
+    // Counts every change of the cards (a flip, a collection, a deal, a
+    // departure from the table), never one of the score board: a ring that
+    // took nothing is not judged again until they move, so two players who
+    // ring in turn cannot raise it for each other. Read without the lock.
     std::atomic<uint64_t> tableVersion;
 
 private:
@@ -157,6 +167,7 @@ private:
     AnnotatedMutex serverLock;
     std::map<SocketHandle, std::shared_ptr<Connection>> connections GUARDED_BY(gameServer.serverLock);
     ConnectionCounts counts GUARDED_BY(gameServer.serverLock);
+    RelayBudget relayBudget GUARDED_BY(gameServer.serverLock);
     // Connections whose end has been noticed, until their session closes them.
     std::set<SocketHandle> departed GUARDED_BY(gameServer.serverLock);
     // Connections whose departure needs no MSG_LEFT from their session.

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/captured_console.h"
+#include "tests/support/loopback_pair.h"
+#include "client/client_ending.h"
 #include "client/table_state.h"
 #include "client/message_pacer.h"
 #include "client/table_renderer.h"
@@ -144,6 +153,123 @@ TEST(MessagePacer, OnlyTheFirstOfBellsOrCountdownsThatComeTogetherKeepsItsPauses
     MessagePacer::Entry last = pacer.Take();
     EXPECT_TRUE(last.last);
     EXPECT_EQ(last.endError, 104);
+}
+
+GameMessage NumberedChat(int number) { return Message(MSG_CHAT, "영희", std::to_string(number)); }
+
+std::string ChatLine(int number) { return "\r[영희] " + std::to_string(number) + "\n"; }
+
+const std::string FOLDED_START = "\r… ";
+const std::string FOLDED_END = "개의 메시지를 건너뛰었습니다\n";
+
+// The chat lines shown plus the lines the fold lines count.
+long long ShownOrCounted(const std::string& shown) {
+    long long lines = 0;
+    for (size_t at = 0; at < shown.size();) {
+        size_t end = shown.find('\n', at);
+        std::string line = shown.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        at = end == std::string::npos ? shown.size() : end + 1;
+        if (line.rfind("\r[영희] ", 0) == 0) ++lines;
+        if (line.rfind(FOLDED_START, 0) != 0 || line.size() < FOLDED_END.size()) continue;
+        std::string count = line.substr(FOLDED_START.size(), line.size() - FOLDED_START.size() - FOLDED_END.size());
+        count.erase(std::remove(count.begin(), count.end(), ','), count.end());
+        lines += std::stoll(count);
+    }
+    return lines;
+}
+
+// Behind a bell's strokes nothing is shown, and chat lines keep coming: the
+// newest waiting ones fold into one count in their place, the newest line
+// and everything that is not a chat line stay, and reading never waits.
+TEST(MessagePacer, ChatLinesBeyondWhatWaitsFoldIntoACountAndNothingElseIsLost) {
+    MessagePacer pacer;
+    const int kept = static_cast<int>(MessagePacer::MOST_WAITING) - 2;
+    const int folded = 1234;
+    pacer.Push(MakeMessage(MSG_BELL));
+    for (int number = 1; number <= kept + folded; ++number) pacer.Push(NumberedChat(number));
+    pacer.Push(MakeMessage(MSG_STATE));
+    pacer.Push(NumberedChat(kept + folded + 1));
+    pacer.End(104);
+
+    EXPECT_EQ(pacer.Take().message.type, MSG_BELL);
+    for (int number = 1; number < kept; ++number) {
+        MessagePacer::Entry entry = pacer.Take();
+        ASSERT_EQ(entry.folded, 0) << number;
+        ASSERT_EQ(std::string(entry.message.text), std::to_string(number));
+    }
+    MessagePacer::Entry count = pacer.Take();
+    EXPECT_EQ(count.folded, folded + 1) << "the lines folded for the snapshot and the last line count too";
+    EXPECT_EQ(pacer.Take().message.type, MSG_STATE);
+    MessagePacer::Entry newest = pacer.Take();
+    EXPECT_EQ(std::string(newest.message.text), std::to_string(kept + folded + 1));
+    EXPECT_TRUE(pacer.Take().last);
+}
+
+// The pause of a bell's first stroke holds the showing until the test lets
+// it go, as a terminal nobody draws on would.
+std::mutex pauseLock;
+std::condition_variable pauseChanged;
+bool pausing = false;
+bool pauseReleased = false;
+
+void HoldingPause(int) {
+    std::unique_lock<std::mutex> guard(pauseLock);
+    pausing = true;
+    pauseChanged.notify_all();
+    pauseChanged.wait(guard, [] { return pauseReleased; });
+}
+
+void ReleasePause() {
+    std::lock_guard<std::mutex> guard(pauseLock);
+    pauseReleased = true;
+    pauseChanged.notify_all();
+}
+
+bool SendRecords(LoopbackPair& pair, const std::vector<GameMessage>& records) {
+    std::string bytes;
+    for (const GameMessage& record : records) bytes.append(reinterpret_cast<const char*>(&record), sizeof(record));
+    return pair.SendRaw(bytes);
+}
+
+// A table that chats far faster than a stalled screen shows: the client
+// reads all of it (the server never has to let it go for a full queue), and
+// shows the lines it had no time for as one count of skipped lines.
+TEST(ReceiverThread, ReadsOnBehindAStalledScreenAndFoldsWhatItCannotShow) {
+    CapturedConsole console;
+    PauseProcedure previous = ReplacePause(HoldingPause);
+    LoopbackPair pair;
+    std::thread receiver(ReceiverThread, pair.receiver);
+    ASSERT_TRUE(SendRecords(pair, {Message(MSG_BELL, "철수", "")}));
+    {
+        std::unique_lock<std::mutex> guard(pauseLock);
+        pauseChanged.wait(guard, [] { return pausing; });
+    }
+    const int kept = static_cast<int>(MessagePacer::MOST_WAITING) - 1;
+    const int folded = 5000;
+    std::vector<GameMessage> chats;
+    for (int number = 1; number <= kept + folded + 1; ++number) chats.push_back(NumberedChat(number));
+    // Far more than the socket's buffers hold: only a reader that goes on
+    // reading lets this send end. Should it not, the screen is let go so
+    // that the test ends.
+    std::future<bool> sent = std::async(std::launch::async, [&] {
+        bool whole = SendRecords(pair, chats);
+        pair.EndSending();
+        return whole;
+    });
+    bool readOn = sent.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(readOn) << "the client stopped reading behind the stalled screen";
+    ReleasePause();
+    EXPECT_TRUE(sent.get());
+    EXPECT_EQ(clientEnding.Wait().cause, ClientEnd::Cause::CONNECTION_ENDED);
+    receiver.join();
+    ReplacePause(previous);
+    std::string shown = console.Text();
+    // What the reader could not hold while the screen stood still is folded
+    // right after the lines it held; the newest line is shown, and every line
+    // sent is either shown or counted.
+    EXPECT_NE(shown.find(ChatLine(kept) + FOLDED_START), std::string::npos);
+    EXPECT_NE(shown.find(ChatLine(kept + folded + 1)), std::string::npos);
+    EXPECT_EQ(ShownOrCounted(shown), kept + folded + 1);
 }
 
 TEST_F(ReceiverTest, BellAndNewGameWithoutTheirPausesKeepTheirNoticeLines) {

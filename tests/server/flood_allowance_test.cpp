@@ -128,4 +128,20 @@ TEST(FloodAllowance, RecordsThatMoveTheGameAreGivenBack) {
     EXPECT_FALSE(allowance.Admit(MSG_TURN, JOINED, now));
 }
 
+// A miss gives nothing back, even when the table moved meanwhile: misses in
+// turn with another ringer draw on the allowance like any other record.
+TEST(FloodAllowance, MissesAreNeverGivenBack) {
+    FloodAllowance allowance;
+    Clock::time_point now = Clock::now();
+    int burst = static_cast<int>(allowance.Burst());
+    int admitted = 0;
+    // Each miss raises the version, and the other ringer's raises it again.
+    for (uint64_t version = 0; version < 4u * burst; version += 2) {
+        if (!allowance.Admit(MSG_BELL, {true, version}, now)) continue;
+        ++admitted;
+        allowance.NoteHandled(true, version, version + 1);
+    }
+    EXPECT_EQ(admitted, burst);
+}
+
 }  // namespace
