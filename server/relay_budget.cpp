@@ -4,7 +4,8 @@
 
 bool RelayBudget::Admit(SocketHandle sender, int senders, double connectionRate, Clock::time_point now) {
     double perSecond = connectionRate * TABLE_SHARE / std::max(1, senders);
-    // A rate an operator raised for machines raises the burst with it.
+    // A second's share at once: a rate an operator raised for machines
+    // raises the burst with it.
     double burst = std::max(BURST_LINES, perSecond);
     auto found = shares.find(sender);
     if (found == shares.end()) found = shares.emplace(sender, Share{burst, now}).first;

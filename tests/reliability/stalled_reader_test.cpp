@@ -117,7 +117,16 @@ namespace {
 // table with chat, flips out of turn or records of no known type, and
 // connections that never join and flood: the four at the table play whole
 // games all the while, and each of them is let go without stopping a game.
-enum Behaviour { STALLS, TRICKLES, FLOODS, FLOODS_TURNS, FLOODS_UNKNOWN, STRANGER_FLOODS };
+enum Behaviour {
+    STALLS,
+    TRICKLES,
+    FLOODS,
+    FLOODS_TURNS,
+    FLOODS_UNKNOWN,
+    STRANGER_FLOODS,
+    // Chats just under the server's own allowance, reading all the while.
+    CHATS_UNDER_ALLOWANCE
+};
 
 struct SlowCase {
     const char* label;
@@ -147,6 +156,9 @@ GameMessage FloodRecord(Behaviour behaviour, const std::string& name) {
 }
 
 const int MOST_GAMES = 200;
+// What CHATS_UNDER_ALLOWANCE sends: 950 lines a second, in tenths of a second.
+const int CHATS_PER_TENTH = 95;
+const std::chrono::milliseconds TENTH{100};
 // A trickling reader takes this much now and then: the server's sends to it
 // always make some progress, but far slower than the table plays.
 const size_t TRICKLE_BYTES = 4096;
@@ -162,10 +174,16 @@ public:
         if (fd >= 0) close(fd);
     }
 
-    bool Connect() {
+    // `source`, a dotted loopback address, is the connection's own when given.
+    bool Connect(const char* source = nullptr) {
         fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int small = 2048;
         if (!Floods(behaviour)) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        sockaddr_in own = LoopbackAddress(0);
+        if (source != nullptr && (inet_pton(AF_INET, source, &own.sin_addr) != 1 ||
+                                  bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof(own)) != 0)) {
+            return false;
+        }
         sockaddr_in address = LoopbackAddress(SERVER_PORT);
         return connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
     }
@@ -181,6 +199,7 @@ public:
     }
     const std::string& Name() const { return name; }
     bool Joins() const { return behaviour != STRANGER_FLOODS; }
+    long Sent() const { return sent; }
 
 private:
     void Trickle() {
@@ -193,7 +212,12 @@ private:
     }
     void Flood() {
         GameMessage record = FloodRecord(behaviour, name);
+        int inTenth = 0;
         while (!done && send(fd, &record, sizeof(record), MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(record))) {
+            ++sent;
+            if (behaviour != CHATS_UNDER_ALLOWANCE || ++inTenth < CHATS_PER_TENTH) continue;
+            inTenth = 0;
+            std::this_thread::sleep_for(TENTH);
         }
     }
 
@@ -201,6 +225,7 @@ private:
     std::string name;
     int fd = -1;
     std::atomic<bool> done{false};
+    std::atomic<long> sent{0};
     std::thread worker;
     std::thread reader;
 };
@@ -250,5 +275,55 @@ TEST_P(SlowPeerTest, IsLetGoWhileTheTablePlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(SlowPeers, SlowPeerTest, ::testing::ValuesIn(SLOW_CASES),
                          [](const ::testing::TestParamInfo<SlowCase>& info) { return info.param.label; });
+
+// Four waiting players, each from its own address and each just under its
+// own allowance, chat all the time: the table relays no more than one
+// connection may send, so the four seated players, who read everything,
+// receive far fewer lines than were sent; nobody is let go, and the game
+// goes on.
+TEST_F(RealServerTest, WaitingPlayersChattingUnderTheirAllowanceDoNotFloodTheTable) {
+    ASSERT_NO_FATAL_FAILURE(StartServer({}));
+    int descriptors = server.CountDescriptors();
+    int threads = server.CountThreads();
+    std::vector<std::unique_ptr<WaitingPeer>> chatters;
+    for (const char* source : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        chatters.push_back(std::make_unique<WaitingPeer>(CHATS_UNDER_ALLOWANCE, "수다" + std::to_string(chatters.size())));
+        ASSERT_TRUE(chatters.back()->Connect(source));
+    }
+    // Their sessions run before the game shuts the door.
+    ASSERT_TRUE(server.WaitForCounts(descriptors + 4, threads + 4, 20000));
+    TablePlayers table({"사과", "포도", "딸기", "수박"});
+    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
+    size_t departures = server.Count(LEAVE_LINE);
+    for (auto& chatter : chatters) ASSERT_TRUE(chatter->Join());
+    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 8, 20000));
+
+    // Enough lines that a second's share at once is a small part of them;
+    // the table plays at a person's pace, its markers within its share.
+    const long enough = 20000;
+    size_t relayed = 0;
+    int games = 0;
+    auto sent = [&chatters] {
+        long lines = 0;
+        for (const auto& chatter : chatters) lines += chatter->Sent();
+        return lines;
+    };
+    while (sent() < enough || games == 0) {
+        int seat = table.TurnSeat();
+        ASSERT_GE(seat, 0);
+        SeatViews views;
+        ASSERT_TRUE(table.Exchange(seat, RawClient::Turn(table.Name(seat).c_str()), views)) << "the table stopped";
+        for (const GameMessage& message : views[0]) relayed += message.type == MSG_CHAT ? 1 : 0;
+        games += HasType(views[0], MSG_NEW_GAME) ? 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    long lines = sent();
+    std::cout << "the table relayed " << relayed << " of " << lines << " lines its waiting players sent, in " << games
+              << " games" << std::endl;
+    RecordProperty("relayed_of_sent", std::to_string(relayed) + "/" + std::to_string(lines));
+    EXPECT_LT(relayed * 2, static_cast<size_t>(lines)) << "the sum of the senders reached every player";
+    EXPECT_EQ(server.Count(LEAVE_LINE), departures) << "somebody was let go: " << ToUtf8(server.Console());
+    EXPECT_TRUE(server.Running());
+}
 
 }  // namespace

@@ -44,8 +44,14 @@ struct BudgetCase {
 };
 
 constexpr int SECONDS = 10;
-constexpr int BURST = static_cast<int>(RelayBudget::BURST_LINES);
-constexpr int SHARE_OF_EIGHT = static_cast<int>(TABLE_RATE / 8 * SECONDS);
+// What one of `registered` players may send at once, and in the whole run.
+constexpr int BurstOf(int registered) {
+    return static_cast<int>(TABLE_RATE / registered > RelayBudget::BURST_LINES ? TABLE_RATE / registered
+                                                                               : RelayBudget::BURST_LINES);
+}
+constexpr int ShareOf(int registered) { return static_cast<int>(TABLE_RATE / registered * SECONDS); }
+constexpr int SHARE_OF_EIGHT = ShareOf(8);
+constexpr int MOST_OF_EIGHT = ShareOf(8) + BurstOf(8);
 
 // A person typing passes untouched; several senders under their own
 // allowance share what the table relays, and a quiet one among them loses
@@ -55,12 +61,9 @@ const BudgetCase CASES[] = {
      {{1, 2}, {2, 950}, {3, 950}, {4, 950}, {5, 950}},
      8,
      {2 * SECONDS, SHARE_OF_EIGHT, SHARE_OF_EIGHT, SHARE_OF_EIGHT, SHARE_OF_EIGHT},
-     {2 * SECONDS, SHARE_OF_EIGHT + BURST, SHARE_OF_EIGHT + BURST, SHARE_OF_EIGHT + BURST, SHARE_OF_EIGHT + BURST}},
-    {"OneSenderAloneHasTheTablesShare",
-     {{1, 950}},
-     4,
-     {static_cast<int>(TABLE_RATE / 4 * SECONDS)},
-     {static_cast<int>(TABLE_RATE / 4 * SECONDS) + BURST}},
+     {2 * SECONDS, MOST_OF_EIGHT, MOST_OF_EIGHT, MOST_OF_EIGHT, MOST_OF_EIGHT}},
+    {"OneSenderAtAFullTableHasItsShare", {{1, 950}}, 8, {SHARE_OF_EIGHT}, {MOST_OF_EIGHT}},
+    {"OneSenderAtAnEmptierTableHasAGreaterShare", {{1, 950}}, 4, {ShareOf(4)}, {ShareOf(4) + BurstOf(4)}},
 };
 
 class RelayBudgetTest : public ::testing::TestWithParam<BudgetCase> {};
@@ -77,11 +80,11 @@ TEST_P(RelayBudgetTest, EachSenderGetsItsShare) {
 INSTANTIATE_TEST_SUITE_P(Senders, RelayBudgetTest, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<BudgetCase>& info) { return info.param.what; });
 
-// A pasted text of BURST_LINES lines at once, at a full table, goes whole.
+// A pasted text of a second's share at once, at a full table, goes whole.
 TEST(RelayBudget, APastedTextGoesThroughWhole) {
     RelayBudget budget;
     Clock::time_point now = Clock::now();
-    for (int line = 0; line < BURST; ++line) ASSERT_TRUE(budget.Admit(1, 8, CONNECTION_RATE, now)) << "line " << line;
+    for (int line = 0; line < BurstOf(8); ++line) ASSERT_TRUE(budget.Admit(1, 8, CONNECTION_RATE, now)) << "line " << line;
     EXPECT_FALSE(budget.Admit(1, 8, CONNECTION_RATE, now));
 }
 
@@ -90,7 +93,7 @@ TEST(RelayBudget, APastedTextGoesThroughWhole) {
 TEST(RelayBudget, AForgottenSenderStartsAfresh) {
     RelayBudget budget;
     Clock::time_point now = Clock::now();
-    for (int line = 0; line < 2 * BURST; ++line) budget.Admit(7, 8, CONNECTION_RATE, now);
+    for (int line = 0; line < 2 * BurstOf(8); ++line) budget.Admit(7, 8, CONNECTION_RATE, now);
     EXPECT_FALSE(budget.Admit(7, 8, CONNECTION_RATE, now));
     budget.Forget(7);
     EXPECT_TRUE(budget.Admit(7, 8, CONNECTION_RATE, now));
