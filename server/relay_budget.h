@@ -15,12 +15,12 @@
 
 class RelayBudget {
 public:
-    using Clock = std::chrono::steady_clock;
     // The table's lines a second, as a part of one connection's allowance.
     static constexpr double TABLE_SHARE = 1;
     // Lines each sender may send at once, however small an operator made
     // its share: a pasted text.
     static constexpr double BURST_LINES = 20;
+    using Clock = std::chrono::steady_clock;
 
     // A line of `sender` arrives now, `senders` players may send and each
     // connection is allowed `connectionRate` records a second: true when it
