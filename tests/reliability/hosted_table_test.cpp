@@ -2,7 +2,11 @@
 // for an idle player, a seat survives its player's drop and takes the player
 // back, strangers wait for the next game, the server's own computer
 // players keep the table at four, and whoever joins is told who sits there.
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shared/join_notices.h"
@@ -223,6 +227,109 @@ TEST_F(HostedTableTest, JoinerIsToldWhoSitsThereAlready) {
     ASSERT_TRUE(first.Send(RawClient::Chat("하나", "안녕")));
     ASSERT_TRUE(first.Receive(message, WAIT_MS));
     EXPECT_EQ(message.type, MSG_CHAT) << "nothing told to the one seated before";
+}
+
+// Rings as fast as the connection goes while another thread reads, flips on
+// its own turn, and counts the bells it hears, the snapshots whose cards
+// moved, and the cards the computer players flip.
+class RingingPerson {
+public:
+    explicit RingingPerson(std::string name) : name(std::move(name)) {}
+    ~RingingPerson() {
+        done = true;
+        if (ringer.joinable()) ringer.join();
+        if (reader.joinable()) reader.join();
+    }
+    bool Join() { return client.Connect() && client.Send(RawClient::Join(name.c_str())); }
+    void Start(const std::vector<std::string>& computers) {
+        ringer = std::thread([this] { Ring(); });
+        reader = std::thread([this, computers] { Read(computers); });
+    }
+    int ComputerFlips() const { return computerFlips; }
+    int Bells() const { return bells; }
+    int CardMoves() const { return cardMoves; }
+    bool Failed() const { return failed; }
+
+private:
+    // One record at a time on the connection, from either thread.
+    bool Send(const GameMessage& message) {
+        std::lock_guard<std::mutex> guard(sending);
+        return client.Send(message);
+    }
+    void Ring() {
+        while (!done && Send(RawClient::Bell(name.c_str()))) {
+        }
+        if (!done) failed = true;
+    }
+    void Read(const std::vector<std::string>& computers) {
+        std::vector<int> hands(computers.size(), -1);
+        GameMessage message;
+        while (!done) {
+            if (!client.Receive(message, 100)) continue;
+            if (NoticeText(message) == TurnNotice(name)) Send(RawClient::Turn(name.c_str()));
+            if (message.type == MSG_BELL) ++bells;
+            if (message.type != MSG_STATE) continue;
+            CountFlips(message, computers, hands);
+            if (CardsMoved(lastState, message)) ++cardMoves;
+            lastState = message;
+        }
+    }
+    // A miss changes only the scores.
+    static bool CardsMoved(const GameMessage& before, const GameMessage& after) {
+        for (int slot = 0; slot < SNAPSHOT_SLOTS; ++slot) {
+            const PlayerSnapshot& was = before.players[slot];
+            const PlayerSnapshot& is = after.players[slot];
+            if (was.handCount != is.handCount || was.topFruit != is.topFruit || was.topCount != is.topCount) return true;
+        }
+        return false;
+    }
+    void CountFlips(const GameMessage& state, const std::vector<std::string>& computers, std::vector<int>& hands) {
+        for (const PlayerSnapshot& seat : state.players) {
+            for (size_t at = 0; at < computers.size(); ++at) {
+                if (!FieldsEqual(seat.name, NAME_SIZE, computers[at].c_str(), NAME_SIZE)) continue;
+                if (seat.handCount == hands[at] - 1) ++computerFlips;
+                hands[at] = seat.handCount;
+            }
+        }
+    }
+
+    std::string name;
+    RawClient client;
+    std::atomic<bool> done{false};
+    std::atomic<bool> failed{false};
+    std::atomic<int> computerFlips{0};
+    std::atomic<int> bells{0};
+    std::atomic<int> cardMoves{0};
+    GameMessage lastState = MakeMessage(MSG_STATE);
+    std::mutex sending;
+    std::thread ringer;
+    std::thread reader;
+};
+
+// Two people ring in turn as fast as their connections go, beside two
+// computer players: each one's ring is judged once on the same cards, never
+// again because the other's miss changed the score board, and the computer
+// players go on flipping, round after round.
+TEST_F(HostedTableTest, TwoPeopleRingingInTurnDoNotStopTheComputerPlayers) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(WithMachineSpeedChat({"--computer-players", "2", "--level", "hard"})));
+    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 2, WAIT_MS)) << "the computer players sat down";
+    const std::vector<std::string> computers = {"가온", "나래"};
+    RingingPerson first("하나"), second("두리");
+    ASSERT_TRUE(first.Join());
+    ASSERT_TRUE(second.Join());
+    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 4, WAIT_MS));
+    first.Start(computers);
+    second.Start(computers);
+    // Three rounds of the computer players' turns, should the table move.
+    const int flips = 6;
+    for (int look = 0; look < 600 && first.ComputerFlips() < flips && !first.Failed() && !second.Failed(); ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_FALSE(first.Failed() || second.Failed()) << "a ringer was let go: " << ToUtf8(server.Console());
+    EXPECT_GE(first.ComputerFlips(), flips) << "the computer players stopped flipping";
+    // One bell from each ringer on the cards as dealt and after each move.
+    EXPECT_LE(first.Bells(), 2 * (first.CardMoves() + 1)) << first.CardMoves() << " moves of the cards";
+    EXPECT_EQ(server.Count(GAME_STOP_LINE), 0u);
 }
 
 }  // namespace
