@@ -99,10 +99,12 @@ bool CommandReader::RunCommand(const char* line) {
 
 // The classic help line alone where its bytes are kept (a pipe, a file, the
 // plain console); the laid-out table and the long spellings of help list
-// everything.
+// everything, read from their first line where the message rows are fewer.
 void CommandReader::ShowHelp(bool everySpelling) {
     Console& console = StandardConsole();
-    for (const std::string& line : HelpLines(everySpelling, console.HasFixedArea())) console.WriteLine(line.c_str());
+    std::vector<std::string> lines = HelpLines(everySpelling, console.HasFixedArea());
+    for (const std::string& line : lines) console.WriteLine(line.c_str());
+    console.ShowFromFirstOf(static_cast<int>(lines.size()));
 }
 
 // Every message the player sends carries the player's name; only chat has a text.

@@ -183,6 +183,11 @@ bool Console::HasFixedArea() {
     return state->screen.LaidOut();
 }
 
+void Console::ShowFromFirstOf(int lines) {
+    std::lock_guard<std::mutex> guard(lock);
+    state->screen.ShowFromFirstOf(lines);
+}
+
 void Console::ShowFixedArea(const FixedAreaText& text) {
     std::lock_guard<std::mutex> guard(lock);
     state->screen.ShowFixedArea(text);

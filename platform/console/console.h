@@ -72,6 +72,10 @@ public:
     // area is there.
     bool LayOutScreen(int areaRows, int areaColumns, int fewestMessageRows, void (*redraw)());
     bool HasFixedArea();
+    // The last `lines` lines written are to be read from their first: where
+    // the laid-out screen shows fewer message rows, the view looks back to
+    // it and PgDn reads on. Anywhere else nothing changes.
+    void ShowFromFirstOf(int lines);
     // Draws the fixed area anew, in place; nothing without one.
     void ShowFixedArea(const FixedAreaText& text);
     // Flushes and gives the terminal back as it was found.

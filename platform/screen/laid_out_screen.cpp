@@ -146,6 +146,15 @@ void LaidOutScreen::ShowFixedArea(const FixedAreaText& text) {
     WriteOut();
 }
 
+// A view the player has moved already stays where they put it.
+void LaidOutScreen::ShowFromFirstOf(int lines) {
+    if (!LaidOut() || screen->ScrolledBack() > 0) return;
+    int hidden = lines - screen->MessageRows();
+    if (hidden <= 0) return;
+    screen->ScrollBack(hidden, writer.Pending());
+    WriteOut();
+}
+
 // Every run stands on its own, like a peer's text.
 void LaidOutScreen::DrawRun(const FixedAreaText::Run& run, int& shownAttribute) {
     if (run.attribute != shownAttribute) writer.Pending() += AnsiColourSequence(run.attribute);
@@ -162,9 +171,14 @@ void LaidOutScreen::DrawTypedLine() {
                         ansi::ERASE_TO_LINE_END;
 }
 
+// Whatever the player types or does brings a view further back to the
+// newest line; the scroll keys alone look around.
 LineEditor::Outcome LaidOutScreen::TakeEditedLine(bool quickKeys, std::string& raw) {
     std::string shown;
     LineEditor::Outcome outcome = keyboard.TakeEdited(charset, quickKeys, raw, shown);
+    bool acted = keyboard.LineChanged() || outcome == LineEditor::Outcome::SPACE_ON_EMPTY ||
+                 outcome == LineEditor::Outcome::ENTER_ON_EMPTY;
+    if (acted) ShowNewest();
     if (outcome == LineEditor::Outcome::LINE)
         EchoTypedLine(shown);
     else
@@ -172,12 +186,13 @@ LineEditor::Outcome LaidOutScreen::TakeEditedLine(bool quickKeys, std::string& r
     return outcome;
 }
 
+void LaidOutScreen::ShowNewest() { screen->ScrollBack(-screen->ScrolledBack(), writer.Pending()); }
+
 // The typed line also joins the messages, as a terminal's own echo would
-// leave it there, though on a line of its own; a view further back comes
-// forward for it.
+// leave it there, though on a line of its own.
 void LaidOutScreen::EchoTypedLine(const std::string& typed) {
     std::string& output = writer.Pending();
-    screen->ScrollBack(-screen->ScrolledBack(), output);
+    ShowNewest();
     screen->EnterMessages(output);
     screen->MessageLineStarts();
     screen->MessageCharacterShown(output);
@@ -192,6 +207,7 @@ void LaidOutScreen::Scroll(LineEditor::Outcome key) {
     int lines = key == LineEditor::Outcome::PAGE_UP     ? page
                 : key == LineEditor::Outcome::PAGE_DOWN ? -page
                 : key == LineEditor::Outcome::LINE_UP   ? 1
+                : key == LineEditor::Outcome::NEWEST    ? -screen->ScrolledBack()
                                                         : -1;
     screen->ScrollBack(lines, writer.Pending());
     WriteOut();

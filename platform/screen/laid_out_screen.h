@@ -44,6 +44,8 @@ public:
     // Writes out what the writer holds; the cursor rests on the typed line.
     void WriteOut();
     void ShowFixedArea(const FixedAreaText& text);
+    // See Console::ShowFromFirstOf.
+    void ShowFromFirstOf(int lines);
     // One line, a quick key or the end of the input, as Console::ReadInput
     // says; `raw` is the line as the terminal sent it.
     Console::Input ReadLine(std::mutex& outputLock, bool quickKeys, std::string& raw);
@@ -56,6 +58,7 @@ private:
     void DrawRun(const FixedAreaText::Run& run, int& shownAttribute);
     void DrawTypedLine();
     LineEditor::Outcome TakeEditedLine(bool quickKeys, std::string& raw);
+    void ShowNewest();
     void EchoTypedLine(const std::string& typed);
     void Scroll(LineEditor::Outcome key);
     bool TakeInput(bool quickKeys, std::string& raw, Console::Input& input);

@@ -40,6 +40,10 @@ const ScrollKey SCROLL_KEYS[] = {
     {"\033[6~", LineEditor::Outcome::PAGE_DOWN},
     {"\033[1;2A", LineEditor::Outcome::LINE_UP},
     {"\033[1;2B", LineEditor::Outcome::LINE_DOWN},
+    {"\033[F", LineEditor::Outcome::NEWEST},
+    {"\033OF", LineEditor::Outcome::NEWEST},
+    {"\033[4~", LineEditor::Outcome::NEWEST},
+    {"\033[8~", LineEditor::Outcome::NEWEST},
 };
 
 LineEditor::Outcome ScrollOutcome(const std::string& keys, size_t at, size_t length) {
@@ -67,8 +71,10 @@ LineEditor::Outcome LineEditor::Feed(std::string& keys, TerminalCharset& charset
         }
         if (key == END_OF_INPUT && characters.empty()) return Outcome::ENDED;
         if (key == ERASE || key == BACKSPACE) {
+            changed = changed || !characters.empty();
             if (!characters.empty()) characters.pop_back();
         } else if (key == CLEAR_LINE) {
+            changed = changed || !characters.empty();
             characters.clear();
         } else if (key == ESCAPE) {
             length = EscapeLength(all, at);
@@ -98,6 +104,7 @@ bool LineEditor::TakeText(const std::string& keys, size_t at, TerminalCharset& c
     std::string typed = keys.substr(at, length);
     std::string shown = piece == TerminalCharset::Piece::WHOLE ? typed : "?";
     characters.push_back(Character{typed, shown, columns});
+    changed = true;
     return true;
 }
 
@@ -105,6 +112,12 @@ size_t LineEditor::TypedBytes() const {
     size_t bytes = 0;
     for (const Character& character : characters) bytes += character.typed.size();
     return bytes;
+}
+
+bool LineEditor::TakeChange() {
+    bool change = changed;
+    changed = false;
+    return change;
 }
 
 std::string LineEditor::TakeLine() {

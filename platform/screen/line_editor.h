@@ -12,7 +12,8 @@ class LineEditor {
 public:
     // SPACE_ON_EMPTY and ENTER_ON_EMPTY come only where quick keys are asked
     // for: the key was pressed while nothing is typed. The scroll keys are
-    // PgUp and PgDn (a page) and Shift+Up and Shift+Down (a line).
+    // PgUp and PgDn (a page), Shift+Up and Shift+Down (a line) and End (back
+    // to the newest line).
     enum class Outcome {
         EDITING,
         LINE,
@@ -22,7 +23,8 @@ public:
         PAGE_UP,
         PAGE_DOWN,
         LINE_UP,
-        LINE_DOWN
+        LINE_DOWN,
+        NEWEST
     };
 
     // Takes the keys out of `keys` until a line is complete (Enter), the
@@ -33,6 +35,8 @@ public:
     // The end of the line that fits in `columns`, and the columns it takes.
     std::string ShownTail(int columns, int& used) const;
     bool Empty() const { return characters.empty(); }
+    // Whether a key has changed the line since the last call.
+    bool TakeChange();
 
 private:
     struct Character {
@@ -44,5 +48,6 @@ private:
     size_t TypedBytes() const;
 
     std::vector<Character> characters;
+    bool changed = false;
     std::string pending;  // the start of a key that has not come whole yet
 };

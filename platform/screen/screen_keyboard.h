@@ -22,6 +22,8 @@ public:
     // the screen shows it; or the key that came first of those the editor
     // does not type (EDITING while none has come).
     LineEditor::Outcome TakeEdited(TerminalCharset& charset, bool quickKeys, std::string& typed, std::string& shown);
+    // Whether the keys taken since the last call changed the line being typed.
+    bool LineChanged() { return editor.TakeChange(); }
     // A line the terminal has edited itself.
     Result TakeWhole(std::string& raw);
     // The end of the line being edited that fits in `columns`.

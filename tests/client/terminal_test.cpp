@@ -298,12 +298,39 @@ TEST_P(FixedLayout, SpaceRingsAndEnterFlipsOnAnEmptyLineAndTypeAnywhereElse) {
     EXPECT_EQ(chat.type, MSG_CHAT);
     EXPECT_STREQ(chat.text, "x");
     EXPECT_TRUE(client.WaitForLastRow(">"));
+}
 
-    // Help on the laid-out table names the keys too, and every spelling, each row whole.
-    ASSERT_TRUE(client.terminal->Type("/?"));
-    EXPECT_TRUE(client.WaitForRow(-2, "PgUp/PgDn"));
-    EXPECT_TRUE(client.WaitForRow(-3, ToUtf8("/카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기")));
-    EXPECT_TRUE(client.WaitForRow(-4, ToUtf8("/턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring")));
+// Help on the laid-out table names the keys too, and every spelling, each
+// row whole; where the message rows are fewer than its lines it opens at its
+// first, and PgDn reads on.
+TEST_P(FixedLayout, HelpFitsTheMessageRowsOrPages) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    const std::string help[] = {
+        ToUtf8("도움말 : /턴 - 카드내기, /종 - 종치기, /카드 - 카드보기, /? - 도움말"),
+        ToUtf8("/턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring"),
+        ToUtf8("/카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기"),
+        "PgUp/PgDn",
+    };
+    const int lines = 4;
+    for (const char* spelling : {"/h", "/?"}) {
+        SCOPED_TRACE(spelling);
+        ASSERT_TRUE(client.terminal->Type(spelling));
+        int messageRows = GetParam().rows - 21;
+        int shown = std::min(lines, messageRows);
+        ASSERT_TRUE(client.WaitForRow(-1 - shown, help[0]));
+        std::vector<std::string> screen = client.Screen();
+        for (int i = 0; i < shown; ++i)
+            EXPECT_NE(screen[screen.size() - 1 - shown + i].find(help[i]), std::string::npos) << i;
+        if (shown == lines) {
+            EXPECT_EQ(screen.back(), ">");
+            continue;
+        }
+        EXPECT_EQ(screen.back(), "[PgDn] >") << "the rest is a page down";
+        ASSERT_TRUE(client.terminal->Press("NPage"));
+        EXPECT_TRUE(client.WaitForRow(-2, help[lines - 1]));
+        EXPECT_TRUE(client.WaitForLastRow(">"));
+    }
 }
 
 // The own chat line shows once: as typed, not again when the server relays it.
@@ -426,7 +453,8 @@ TEST(ErrorWords, NoServerIsExplainedOnATerminal) {
     EXPECT_TRUE(StartsWith(lines[words - 2], ToUtf8("에러 : ")));
 }
 
-// The messages stay through a new layout, and PgUp and PgDn look back.
+// The messages stay through a new layout, PgUp and PgDn look back, and End
+// or typing comes back.
 TEST(MessageHistory, SurvivesAResizeAndScrollsBack) {
     TerminalClient client;
     START_OR_SKIP(client, (WindowSize{120, 40}));
@@ -459,6 +487,21 @@ TEST(MessageHistory, SurvivesAResizeAndScrollsBack) {
     ASSERT_TRUE(client.WaitForLastRow(">"));
     ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 늦은 말")));
     EXPECT_NE(client.Screen()[client.Screen().size() - 3].find(ToUtf8("[영희] 말 30")), std::string::npos);
+
+    // End, and whatever the player types, brings the view back to the newest line.
+    struct {
+        const char* keys;  // tmux key names
+        const char* lookingBack;
+        const char* typedLine;
+    } const returns[] = {{"End", "[PgDn] >", ">"}, {"x", "[PgDn] >", "> x"}, {"BSpace", "[PgDn] > x", ">"}};
+    for (const auto& test : returns) {
+        SCOPED_TRACE(test.keys);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(client.terminal->Press("PPage"));
+        ASSERT_TRUE(client.WaitForLastRow(test.lookingBack));
+        ASSERT_TRUE(client.terminal->Press(test.keys));
+        EXPECT_TRUE(client.WaitForLastRow(test.typedLine));
+        EXPECT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 늦은 말")));
+    }
 }
 
 TEST(WindowChange, LaysTheScreenOutAgainAndFallsBackToScrollingWhenTooSmall) {

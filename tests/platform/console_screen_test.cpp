@@ -49,7 +49,7 @@ TEST(LineEditor, TurnsKeysIntoTheLineAsTyped) {
 }
 
 // Space and Enter on an empty line are keys of their own where asked for;
-// PgUp, PgDn and Shift+Up/Down scroll wherever they come.
+// PgUp, PgDn, Shift+Up/Down and End scroll wherever they come.
 TEST(LineEditor, QuickKeysOnAnEmptyLineAndScrollKeys) {
     TerminalCharset charset("UTF-8");
     struct {
@@ -69,6 +69,11 @@ TEST(LineEditor, QuickKeysOnAnEmptyLineAndScrollKeys) {
         {"\033[1;2A", true, LineEditor::Outcome::LINE_UP, ""},
         {"\033[1;2B", true, LineEditor::Outcome::LINE_DOWN, ""},
         {"\033[1;5A\r", true, LineEditor::Outcome::ENTER_ON_EMPTY, ""},  // Ctrl+Up: nothing
+        {"\033[Fx", true, LineEditor::Outcome::NEWEST, "x"},              // End, as xterm sends it
+        {"\033OF", false, LineEditor::Outcome::NEWEST, ""},               // in its application mode
+        {"\033[4~", true, LineEditor::Outcome::NEWEST, ""},               // as the Linux console sends it
+        {"\033[8~", true, LineEditor::Outcome::NEWEST, ""},               // as rxvt sends it
+        {"\033[1;5F\r", true, LineEditor::Outcome::ENTER_ON_EMPTY, ""},  // Ctrl+End: nothing
     };
     for (const auto& test : cases) {
         LineEditor editor;
@@ -81,6 +86,32 @@ TEST(LineEditor, QuickKeysOnAnEmptyLineAndScrollKeys) {
     EXPECT_EQ(typed.Feed(keys, charset, true), LineEditor::Outcome::PAGE_UP);
     EXPECT_EQ(typed.Feed(keys, charset, true), LineEditor::Outcome::LINE);
     EXPECT_EQ(typed.TakeLine(), "a b") << "a scroll key leaves the typed line as it was";
+}
+
+// What brings a view further back to the newest line: a key that changed
+// the typed line, not one that left it as it was.
+TEST(LineEditor, SaysWhetherTheKeysChangedTheLine) {
+    TerminalCharset charset("UTF-8");
+    struct {
+        std::string before;  // typed first, its change taken
+        std::string keys;
+        bool changed;
+    } const cases[] = {
+        {"", "a", true},         {"", Utf8(u8"가"), true}, {"ab", "\x7f", true},    {"ab", "\x15", true},
+        {"", "\x7f", false},     {"", "\x15", false},     {"ab", "\033[D", false}, {"ab", "\033[5~", false},
+        {"ab", "\033[F", false}, {"", "\xEC\x95", false}, // half a character is no change yet
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.before + "|" + test.keys);
+        LineEditor editor;
+        std::string keys = test.before;
+        editor.Feed(keys, charset);
+        editor.TakeChange();
+        keys = test.keys;
+        editor.Feed(keys, charset);
+        EXPECT_EQ(editor.TakeChange(), test.changed);
+        EXPECT_FALSE(editor.TakeChange()) << "taken once";
+    }
 }
 
 TEST(LineEditor, TakesWholeCharactersOfATwoByteTerminalCharset) {

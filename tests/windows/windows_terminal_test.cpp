@@ -3,7 +3,9 @@
 // game (the seats told on the entry standing at once, an out seat's top card
 // in words, one table redrawn in place, "▶" and "(나)", messages scrolling, a
 // half-typed line kept on the bottom row), the same bytes sent, a character
-// outside CP949 sent as one "?", and a window change laid out again.
+// outside CP949 sent as one "?", a window change laid out again, and the
+// messages shown as they arrive while the bell's and the countdown's marks
+// stand in the table.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -216,6 +218,32 @@ TEST_P(TableInPlace, TheWindowsClientShowsTheLinuxClientsScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TableInPlace, testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
+
+class MarksInTheTable : public WineTest {};
+
+// No message waits behind the bell's strokes or the countdown: the chat
+// right behind a bell is on screen while the bell's mark still stands, the
+// turn right behind a new game while the countdown still counts.
+TEST_F(MarksInTheTable, MessagesShowAsTheyArriveWhileTheMarksStand) {
+    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
+    SeatedClient client(true, WindowSize{80, 24});
+    client.Join();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(client.server.Send(SampleTable(1)));
+    ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 1, 1, 14)));
+    GameMessage bell = MakeMessage(MSG_BELL);
+    std::strcpy(bell.name, "영희");
+    ASSERT_TRUE(client.server.SendTogether({bell, Chat("민수", "빨랐다")}));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[민수] 빨랐다")));
+    EXPECT_NE(client.Screen()[NEWS_ROW].find(ToUtf8("땡! 영희님이 종을 쳤습니다")), std::string::npos)
+        << "the chat came before the strokes would have ended";
+
+    ASSERT_TRUE(client.server.SendTogether({MakeMessage(MSG_NEW_GAME), SampleTable(2), Notice("영희 님의 차례입니다")}));
+    ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("알림 : 영희 님의 차례입니다")));
+    EXPECT_NE(client.Screen()[NEWS_ROW].find(ToUtf8("초 후 게임을 시작합니다")), std::string::npos)
+        << client.Screen()[NEWS_ROW];
+    EXPECT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8(" 1초 후 게임을 시작합니다"))) << "it counts down";
+}
 
 class WindowChange : public WineTest {};
 
