@@ -59,10 +59,12 @@ void TableState::ShowLastState() {
 }
 
 // Never the scrolling picture: the mark ticks must not print one into a
-// window just grown too small.
+// window just grown too small. One drawing at a time, each composed when its
+// turn comes, so that an older table never lands over a newer one.
 void TableState::RedrawFixedTable() {
     Console& console = StandardConsole();
     if (!console.HasFixedArea()) return;
+    std::lock_guard<std::mutex> guard(drawing);
     FixedAreaText text;
     ComposeLastState(text);
     console.ShowFixedArea(text);

@@ -59,6 +59,7 @@ private:
     // A copy of the fixed table as it stands now.
     void ComposeLastState(FixedAreaText& text);
 
+    std::mutex drawing;  // taken before `lock`, never inside it
     std::mutex lock;
     std::condition_variable marksSet;
     TableMarks marks;
