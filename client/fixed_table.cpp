@@ -65,7 +65,7 @@ struct Seat {
 std::string CardWords(const PlayerSnapshot& player) {
     std::string words;
     if (player.topFruit >= FRUIT_YELLOW && player.topFruit <= FRUIT_GREEN && player.topCount >= 1 &&
-             player.topCount <= 5)
+        player.topCount <= 5)
         words = std::string(FRUIT_WORDS[player.topFruit - 1]) + " " + std::to_string(player.topCount) + "개";
     size_t left = (CARD_INNER_WIDTH - words.size()) / 2;
     return std::string(left, ' ') + words + std::string(CARD_INNER_WIDTH - left - words.size(), ' ');
