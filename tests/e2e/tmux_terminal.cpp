@@ -1,5 +1,6 @@
 #include "tests/e2e/tmux_terminal.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,14 @@ namespace {
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 bool Succeeds(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// kill-server returns before the old server has let go of its socket, so a
+// terminal that reused the name could reach the dying server ("server exited
+// unexpectedly"); every terminal of a process gets a socket of its own.
+std::string NextSocketName(const std::string& label) {
+    static std::atomic<unsigned> made{0};
+    return label + "-" + std::to_string(getpid()) + "-" + std::to_string(made++);
+}
 
 }  // namespace
 
@@ -28,8 +37,7 @@ std::string RunCommand(const std::string& command) {
 bool TmuxTerminal::Available() { return Succeeds("tmux -V >/dev/null 2>&1"); }
 
 TmuxTerminal::TmuxTerminal(const std::string& label, int columns, const std::string& command, int rows)
-    : tmux("env LANG=C.UTF-8 LC_ALL= TERM=xterm-256color tmux -u -f /dev/null -L " + label + "-" +
-           std::to_string(getpid()) + " ") {
+    : tmux("env LANG=C.UTF-8 LC_ALL= TERM=xterm-256color tmux -u -f /dev/null -L " + NextSocketName(label) + " ") {
     started = Succeeds(tmux + "new-session -d -s test -x " + std::to_string(columns) + " -y " +
                        std::to_string(rows) + " " + Quoted(command));
 }
