@@ -1,7 +1,8 @@
 // bell_client [ADDRESS[:PORT]]: connects to the game server (a dotted IPv4
-// address or a machine's name, default 127.0.0.1, port 4040), joins under the typed name and turns keyboard lines into chat
-// and game commands while the receiver thread reads the server's messages
-// and the shower thread shows them; main waits for the first of their ends.
+// address or a machine's name, default 127.0.0.1, port 4040), joins under
+// the typed name and turns keyboard lines into chat and game commands while
+// the receiver thread reads the server's messages and the shower thread
+// shows them; main waits for the first of their ends.
 #include <cstdlib>
 #include <string>
 
