@@ -100,6 +100,14 @@ public:
         ASSERT_TRUE(server.Send(entered));
     }
 
+    // Seated, then dealt the sample table of `round`, on screen.
+    void JoinAndDeal(int round) {
+        Join();
+        if (testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(server.Send(SampleTable(round)));
+        ASSERT_TRUE(WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", round, 1, 14)));
+    }
+
     std::vector<std::string> Screen(bool colours = false) { return CaptureLines(terminal->Visible(colours)); }
 
     // Waits until row `row` (negative: from the bottom) shows `utf8`, or is
@@ -227,10 +235,8 @@ class MarksInTheTable : public WineTest {};
 TEST_F(MarksInTheTable, MessagesShowAsTheyArriveWhileTheMarksStand) {
     if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
     SeatedClient client(true, WindowSize{80, 24});
-    client.Join();
+    client.JoinAndDeal(1);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(client.server.Send(SampleTable(1)));
-    ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 1, 1, 14)));
     GameMessage bell = MakeMessage(MSG_BELL);
     std::strcpy(bell.name, "영희");
     ASSERT_TRUE(client.server.SendTogether({bell, Chat("민수", "빨랐다")}));
@@ -250,10 +256,8 @@ class WindowChange : public WineTest {};
 TEST_F(WindowChange, LaysTheTableOutAgainAndFallsBackToScrollingWhenTooSmall) {
     if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
     SeatedClient client(true, WindowSize{120, 40});
-    client.Join();
+    client.JoinAndDeal(2);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(client.server.Send(SampleTable(2)));
-    ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 2, 1, 14)));
     ASSERT_TRUE(client.WaitForRow(-1, ">", true));
 
     ASSERT_TRUE(client.Resize(WindowSize{80, 24}));
