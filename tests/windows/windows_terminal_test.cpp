@@ -227,16 +227,26 @@ TEST_P(TableInPlace, TheWindowsClientShowsTheLinuxClientsScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, TableInPlace, testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
 
-class MarksInTheTable : public WineTest {};
+// The Windows client seated at a dealt table.
+class DealtTable : public WineTest {
+protected:
+    void Seat(WindowSize size, int round) {
+        if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
+        client = std::make_unique<SeatedClient>(true, size);
+        client->JoinAndDeal(round);
+    }
+    bool Seated() const { return client && !HasFatalFailure(); }
+
+    std::unique_ptr<SeatedClient> client;
+};
 
 // No message waits behind the bell's strokes or the countdown: the chat
 // right behind a bell is on screen while the bell's mark still stands, the
 // turn right behind a new game while the countdown still counts.
-TEST_F(MarksInTheTable, MessagesShowAsTheyArriveWhileTheMarksStand) {
-    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
-    SeatedClient client(true, WindowSize{80, 24});
-    client.JoinAndDeal(1);
-    if (HasFatalFailure()) return;
+TEST_F(DealtTable, MessagesShowAsTheyArriveWhileTheMarksStand) {
+    Seat(WindowSize{80, 24}, 1);
+    if (!Seated()) return;
+    SeatedClient& client = *this->client;
     GameMessage bell = MakeMessage(MSG_BELL);
     std::strcpy(bell.name, "영희");
     ASSERT_TRUE(client.server.SendTogether({bell, Chat("민수", "빨랐다")}));
@@ -251,13 +261,10 @@ TEST_F(MarksInTheTable, MessagesShowAsTheyArriveWhileTheMarksStand) {
     EXPECT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8(" 1초 후 게임을 시작합니다"))) << "it counts down";
 }
 
-class WindowChange : public WineTest {};
-
-TEST_F(WindowChange, LaysTheTableOutAgainAndFallsBackToScrollingWhenTooSmall) {
-    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
-    SeatedClient client(true, WindowSize{120, 40});
-    client.JoinAndDeal(2);
-    if (HasFatalFailure()) return;
+TEST_F(DealtTable, LaysTheTableOutAgainAfterAWindowChangeAndFallsBackToScrollingWhenTooSmall) {
+    Seat(WindowSize{120, 40}, 2);
+    if (!Seated()) return;
+    SeatedClient& client = *this->client;
     ASSERT_TRUE(client.WaitForRow(-1, ">", true));
 
     ASSERT_TRUE(client.Resize(WindowSize{80, 24}));
