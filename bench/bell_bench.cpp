@@ -14,6 +14,7 @@
 #include "bench/idle_crowd.h"
 #include "bench/player_seats.h"
 #include "bench/relay_measurements.h"
+#include "bench/ring_race.h"
 #include "bench/server_under_test.h"
 #include "shared/game_message.h"
 #include "tests/e2e/e2e_support.h"
@@ -158,6 +159,11 @@ bool MeasureBoth(const BenchOptions& options, Contender& baseline, Contender& se
     return MeasureCrowdedFigures(options, relay, baseline, server);
 }
 
+bool MeasureRace(const BenchOptions& options, RingRaceFigures& race) {
+    PrintBenchLine("the ring race, on quiet and on busy cores");
+    return MeasureRingRace(options.ringRaces, race);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,12 +176,21 @@ int main(int argc, char** argv) {
     // The namespace comes first: it must be entered before any thread starts.
     if (!EnterBenchNetwork() || !EnoughDescriptors(options)) return 1;
     NetStartup();
+    if (options.ringRaceOnly) {
+        RingRaceFigures race;
+        if (!MeasureRace(options, race)) return 1;
+        PrintRingRaceTable(race);
+        return 0;
+    }
     Contender baseline{{}, false, {}, {}};
     Contender server{{}, true, {}, {}};
     if (!MeasureBoth(options, baseline, server)) return 1;
     PrintBenchLine("bot games with and without floods");
     double window = options.records < BenchOptions{}.records ? QUICK_FLOOD_WINDOW_SECONDS : FLOOD_WINDOW_SECONDS;
     if (!MeasureGamesUnderFlood(window, server.figures.flood)) return 1;
+    RingRaceFigures race;
+    if (!MeasureRace(options, race)) return 1;
     PrintFigureTable(options, server.figures, baseline.figures);
+    PrintRingRaceTable(race);
     return 0;
 }

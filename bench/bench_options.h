@@ -4,6 +4,8 @@
 struct BenchOptions {
     int records = 20000;          // per latency figure, and per seat in the throughput run
     int idleConnections = 1000;   // held open for the scale figures
+    int ringRaces = 200;          // per gap, quiet and loaded
+    bool ringRaceOnly = false;    // the ring race and nothing else
     bool help = false;
 };
 

@@ -19,6 +19,11 @@ constexpr double THROUGHPUT_GOAL = 0.9;
 constexpr double FLOODED_GAMES_GOAL = 0.5;
 constexpr double CROWDED_P50_GOAL = 1.5;
 constexpr double RESIDENT_KIB_GOAL = 64;
+// The earlier of two rings wins this share of the races: on a quiet host
+// from the smallest gap, on a loaded one from LOADED_GOAL_GAP_MICROSECONDS.
+constexpr double QUIET_RACE_GOAL = 0.99;
+constexpr double LOADED_RACE_GOAL = 0.95;
+constexpr int LOADED_GOAL_GAP_MICROSECONDS = 100;
 
 struct TableRow {
     std::string figure, server, baseline, ratio, goal, met;
@@ -169,4 +174,39 @@ void PrintFigureTable(const BenchOptions& options, RelayFigures& server, RelayFi
     console.WriteLine(heading.c_str());
     console.WriteLine("");
     PrintRows(BuildRows(options, server, baseline));
+}
+
+namespace {
+
+std::string Share(int won, int races) { return Fixed(100.0 * won / races, 0) + "%"; }
+
+// The goal that holds at this gap: the loaded one from its gap on, the quiet
+// one at the smallest gap.
+TableRow RaceRow(const RingRaceRow& race, bool smallestGap) {
+    bool loaded = race.loadedEarlierFirst >= 0;
+    TableRow row{std::to_string(race.gapMicroseconds) + " us", std::to_string(race.races),
+                 Share(race.quietEarlierFirst, race.races), loaded ? Share(race.loadedEarlierFirst, race.races) : "-",
+                 "", ""};
+    if (loaded && race.gapMicroseconds >= LOADED_GOAL_GAP_MICROSECONDS) {
+        row.goal = "loaded >= " + Fixed(100 * LOADED_RACE_GOAL, 0) + "%";
+        row.met = Met(race.loadedEarlierFirst >= LOADED_RACE_GOAL * race.races);
+    } else if (smallestGap) {
+        row.goal = "quiet >= " + Fixed(100 * QUIET_RACE_GOAL, 0) + "%";
+        row.met = Met(race.quietEarlierFirst >= QUIET_RACE_GOAL * race.races);
+    }
+    return row;
+}
+
+}  // namespace
+
+void PrintRingRaceTable(const RingRaceFigures& figures) {
+    Console& console = StandardConsole();
+    std::string heading = "the earlier of two rings judged first: the bare server on " +
+                          std::to_string(figures.serverCores) + " cores, loaded with as many busy loops on them";
+    console.WriteLine("");
+    console.WriteLine(heading.c_str());
+    console.WriteLine("");
+    std::vector<TableRow> rows{{"ring gap", "races", "earlier first, quiet", "earlier first, loaded", "goal", "met"}};
+    for (const RingRaceRow& race : figures.rows) rows.push_back(RaceRow(race, rows.size() == 1));
+    PrintRows(rows);
 }

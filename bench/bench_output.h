@@ -6,6 +6,7 @@
 #include "bench/flood_measurement.h"
 #include "bench/latency_samples.h"
 #include "bench/relay_measurements.h"
+#include "bench/ring_race.h"
 
 // The figures of one relay, the server or the baseline.
 struct RelayFigures {
@@ -22,3 +23,7 @@ void PrintBenchLine(const char* text);
 
 // The table as Markdown, ready for docs/performance.md.
 void PrintFigureTable(const BenchOptions& options, RelayFigures& server, RelayFigures& baseline);
+
+// The share of races the earlier ring won, per gap, quiet and loaded, with
+// the goals they are held to.
+void PrintRingRaceTable(const RingRaceFigures& figures);

@@ -25,6 +25,7 @@ bool PlayerSeats::Connect(int port) {
         SetReceiveTimeout(clients[seat].Fd(), RECORD_TIMEOUT_MILLISECONDS);
         chats[seat] = RawClient::Chat(SEAT_NAMES[seat], CHAT_TEXT);
         turns[seat] = RawClient::Turn(SEAT_NAMES[seat]);
+        bells[seat] = RawClient::Bell(SEAT_NAMES[seat]);
         joins[seat] = RawClient::Join(SEAT_NAMES[seat]);
         std::string notice = std::string(SEAT_NAMES[seat]) + TURN_NOTICE_END;
         CopyField(turnNotices[seat], sizeof(turnNotices[seat]), notice.c_str(), notice.size() + 1);
@@ -68,6 +69,22 @@ int PlayerSeats::SeatNamedByTurnNotice(const GameMessage& record) const {
     if (record.type != MSG_NOTICE) return -1;
     for (int seat = 0; seat < BENCH_SEATS; ++seat) {
         if (FieldsEqual(record.text, TEXT_SIZE, turnNotices[seat], sizeof(turnNotices[seat]))) return seat;
+    }
+    return -1;
+}
+
+int PlayerSeats::SeatNamedByNotice(const GameMessage& record, const char* ending) const {
+    if (record.type != MSG_NOTICE) return -1;
+    for (int seat = 0; seat < BENCH_SEATS; ++seat) {
+        std::string notice = std::string(SEAT_NAMES[seat]) + ending;
+        if (FieldsEqual(record.text, TEXT_SIZE, notice.c_str(), notice.size() + 1)) return seat;
+    }
+    return -1;
+}
+
+int PlayerSeats::SeatNamed(const char* name) const {
+    for (int seat = 0; seat < BENCH_SEATS; ++seat) {
+        if (FieldsEqual(name, NAME_SIZE, SEAT_NAMES[seat], std::strlen(SEAT_NAMES[seat]) + 1)) return seat;
     }
     return -1;
 }

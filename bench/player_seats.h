@@ -23,8 +23,14 @@ public:
     bool Receive(int seat, GameMessage& record);
     const GameMessage& Chat(int seat) const { return chats[seat]; }
     const GameMessage& Turn(int seat) const { return turns[seat]; }
+    const GameMessage& Bell(int seat) const { return bells[seat]; }
     // The seat a "<name> 님의 차례입니다" notice names, -1 for any other record.
     int SeatNamedByTurnNotice(const GameMessage& record) const;
+    // The seat whose name and then `ending` make up the notice, -1 for any
+    // other record.
+    int SeatNamedByNotice(const GameMessage& record, const char* ending) const;
+    // The seat of this name field, -1 for none.
+    int SeatNamed(const char* name) const;
     // Whose turn the game began with.
     int FirstTurnSeat() const { return firstTurnSeat; }
 
@@ -34,6 +40,7 @@ private:
     RawClient clients[BENCH_SEATS];
     GameMessage chats[BENCH_SEATS];
     GameMessage turns[BENCH_SEATS];
+    GameMessage bells[BENCH_SEATS];
     GameMessage joins[BENCH_SEATS];
     char turnNotices[BENCH_SEATS][NOTICE_LIMIT + 1];
     int firstTurnSeat = -1;

@@ -27,6 +27,7 @@ public:
     long ThreadCount() const;
     // Waits until the server runs at least `threads` threads.
     bool WaitForThreads(long threads, int milliseconds) const;
+    pid_t Pid() const { return process.Pid(); }
 
 private:
     void DrainConsole();
