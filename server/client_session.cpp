@@ -265,12 +265,14 @@ void Handle(Session& session) REQUIRES(gameServer.Lock()) {
 bool ServeOne(Session& session) {
     int errorNumber = 0;
     bool received = gameServer.ReceiveFrom(*session.connection, session.incoming, session.allowance, errorNumber);
+    if (received && session.incoming.type == MSG_BELL) gameServer.LetEarlierRecordsGoFirst(*session.connection);
     GameServer::Guard guard;
     if (!gameServer.StillConnected(*session.connection, received, errorNumber)) {
         Leave(session);
         return false;
     }
     Handle(session);
+    session.connection->DoneWithRecord();
     return true;
 }
 

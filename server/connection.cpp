@@ -8,6 +8,7 @@
 Connection::Connection(SocketHandle socket, SendFlusher& flusher, Limits limits)
     : socket(socket), flusher(flusher), limits(limits), openedAt(Clock::now()), incoming{} {
     NetSetNonBlocking(socket);
+    NetEnableReceiveStamps(socket);
 }
 
 Connection::Connection(SocketHandle socket, SendFlusher& flusher) : Connection(socket, flusher, Limits()) {}
@@ -52,17 +53,39 @@ bool Connection::Receive(GameMessage& message) {
             return false;
         }
         if (!NetWaitReadable(socket, wait)) continue;
-        long long received = NetReceiveSome(socket, bytes + incomingLength, sizeof(incoming) - incomingLength);
+        ++readings;
+        long long received =
+            NetReceiveStamped(socket, bytes + incomingLength, sizeof(incoming) - incomingLength, arrivedAt);
         if (received < 0) {
+            ++readings;
             receiveError = LastSocketError();
             return false;
         }
         if (incomingLength == 0 && received > 0) recordStartedAt = Clock::now();
         incomingLength += static_cast<size_t>(received);
+        heldLength = incomingLength;
+        if (incomingLength < sizeof(incoming)) ++readings;
     }
     message = incoming;
     incomingLength = 0;
+    heldLength = 0;
+    heldArrival = arrivedAt;
+    ++readings;
     return true;
+}
+
+bool Connection::HasRecordBefore(int64_t arrival) {
+    uint32_t readingsBefore = readings;
+    int64_t held = heldArrival;
+    // The bytes that complete the record the session has begun.
+    GameMessage scratch;
+    int64_t waiting = 0;
+    bool waits = held == 0 && NetPeekArrival(socket, &scratch, sizeof(scratch) - heldLength, waiting);
+    // A read in between may have taken the record from the socket before
+    // telling of it: not known yet, so it may be earlier.
+    if (readingsBefore % 2 != 0 || readings != readingsBefore) return true;
+    if (held != 0) return held < arrival;
+    return waits && waiting < arrival;
 }
 
 bool Connection::Flush() {

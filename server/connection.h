@@ -9,7 +9,8 @@
 // Who may touch what, one rule per group of members below: what is fixed at
 // construction, any thread; the record being received, the connection's own
 // session alone; the joined mark, written under serverLock and read by the
-// session's receive; the output queue, under `lock`. Lock order: serverLock,
+// session's receive; the arrival of a held record, written by the session
+// and read by any thread; the output queue, under `lock`. Lock order: serverLock,
 // then a Connection's lock, then the SendFlusher's (Send hands the flusher a
 // connection under its own lock); the flusher takes a Connection's lock only
 // with its own let go.
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -65,6 +67,14 @@ public:
     // then says why).
     bool Receive(GameMessage& message);
     int ReceiveError() const { return receiveError; }
+    // When the record Receive gave arrived (NetReceiveStamped's clock).
+    int64_t ArrivedAt() const { return arrivedAt; }
+    // The session is done with the record Receive gave: handled or dropped.
+    void DoneWithRecord() { heldArrival = 0; }
+    // Any thread: this connection has a whole record that arrived before
+    // `arrival` and is not handled yet, in its session's hands or still
+    // waiting in the socket.
+    bool HasRecordBefore(int64_t arrival);
     // The flusher's turn: writes queued bytes the socket takes now and checks
     // the age of the oldest one. True while output is still queued.
     bool Flush() EXCLUDES(lock);
@@ -108,6 +118,15 @@ private:
     size_t incomingLength = 0;
     Clock::time_point recordStartedAt;
     int receiveError = 0;
+    int64_t arrivedAt = 0;
+
+    // Written by the session's thread, read by any: what HasRecordBefore
+    // looks at. The arrival of the record the session holds (0 for none),
+    // and how much of the next one it has read; odd while a read is taking
+    // bytes out of the socket before these tell of them.
+    std::atomic<int64_t> heldArrival{0};
+    std::atomic<size_t> heldLength{0};
+    std::atomic<uint32_t> readings{0};
 
     // The output: the session's handling and the flusher, under `lock`.
     AnnotatedMutex lock;

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr std::chrono::seconds ACCEPT_RETRY_PAUSE{1};
+// How often a waiting ring looks again whether the earlier records are in.
+constexpr std::chrono::microseconds RING_ORDER_LOOK{100};
 const char* const SEAT_KEPT_NOTICE_END = "님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다";
 
 GameMessage MakeNotice(const char* text) {
@@ -203,12 +205,34 @@ bool GameServer::ReceiveFrom(Connection& connection, GameMessage& message, Flood
     // it costs the table a lock.
     while (connection.Receive(message)) {
         if (allowance.Admit(message.type, {connection.HasJoined(), tableVersion.load()})) return true;
+        connection.DoneWithRecord();
         if (allowance.Exhausted()) {
             errorNumber = NetAbortedError();
             return false;
         }
     }
     errorNumber = connection.ReceiveError();
+    return false;
+}
+
+void GameServer::LetEarlierRecordsGoFirst(Connection& ring) {
+    auto deadline = std::chrono::steady_clock::now() + RING_ORDER_WAIT;
+    do {
+        {
+            Guard guard;
+            if (!HasEarlierRecord(ring)) return;
+        }
+        std::this_thread::sleep_for(RING_ORDER_LOOK);
+    } while (std::chrono::steady_clock::now() < deadline);
+}
+
+bool GameServer::HasEarlierRecord(Connection& ring) {
+    PlayerRecord* player = playerRegistry.GetHead();
+    for (int32_t seen = 0; seen < playerRegistry.GetCount(); ++seen, player = player->next) {
+        if (player->socket == ring.Socket() || player->socket == AWAY_SOCKET) continue;
+        auto found = connections.find(player->socket);
+        if (found != connections.end() && found->second->HasRecordBefore(ring.ArrivedAt())) return true;
+    }
     return false;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,6 +46,10 @@ public:
         Guard& operator=(const Guard&) = delete;
     };
 
+    // Far beyond a thread's wake-up on a loaded host, far below what a
+    // person notices.
+    static constexpr std::chrono::milliseconds RING_ORDER_WAIT{50};
+
     GameServer();
     ~GameServer() override;
 
@@ -73,6 +78,12 @@ public:
     // allowance admits. False when none will come; `errorNumber` says why.
     bool ReceiveFrom(Connection& connection, GameMessage& message, FloodAllowance& allowance, int& errorNumber)
         EXCLUDES(gameServer.serverLock);
+    // The ring ReceiveFrom gave waits, without serverLock, while another
+    // player at the table has a record that arrived before it: rings are
+    // judged in the order the system received them, however late the
+    // thread of the earlier one wakes up. At most RING_ORDER_WAIT, so that
+    // a peer that never completes its record holds up nobody.
+    void LetEarlierRecordsGoFirst(Connection& ring) EXCLUDES(gameServer.serverLock);
     // What ReceiveFrom gave is to be handled. False once the connection has
     // ended, whoever noticed it first: its departure has run then, and its
     // records are no longer handled.
@@ -141,6 +152,7 @@ private:
     };
 
     bool SendTo(SocketHandle socket, const GameMessage& message, FailureLine line) REQUIRES(gameServer.serverLock);
+    bool HasEarlierRecord(Connection& ring) REQUIRES(gameServer.serverLock);
     void NoteFailedSend(SocketHandle socket, FailureLine line) REQUIRES(gameServer.serverLock);
     // The lines the connection's failed sends owe, and it is no longer
     // waiting for its departure.

@@ -124,14 +124,26 @@ long long NetSendSome(SocketHandle socket, const void* data, size_t length) {
     return socket_shim::LastCallWouldBlock() ? 0 : -1;
 }
 
-long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length) {
-    long long received = socket_shim::Receive(socket, buffer, length);
+namespace {
+
+// What the system's receive gave, as NetReceiveSome reports it.
+long long ReceivedSome(long long received) {
     if (received > 0) return received;
     if (received == 0) {
         socket_shim::SetLastSocketError(0);
         return -1;
     }
     return socket_shim::LastCallWouldBlock() ? 0 : -1;
+}
+
+}  // namespace
+
+long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length) {
+    return ReceivedSome(socket_shim::Receive(socket, buffer, length));
+}
+
+long long NetReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt) {
+    return ReceivedSome(socket_shim::ReceiveStamped(socket, buffer, length, arrivedAt));
 }
 
 int NetWaitWritable(const SocketHandle* sockets, size_t count, int milliseconds) {

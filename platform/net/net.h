@@ -92,6 +92,19 @@ long long NetSendSome(SocketHandle socket, const void* data, size_t length);
 // Bytes received (above 0); 0 when nothing has arrived yet; -1 on failure or
 // orderly close (LastSocketError() is 0 after an orderly close).
 long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length);
+// When the bytes a receive returns arrived: nanoseconds on one clock for
+// every socket of the process, comparable only with each other. On Linux it
+// is the system's own stamp of the last segment's arrival, taken before any
+// thread of ours woke up for it; on Windows, which keeps none for TCP, the
+// moment the receive returned.
+bool NetEnableReceiveStamps(SocketHandle socket);
+// As NetReceiveSome, with the arrival of what it returned.
+long long NetReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt);
+// The arrival of the last of the first `wanted` bytes waiting in the socket,
+// which stay there; `scratch` holds `wanted` bytes. False when fewer wait,
+// and on Windows, where bytes not yet received have no stamp.
+bool NetPeekArrival(SocketHandle socket, void* scratch, size_t wanted, int64_t& arrivedAt);
+
 // Waits at most `milliseconds` until some of the `count` sockets can take
 // bytes. A failed connection counts as writable: the send then reports the
 // failure. Returns how many can take bytes (0 when the time ran out).

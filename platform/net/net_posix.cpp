@@ -4,10 +4,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
+
+#include "platform/net/socket_shim.h"
 
 int LastSocketError() { return errno; }
 
@@ -42,6 +45,17 @@ void NetSetSendTimeout(SocketHandle socket, int milliseconds) {
 bool NetSetNonBlocking(SocketHandle socket) {
     int flags = fcntl(socket, F_GETFL);
     return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+bool NetEnableReceiveStamps(SocketHandle socket) {
+    int on = 1;
+    return setsockopt(socket, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof(on)) == 0;
+}
+
+bool NetPeekArrival(SocketHandle socket, void* scratch, size_t wanted, int64_t& arrivedAt) {
+    int waiting = 0;
+    if (ioctl(socket, FIONREAD, &waiting) != 0 || waiting < 0 || static_cast<size_t>(waiting) < wanted) return false;
+    return socket_shim::PeekStamped(socket, scratch, wanted, arrivedAt) == static_cast<long long>(wanted);
 }
 
 int NetTimedOutError() { return ETIMEDOUT; }

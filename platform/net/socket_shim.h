@@ -3,7 +3,9 @@
 // Windows Sockets one. Only platform/net includes it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/net/net.h"
 
@@ -47,6 +49,18 @@ bool LastCallWouldBlock();
 // A send never raises SIGPIPE.
 long long Send(SocketHandle socket, const void* data, size_t length);
 long long Receive(SocketHandle socket, void* buffer, size_t length);
+// As Receive, with the arrival NetReceiveStamped describes.
+long long ReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt);
+#ifndef _WIN32
+// As ReceiveStamped, leaving the bytes in the socket and never waiting.
+long long PeekStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt);
+#endif
+// The receive stamps' clock (the system's wall clock, as Linux stamps) now,
+// for data the system gave no stamp.
+inline int64_t ArrivalClockNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 int Poll(PollRecord* records, size_t count, int milliseconds);
 // On Linux the accepted socket closes in the programs this one starts.
 SocketHandle Accept(SocketHandle listening, sockaddr_in& from);

@@ -1,6 +1,7 @@
 #include "platform/net/socket_shim.h"
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <sys/time.h>
 
@@ -18,7 +19,38 @@ bool SendTimeRanOut(SocketHandle socket, std::chrono::steady_clock::time_point s
     return bound.count() > 0 && std::chrono::steady_clock::now() - started >= bound - bound / 10;
 }
 
+// The arrival of the last segment a receive took: the system's stamp, or
+// the time now when it gave none.
+int64_t StampOf(msghdr& message) {
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_TIMESTAMPNS) continue;
+        timespec stamp;
+        std::memcpy(&stamp, CMSG_DATA(header), sizeof(stamp));
+        return static_cast<int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+    }
+    return ArrivalClockNow();
+}
+
+// recvmsg with the arrival stamp; `flags` as recvmsg takes them.
+long long ReceiveWithStamp(SocketHandle socket, void* buffer, size_t length, int flags, int64_t& arrivedAt) {
+    iovec part{buffer, length};
+    // Room for the stamp's control message and any other the system adds.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec)) * 2];
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof(control);
+    ssize_t received;
+    do {
+        received = ::recvmsg(socket, &message, flags);
+    } while (received < 0 && errno == EINTR);
+    arrivedAt = received > 0 ? StampOf(message) : 0;
+    return received;
+}
+
 }  // namespace
+
 
 void SetLastSocketError(int errorNumber) { errno = errorNumber; }
 
@@ -38,6 +70,14 @@ long long Receive(SocketHandle socket, void* buffer, size_t length) {
         received = ::recv(socket, buffer, length, 0);
     } while (received < 0 && errno == EINTR);
     return received;
+}
+
+long long ReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt) {
+    return ReceiveWithStamp(socket, buffer, length, 0, arrivedAt);
+}
+
+long long PeekStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt) {
+    return ReceiveWithStamp(socket, buffer, length, MSG_PEEK | MSG_DONTWAIT, arrivedAt);
 }
 
 int Poll(PollRecord* records, size_t count, int milliseconds) {

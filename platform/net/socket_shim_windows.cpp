@@ -25,6 +25,13 @@ long long Receive(SocketHandle socket, void* buffer, size_t length) {
     return ::recv(socket, static_cast<char*>(buffer), static_cast<int>(length), 0);
 }
 
+// Windows keeps no arrival stamp for TCP: the moment the bytes were read.
+long long ReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt) {
+    long long received = Receive(socket, buffer, length);
+    arrivedAt = ArrivalClockNow();
+    return received;
+}
+
 int Poll(PollRecord* records, size_t count, int milliseconds) {
     return WSAPoll(records, static_cast<ULONG>(count), milliseconds);
 }
