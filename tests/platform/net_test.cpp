@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "tests/support/loopback_pair.h"
@@ -91,6 +92,41 @@ TEST(NetReceiveAll, WholeRecordsGoThroughBlockingSocketsAndACloseEndsTheReceive)
     NetShutdown(connection.sender);
     EXPECT_FALSE(NetReceiveAll(connection.receiver, received.data(), received.size()));
     EXPECT_EQ(LastSocketError(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Arrival stamps order records by when the system received them, whatever
+// order they are read in; a peek leaves the bytes and tells the stamp the
+// receive then gives. Windows stamps only what is read, and peeks nothing.
+TEST(NetReceiveStamped, StampsTellTheOrderOfArrivalNotOfReading) {
+    LoopbackPair first;
+    LoopbackPair second;
+    for (LoopbackPair* pair : {&first, &second}) ASSERT_TRUE(NetEnableReceiveStamps(pair->receiver));
+    // Linux turns its stamping on a moment after the first socket asks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    char record[1880] = {'a'};
+    ASSERT_TRUE(NetSendAll(first.sender, record, sizeof(record)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(NetSendAll(second.sender, record, sizeof(record)));
+    ASSERT_TRUE(NetWaitReadable(first.receiver, 5000));
+    ASSERT_TRUE(NetWaitReadable(second.receiver, 5000));
+    char scratch[sizeof(record)];
+    int64_t peeked = 0;
+    bool peeks = NetPeekArrival(first.receiver, scratch, sizeof(scratch), peeked);
+    EXPECT_FALSE(NetPeekArrival(first.receiver, scratch, sizeof(scratch) + 1, peeked)) << "more than is waiting";
+    if (!peeks) GTEST_SKIP() << "this system stamps records only as they are read";
+
+    char received[sizeof(record)];
+    int64_t secondArrival = 0;
+    int64_t firstArrival = 0;
+    ASSERT_EQ(NetReceiveStamped(second.receiver, received, sizeof(received), secondArrival), 1880);
+    ASSERT_EQ(NetReceiveStamped(first.receiver, received, sizeof(received), firstArrival), 1880);
+    EXPECT_EQ(firstArrival, peeked);
+    EXPECT_LT(firstArrival, secondArrival);
+    EXPECT_EQ(received[0], 'a');
 }
 
 }  // namespace
