@@ -64,7 +64,7 @@ void TableNews::NoteNotice(const std::string& text) {
     if (notice.kind == GAME_NOTICE_TURN && named) {
         turnName = notice.name;
     } else if (notice.kind == GAME_NOTICE_OUT && named) {
-        out.push_back(notice.name);
+        NoteOut(notice.name);
     } else if (notice.kind == GAME_NOTICE_GAME_WON && named) {
         winner = notice.name;
         turnName.clear();
@@ -93,6 +93,14 @@ void TableNews::NoteSeatsTold(const GameMessage& seats) {
     roster.clear();
     for (const PlayerSnapshot& player : seats.players)
         if (player.name[0] != '\0') NoteEntered(std::string(player.name, FieldLength(player.name, NAME_SIZE)).c_str());
+}
+
+// Only four seats can be out, so a server that names more (a hostile one can
+// name thousands) costs no more than four names: the newest four, each once.
+void TableNews::NoteOut(const std::string& name) {
+    if (IsOut(name.c_str())) return;
+    if (out.size() == MOST_SEATS_SEEN) out.erase(out.begin());
+    out.push_back(name);
 }
 
 void TableNews::NoteLeft(const char* name) {

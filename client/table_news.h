@@ -32,6 +32,7 @@ private:
     void NoteEntered(const char* name);
     void NoteSeatsTold(const GameMessage& seats);
     void NoteLeft(const char* name);
+    void NoteOut(const std::string& name);
 
     std::string turnName;
     std::vector<std::string> roster;

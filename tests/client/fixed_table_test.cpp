@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "client/table_news.h"
 #include "platform/screen/fixed_area_text.h"
+#include "shared/game_notices.h"
 #include "shared/table_rules.h"
 
 namespace {
@@ -303,6 +305,44 @@ TEST(FixedTable, TheFivesInWordsAreTheFivesTheServerJudges) {
         std::string nameRow = RowText(text.Rows()[0]);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(nameRow.substr(i * 20, 20).find(" 탈락") != std::string::npos, test.out[i]) << nameRow;
+    }
+}
+
+// However many out notices a server sends, and whoever they name, the client
+// keeps the newest four names, each once: strangers named after the seats push
+// the seats' marks out, the seats named after strangers are marked, and one
+// seat named over and over pushes nobody out.
+TEST(FixedTable, OutNoticesKeepOnlyTheNewestFourNames) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> named;  // in arrival order
+        bool out[4];
+    };
+    const char* seats[4] = {"철수", "영희", "민수", "지영"};
+    std::vector<std::string> strangers;
+    for (int i = 0; i < 50000; ++i) strangers.push_back("손님" + std::to_string(i));
+    auto then = [](std::vector<std::string> first, const std::vector<std::string>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    std::vector<std::string> oneSeatOverAndOver(50000, "철수");
+    const Case cases[] = {
+        {"the seats, then strangers", then({"철수", "영희", "민수", "지영"}, strangers), {false, false, false, false}},
+        {"strangers, then the seats", then(strangers, {"철수", "영희", "민수", "지영"}), {true, true, true, true}},
+        {"a fifth name drops the oldest", {"철수", "영희", "민수", "지영", "손님"}, {false, true, true, true}},
+        {"one seat over and over, then the others",
+         then(oneSeatOverAndOver, {"영희", "민수", "지영"}), {true, true, true, true}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TableNews news = DealtNews("");
+        for (const std::string& name : test.named) news.Note(Notice((name + OUT_NOTICE_END).c_str()));
+        FixedAreaText text;
+        ComposeFixedTable(Snapshot(), "", news, QUIET, text);
+        std::string nameRow = RowText(text.Rows()[0]);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(nameRow.substr(i * 20, 20).find(" 탈락") != std::string::npos, test.out[i])
+                << seats[i] << ": " << nameRow;
     }
 }
 
