@@ -75,6 +75,8 @@ TEST(BotOptions, TakesALevelWhoseMedianReactionAGivenReactionOverrides) {
         {{"--level=hard", "--speed", "20"}, "hard", FindBotLevel("hard")->medianReactionMilliseconds, 20},
         {{"--reaction", "700", "--level", "easy"}, "easy", 700, 1},
         {{"--level", "hard", "--reaction=0", "--speed=100"}, "hard", 0, 100},
+        {{"--level", "match"}, "match", BOT_DEFAULT_REACTION_MS, 1},
+        {{"--level=match", "--reaction", "1300"}, "match", 1300, 1},
     };
     for (const Levelled& entry : cases) {
         BotOptions options;

@@ -45,6 +45,7 @@ TEST(ServerOptions, TakesEachOptionInBothSpellings) {
         {{"--tell-seats"}, 4040, rate, 0, false, true, 0, "normal", false, false},
         {{"--computer-players", "3", "--level", "hard"}, 4040, rate, 0, false, false, 3, "hard", false, false},
         {{"--computer-players=0", "--level=easy"}, 4040, rate, 0, false, false, 0, "easy", false, false},
+        {{"--computer-players", "2", "--level", "match"}, 4040, rate, 0, false, false, 2, "match", false, false},
         {{"--help"}, 4040, rate, 0, false, false, 0, "normal", false, true},
         {{"--keep-seats", "-h"}, 4040, rate, 0, true, false, 0, "normal", false, true},
     };
