@@ -1,10 +1,12 @@
 // How long the people at the table take to ring on a five, as one computer
 // player can tell from what it receives: from the moment a five could be seen
-// to a person's ring on it, won or ignored because another came first. The
-// match level centres its own reaction on the people's, and every five that
-// a computer player takes before any person rings on it says the computer
-// players are too quick for them: each one slows the centre, until a person
-// rings again.
+// to a person's first ring on it, won or ignored because another came first.
+// The match level centres its own reaction on the median of the people's,
+// times a handicap that the rings themselves keep right: every five a
+// computer player takes before any person rang on it says the computer
+// players are too quick for the people and slows them, every five a person
+// takes first quickens them twice as much, so that the people take about a
+// third of the fives they contest, however the race is run.
 #pragma once
 
 #include <chrono>
@@ -32,6 +34,7 @@ public:
     int CentreMilliseconds() const;
 
 private:
+    void Handicap(double factor);
     int Median() const;
 
     int start;
@@ -41,6 +44,5 @@ private:
     bool personRang;
     bool computerRang;
     Clock::time_point fiveShownAt;
-    // Fives taken by computer players alone since a person last rang.
-    int unanswered;
+    double handicap;
 };

@@ -10,9 +10,10 @@
 // five was gone, or ignored after somebody else's). The counts come from one
 // bot's view of the notices.
 //
-//   bot_levels_bench [SPEED [RINGS]]  the person's tables at SPEED (10) until
-//                                     RINGS (100) rings are won at each while
-//                                     the person holds cards
+//   bot_levels_bench [SPEED [RINGS [LEVEL]]]  the person's tables at SPEED
+//                                     (10) until RINGS (100) rings are won at
+//                                     each while the person holds cards; with
+//                                     LEVEL, that level's tables alone
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -262,14 +263,17 @@ std::string Collect(pid_t child, int readEnd) {
 int main(int argc, char** argv) {
     int speed = argc > 1 ? std::atoi(argv[1]) : PERSON_SPEED;
     size_t rings = argc > 2 ? static_cast<size_t>(std::atol(argv[2])) : PERSON_RINGS;
+    std::string only = argc > 3 ? argv[3] : "";
     std::vector<std::pair<pid_t, int>> children;
     auto start = [&children](auto play) {
         int readEnd = -1;
         pid_t child = InOwnNetwork(play, readEnd);
         if (child > 0) children.emplace_back(child, readEnd);
     };
-    for (const BotsTable& table : BOTS_TABLES) start([&table] { return PlayBotsTable(table); });
+    if (only.empty())
+        for (const BotsTable& table : BOTS_TABLES) start([&table] { return PlayBotsTable(table); });
     for (const char* level : LEVELS) {
+        if (!only.empty() && only != level) continue;
         for (int reaction : PERSON_REACTIONS_MS) {
             start([=] { return PlayPersonTable(level, reaction, speed, rings); });
         }
@@ -277,7 +281,7 @@ int main(int argc, char** argv) {
     auto began = std::chrono::steady_clock::now();
     size_t index = 0;
     for (auto& [child, readEnd] : children) {
-        if (index++ == std::size(BOTS_TABLES)) {
+        if (index++ == (only.empty() ? std::size(BOTS_TABLES) : 0)) {
             std::printf("\na person at a fixed reaction time, overlooking %.0f%% of the fives, against three players of a "
                         "level, until %zu rings are won while the person holds cards (bell_bot --speed %d)\n",
                         100 * PERSON_MISSES, rings, speed);

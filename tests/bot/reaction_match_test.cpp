@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
 
 const int START_MS = 900;
+const double STEP = 1.1;
 
 // What a computer player sees, in order: a five shown to a person holding
 // cards, a person's ring so long after it, a computer player's ring on it.
@@ -15,21 +17,31 @@ struct Event {
     Kind kind;
     int milliseconds;  // a person's ring: after the five was shown
 };
-const Event Five{FIVE, 0};
-const Event Computer{COMPUTER, 0};
-Event Person(int milliseconds) { return {PERSON, milliseconds}; }
+using Events = std::vector<Event>;
+const Event F{FIVE, 0};
+const Event C{COMPUTER, 0};
+Event P(int milliseconds) { return {PERSON, milliseconds}; }
 
-struct CentreCase {
-    const char* what;
-    std::vector<Event> events;
-    int centre;
-    int speed = 1;
-};
+// A five the person takes first.
+Events Won(int milliseconds) { return {F, P(milliseconds)}; }
+// Two fives the computer players take and one the person takes: the people's
+// third, which leaves the handicap as it was.
+Events Even(int milliseconds) { return {F, C, F, C, F, P(milliseconds)}; }
+Events Join(std::initializer_list<Events> parts) {
+    Events all;
+    for (const Events& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+Events Times(int count, const Events& part) {
+    Events all;
+    for (int time = 0; time < count; ++time) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
-int CentreAfter(const CentreCase& test) {
-    ReactionMatch match(START_MS, test.speed);
+int CentreAfter(const Events& events, int speed = 1) {
+    ReactionMatch match(START_MS, speed);
     ReactionMatch::Clock::time_point shown = ReactionMatch::Clock::now();
-    for (const Event& event : test.events) {
+    for (const Event& event : events) {
         if (event.kind == FIVE) {
             shown += std::chrono::seconds(10);
             match.FiveShown(shown);
@@ -42,52 +54,50 @@ int CentreAfter(const CentreCase& test) {
     return match.CentreMilliseconds();
 }
 
-// Three fives that the computer players took alone, after the people's
-// median of 1300 ms: 12 % slower each.
-const int AFTER_THREE_TAKEN = static_cast<int>(1300 * 1.12 * 1.12 * 1.12);
+struct CentreCase {
+    const char* what;
+    Events events;
+    double centre;
+    int speed = 1;
+};
 
 const CentreCase CENTRE_CASES[] = {
     {"nobody seen yet", {}, START_MS},
-    {"a five nobody rang on", {Five}, START_MS},
-    {"one person's ring", {Five, Person(1300)}, 1300},
-    {"the median of three", {Five, Person(1000), Five, Person(2000), Five, Person(1500)}, 1500},
-    {"the middle of an even count", {Five, Person(1000), Five, Person(2000)}, 1500},
-    {"one odd ring does not carry it", {Five, Person(900), Five, Person(950), Five, Person(6000)}, 950},
-    {"only the newest nine count",
-     {Five, Person(3000), Five, Person(3000), Five, Person(3000), Five, Person(3000), Five, Person(800), Five,
-      Person(800), Five, Person(800), Five, Person(800), Five, Person(800), Five, Person(800), Five, Person(800),
-      Five, Person(800), Five, Person(800)},
-     800},
-    {"a person's second ring on one five is no new reaction", {Five, Person(1000), Person(3000)}, 1000},
-    {"a ring before the five could be seen is no reaction", {Five, Person(-200)}, START_MS},
-    {"a ring with no five shown is no reaction", {Person(700)}, START_MS},
-    {"quicker than anyone reacts", {Five, Person(40)}, MATCH_FASTEST_MS},
-    {"fives the computer players took alone slow it",
-     {Five, Person(1300), Five, Computer, Five, Computer, Five, Computer},
-     AFTER_THREE_TAKEN},
-    {"so do they before any person has rung", {Five, Computer}, static_cast<int>(START_MS * 1.12)},
-    {"several computer rings on one five count once", {Five, Person(1300), Five, Computer, Computer, Computer},
-     static_cast<int>(1300 * 1.12)},
-    {"a computer ring after a person's on the same five is no sign",
-     {Five, Person(1300), Computer},
-     1300},
-    {"a person's ring, late after a computer's, is a reaction and ends the slowing",
-     {Five, Person(1000), Five, Computer, Five, Computer, Person(1600)},
-     1300},
-    {"at --speed 10 a tenth of the time is the same reaction", {Five, Person(130)}, 1300, 10},
+    {"a five nobody rang on", {F}, START_MS},
+    {"one person's ring", Won(1300), 1300},
+    {"the median of three", Join({Won(1000), Even(2000), Even(1500)}), 1500},
+    {"the middle of an even count", Join({Won(1000), Even(2000)}), 1500},
+    {"one odd ring does not carry it", Join({Won(900), Even(950), Even(6000)}), 950},
+    {"only the newest nine count", Join({Won(3000), Times(3, Even(3000)), Times(9, Even(800))}), 800},
+    {"a person's second ring on one five is no new reaction", {F, P(1000), P(3000)}, 1000},
+    {"a ring before the five could be seen is no reaction", {F, P(-200)}, START_MS},
+    {"a ring with no five shown is no reaction", {P(700)}, START_MS},
+    {"quicker than anyone reacts", Won(40), MATCH_FASTEST_MS},
+    {"each five a computer player takes first slows it", Join({Won(1300), {F, C, F, C, F, C}}), 1300 * STEP * STEP * STEP},
+    {"so does one before any person has rung", {F, C}, START_MS * STEP},
+    {"several computer rings on one five count once", Join({Won(1300), {F, C, C, C}}), 1300 * STEP},
+    {"a computer ring after a person's on the same five is no sign", {F, P(1300), C}, 1300},
+    {"each five a person takes first quickens it twice as much", Join({Won(1300), {F, C, F, C, F, C}, Won(1300)}),
+     1300 * STEP},
+    {"a person's late ring after a computer's is a reaction, no win", Join({Won(1000), {F, C, P(1600)}}), 1300 * STEP},
+    {"the first person's ring replaces the guess", {F, C, F, C, F, C, F, P(2500)}, 2500},
+    {"at --speed 10 a tenth of the time is the same reaction", Won(130), 1300, 10},
 };
 
-TEST(ReactionMatch, CentresOnThePeoplesReactionsAndSlowsWhenTheyNeverRingFirst) {
-    for (const CentreCase& test : CENTRE_CASES) EXPECT_NEAR(CentreAfter(test), test.centre, 1) << test.what;
+TEST(ReactionMatch, CentresOnThePeoplesReactionsSlowerForEveryFiveTheyLose) {
+    for (const CentreCase& test : CENTRE_CASES) {
+        EXPECT_NEAR(CentreAfter(test.events, test.speed), test.centre, 1) << test.what;
+    }
 }
 
-TEST(ReactionMatch, FivesTakenAloneOneAfterAnotherStopAtTheSlowest) {
-    std::vector<Event> events;
-    for (int five = 0; five < 60; ++five) events.insert(events.end(), {Five, Computer});
-    EXPECT_EQ(CentreAfter({"sixty fives", events, 0}), MATCH_SLOWEST_MS);
-    events.push_back(Five);
-    events.push_back(Person(2500));
-    EXPECT_EQ(CentreAfter({"then a person rings", events, 0}), 2500);
+// People who never ring first slow it at most fourfold, people who always do
+// quicken it as much, and the centre stays within a person's times.
+TEST(ReactionMatch, TheHandicapAndTheCentreStayWithinBounds) {
+    const Events lost = {F, C};
+    EXPECT_EQ(CentreAfter(Times(60, lost)), START_MS * 4);
+    EXPECT_EQ(CentreAfter(Join({Won(2500), Times(60, lost)})), MATCH_SLOWEST_MS);
+    EXPECT_EQ(CentreAfter(Times(60, Won(1200))), 1200 / 4);
+    EXPECT_EQ(CentreAfter(Times(60, Won(600))), MATCH_FASTEST_MS);
 }
 
 }  // namespace
