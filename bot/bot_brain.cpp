@@ -17,12 +17,13 @@ FruitTotals TopsOf(const GameMessage& state) {
 }  // namespace
 
 BotBrain::BotBrain(const std::string& name)
-    : name(name), ringer(BOT_RINGER_NONE), entered(false), stopped(false), registered(0), ledger() {
+    : name(name), ringer(BOT_RINGER_NONE), peopleSeeNewFive(false), entered(false), stopped(false), registered(0), ledger() {
     ForgetTable();
 }
 
 BotNotice BotBrain::Observe(const GameMessage& message) {
     ringer = BOT_RINGER_NONE;
+    peopleSeeNewFive = false;
     switch (message.type) {
     case MSG_NOTICE:
         return ObserveNotice(message.text);
@@ -106,6 +107,7 @@ void BotBrain::ObserveState(const GameMessage& state) {
     tableKnown = true;
     stopped = false;
     ledger.Observe(state);
+    peopleSeeNewFive = newFive && PersonHoldsCards();
     // A table without a five ends the five the bot may have rung on.
     if (!ShowsFive(state)) rangOnThisFive = false;
 }

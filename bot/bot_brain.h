@@ -60,8 +60,9 @@ public:
     void Misread() { misread = true; }
     // True when the last snapshot brought a five onto a table without one.
     bool SeesNewFive() const { return newFive; }
-    // True when the last snapshot brought a new five while a person held cards.
-    bool PeopleSeeNewFive() const { return newFive && PersonHoldsCards(); }
+    // True when the message observed last was a snapshot that brought a new
+    // five while a person held cards: the moment the people's race begins.
+    bool PeopleSeeNewFive() const { return peopleSeeNewFive; }
     // Who rang on a five by the message observed last.
     BotRinger RangOnFive() const { return ringer; }
     // The five on the table goes unseen: no ring on it.
@@ -98,6 +99,7 @@ private:
     bool newFive;
     bool misread;
     BotRinger ringer;
+    bool peopleSeeNewFive;
     bool entered;
     bool stopped;
     int registered;

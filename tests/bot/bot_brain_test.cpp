@@ -293,6 +293,8 @@ TEST(BotBrain, ANewFiveCountsForThePeopleOnlyWhileOneHoldsCards) {
         brain.Observe(entry.five);
         EXPECT_TRUE(brain.SeesNewFive()) << entry.what;
         EXPECT_EQ(brain.PeopleSeeNewFive(), entry.people) << entry.what;
+        brain.Observe(Notice("영희 님의 차례입니다"));
+        EXPECT_FALSE(brain.PeopleSeeNewFive()) << entry.what << ": a notice after it shows nothing anew";
         brain.Observe(entry.five);
         EXPECT_FALSE(brain.PeopleSeeNewFive()) << entry.what << ": the same five again";
     }
