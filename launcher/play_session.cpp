@@ -4,6 +4,7 @@
 #include "platform/console/terminal_device.h"
 #include "platform/net/machine_addresses.h"
 #include "platform/net/net.h"
+#include "server/server_options.h"
 #include "shared/command_line.h"
 #include "shared/game_message.h"
 #include "shared/table_rules.h"
@@ -19,9 +20,10 @@ constexpr int TABLE_COLUMNS = 80;
 // The hosting paths' table: a turn clock that keeps an idle player from
 // stopping the others, seats that outlast a dropped connection, a newcomer
 // told at once who sits at the table, and collected piles shuffled so that a
-// game does not repeat itself.
+// game does not repeat itself, and a backlog that holds a crowd joining at once.
 const std::vector<std::string> HOSTING_OPTIONS = {"--keep-seats", "--tell-seats", "--turn-seconds", "10",
-                                                  "--shuffle-collected"};
+                                                  "--shuffle-collected", "--backlog",
+                                                  std::to_string(ServerOptions::HOSTING_BACKLOG)};
 
 void Say(const std::string& text) { StandardConsole().WriteLine(text.c_str()); }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int LISTEN_BACKLOG = 4;
 const char* const RULE = "===============================================================================";
 
 void PrintBanner() {
@@ -55,7 +54,7 @@ int main(int argc, char** argv) {
     TheSendFlusher().Start();
     gameServer.SetServiceType(SERVICE_SERVER);
     bool bound = gameServer.Bind(options.port);
-    bool listening = gameServer.Listen(LISTEN_BACKLOG);
+    bool listening = gameServer.Listen(options.backlog);
     PrintBanner();
     StandardConsole().WriteLine("알림 : 게임 서버 초기화가 완료되었습니다.");
     StandardConsole().WriteLine("알림 : 클라이언트의 접속을 기다리는 중입니다.");

@@ -1,6 +1,6 @@
 // The command line of bell_server: --port N, --chat-rate N, --turn-seconds N,
 // --computer-players N, --level L (each also as --option=value),
-// --keep-seats, --tell-seats, --shuffle-collected, -h or --help.
+// --backlog N, --keep-seats, --tell-seats, --shuffle-collected, -h or --help.
 #pragma once
 
 #include "bot/bot_level.h"
@@ -14,7 +14,16 @@ public:
     bool Parse(int argc, char** argv);
     static void PrintUsage();
 
+    // Connections the system holds for the server before it accepts them:
+    // the bare server's few, or the hosting paths' HOSTING_BACKLOG.
+    static constexpr int BARE_BACKLOG = 4;
+    // A crowd arriving at once (a class, a party, every computer player and
+    // person of a hosted table) is held instead of waiting for its SYN to be
+    // retried; Linux caps it at net.core.somaxconn, 4096 by default.
+    static constexpr int HOSTING_BACKLOG = 4096;
+
     int port = SERVER_PORT;
+    int backlog = BARE_BACKLOG;
     double chatPerSecond = FloodAllowance::DEFAULT_PER_SECOND;
     int turnSeconds = 0;
     bool keepSeats = false;

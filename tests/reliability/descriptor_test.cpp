@@ -1,12 +1,17 @@
 // Connections by the thousand, and a server that runs out of descriptors: no
 // descriptor or thread is left behind, and a failing accept neither spins nor
 // floods the console.
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +37,26 @@ const char* const CROWD_REFUSAL_LINE = "알림 : 입장하지 않은 접속이 �
 // that have not joined.
 const int ADDRESS_LIMIT = 64;
 const int UNJOINED_LIMIT = 1024;
+const int BARE_BACKLOG = 4;
+const int CROWD = 32;
+
+// The listening socket's backlog as the kernel holds it: ss shows it as the
+// Send-Q of the socket listening on 4040 in this namespace; -1 when none.
+int ListenBacklog() {
+    FILE* listing = popen("ss -ltnH 'sport = :4040'", "r");
+    if (listing == nullptr) return -1;
+    char state[32];
+    int received = 0, backlog = -1;
+    if (std::fscanf(listing, "%31s %d %d", state, &received, &backlog) != 3) backlog = -1;
+    pclose(listing);
+    return backlog;
+}
+
+int SystemBacklogCap() {
+    int cap = -1;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> cap;
+    return cap;
+}
 
 class DescriptorTest : public RealServerTest {
 protected:
@@ -240,6 +265,37 @@ TEST_F(DescriptorTest, RunningOutOfDescriptorsNeitherSpinsNorFloodsAndRecovers) 
     }
     ASSERT_TRUE(table.Sync(views));
     EXPECT_TRUE(table.PlayWholeGame());
+}
+
+// The bare server keeps its backlog of four; the hosting paths' reaches the
+// kernel, and a crowd connecting and joining at once is answered one and all.
+TEST_F(DescriptorTest, BareServerListensWithItsFourConnectionsBacklog) {
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    EXPECT_EQ(ListenBacklog(), BARE_BACKLOG);
+}
+
+TEST_F(DescriptorTest, HostingBacklogReachesTheKernelAndACrowdIsAnswered) {
+    ASSERT_NO_FATAL_FAILURE(StartServer({"--keep-seats", "--backlog", "4096"}));
+    EXPECT_EQ(ListenBacklog(), std::min(4096, SystemBacklogCap()));
+
+    std::atomic<bool> go{false};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> crowd;
+    for (int person = 0; person < CROWD; ++person) {
+        crowd.emplace_back([&go, &answered, person] {
+            while (!go) std::this_thread::yield();
+            RawClient client;
+            std::string name = "guest" + std::to_string(person);
+            GameMessage reply;
+            if (client.Connect(SERVER_PORT, 20000, CrowdSourceAddress(person, 1).c_str()) &&
+                client.Send(RawClient::Join(name.c_str())) && client.Receive(reply, 20000)) {
+                ++answered;
+            }
+        });
+    }
+    go = true;
+    for (std::thread& person : crowd) person.join();
+    EXPECT_EQ(answered, CROWD) << ToUtf8(server.Console());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/argument_vector.h"
@@ -63,6 +64,25 @@ TEST(ServerOptions, TakesEachOptionInBothSpellings) {
         EXPECT_EQ(options.shuffleCollected, test.shuffleCollected) << Shown(test.words);
         EXPECT_EQ(options.help, test.help) << Shown(test.words);
         EXPECT_EQ(console.Text(), "") << Shown(test.words);
+    }
+}
+
+// The bare server keeps its backlog of four; the hosting paths ask for more.
+TEST(ServerOptions, TakesTheBacklogWithinItsRange) {
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{}, ServerOptions::BARE_BACKLOG}, {{"--backlog", "4096"}, 4096}, {{"--backlog=1"}, 1}, {{"--backlog", "65535"}, 65535},
+    };
+    for (const auto& [words, backlog] : cases) {
+        CapturedConsole console;
+        ServerOptions options;
+        ASSERT_TRUE(Parse(words, options)) << Shown(words);
+        EXPECT_EQ(options.backlog, backlog) << Shown(words);
+    }
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--backlog"}, {"--backlog", "0"}, {"--backlog=65536"}, {"--backlog", "-4"}, {"--backlog", "4x"}}) {
+        CapturedConsole usage;
+        ServerOptions options;
+        EXPECT_FALSE(Parse(words, options)) << Shown(words);
     }
 }
 
