@@ -22,6 +22,9 @@ constexpr int WAIT_MILLISECONDS = 10000;
 constexpr double FLOOD_ALLOWANCE_PER_SECOND = 1000;
 constexpr FloodKind KINDS[] = {FLOOD_CHAT, FLOOD_RINGS, FLOOD_TURNS, FLOOD_UNKNOWN, FLOOD_NEVER_JOINED};
 constexpr int32_t UNKNOWN_TYPE = 9;
+// What bell_bot prints when a game is dealt, in the locale it is given.
+constexpr const char* BOT_NEW_GAME_LINE = u8"알림 : 새 게임입니다";
+const std::vector<std::string> BOT_LOCALE = {"LC_ALL=C.UTF-8"};
 
 GameMessage FloodRecord(FloodKind kind, const char* name) {
     GameMessage record = RawClient::Chat(name, "도배");
@@ -120,8 +123,21 @@ bool SeatBots(Bots& bots) {
     for (int bot = 0; bot < TABLE_BOTS; ++bot) {
         bots.push_back(std::make_unique<ChildProcess>());
         std::string name = "bot" + std::to_string(bot);
-        if (!bots.back()->Start({ProgramPath("bell_bot"), "--fast", "--name", name})) {
+        if (!bots.back()->Start({ProgramPath("bell_bot"), "--fast", "--name", name}, BOT_LOCALE)) {
             PrintBenchLine("cannot start build/bell_bot (is it built?)");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The fourth bot's join deals the first game, which every bot reports. Only
+// then may the others join, behind the table: one that joined before a slow
+// bot would take its seat and, never playing, hold the game at its turn.
+bool WaitForTheBotsGame(Bots& bots) {
+    for (auto& bot : bots) {
+        if (!bot->WaitForOutput(BOT_NEW_GAME_LINE, WAIT_MILLISECONDS)) {
+            PrintBenchLine("the bots did not start a game");
             return false;
         }
     }
@@ -170,11 +186,8 @@ bool MeasureGamesUnderFlood(double seconds, FloodTable& figures) {
     for (auto& flooder : flooders) {
         if (!flooder->Connect()) return false;
     }
-    long threads = server.ThreadCount();
     Bots bots;
-    if (!SeatBots(bots) || !server.WaitForThreads(threads + TABLE_BOTS, WAIT_MILLISECONDS)) return false;
-    // The fourth bot's join starts the game; the others join behind the table.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!SeatBots(bots) || !WaitForTheBotsGame(bots)) return false;
     if (!observer.Join()) return false;
     for (auto& flooder : flooders) {
         if (!flooder->Join()) return false;
