@@ -47,12 +47,13 @@ bool Connection::Send(const GameMessage& message) {
 bool Connection::Receive(GameMessage& message) {
     char* bytes = reinterpret_cast<char*>(&incoming);
     while (incomingLength < sizeof(incoming)) {
-        int wait = MillisecondsLeft(Clock::now());
+        int wait = MillisecondsLeft();
         if (wait == 0) {
             receiveError = NetTimedOutError();
             return false;
         }
-        if (!NetWaitReadable(socket, wait)) continue;
+        // A busy table's next record is mostly there already: only an empty
+        // socket costs a wait.
         ++readings;
         long long received =
             NetReceiveStamped(socket, bytes + incomingLength, sizeof(incoming) - incomingLength, arrivedAt);
@@ -61,10 +62,17 @@ bool Connection::Receive(GameMessage& message) {
             receiveError = LastSocketError();
             return false;
         }
-        if (incomingLength == 0 && received > 0) recordStartedAt = Clock::now();
+        if (received == 0) {
+            ++readings;
+            NetWaitReadable(socket, wait);
+            continue;
+        }
+        bool started = incomingLength == 0;
         incomingLength += static_cast<size_t>(received);
         heldLength = incomingLength;
-        if (incomingLength < sizeof(incoming)) ++readings;
+        if (incomingLength == sizeof(incoming)) break;
+        if (started) recordStartedAt = Clock::now();
+        ++readings;
     }
     message = incoming;
     incomingLength = 0;
@@ -152,7 +160,7 @@ bool Connection::OldestWaitedTooLong(Clock::time_point now) const {
     return now - queue.front().queuedAt > limits.oldestByte;
 }
 
-int Connection::MillisecondsLeft(Clock::time_point now) const {
+int Connection::MillisecondsLeft() const {
     bool limited = false;
     Clock::time_point deadline = Clock::time_point::max();
     if (!joined) {
@@ -164,6 +172,7 @@ int Connection::MillisecondsLeft(Clock::time_point now) const {
         limited = true;
     }
     if (!limited) return -1;
+    Clock::time_point now = Clock::now();
     if (deadline <= now) return 0;
     // Rounded up, so that a wait never ends just before its deadline.
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) + std::chrono::milliseconds(1);

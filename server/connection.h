@@ -102,7 +102,7 @@ private:
     bool OldestWaitedTooLong(Clock::time_point now) const REQUIRES(lock);
     // How long a receive may still wait: -1 without limit, 0 when the time
     // is up.
-    int MillisecondsLeft(Clock::time_point now) const;
+    int MillisecondsLeft() const;
 
     // Fixed at construction: any thread.
     const SocketHandle socket;

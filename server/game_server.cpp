@@ -118,7 +118,9 @@ void GameServer::PrintRoster() {
     console.WriteLine("");
 }
 
-std::shared_ptr<Connection> GameServer::OpenConnection(SocketHandle socket) {
+std::shared_ptr<Connection> GameServer::OpenConnection(SocketHandle socket) { return HeldConnection(socket); }
+
+std::shared_ptr<Connection>& GameServer::HeldConnection(SocketHandle socket) {
     // A number is forgotten when its session closes it, so what is found here
     // is this connection's own: a send that reached it before its session
     // started (a notice, a failure) is kept.
@@ -142,7 +144,9 @@ void GameServer::CloseConnection(SocketHandle socket) {
     connections.erase(found);
 }
 
-Connection& GameServer::ConnectionFor(SocketHandle socket) { return *OpenConnection(socket); }
+// Every send of a broadcast comes here: the connection is lent, not shared,
+// so that no count of its holders changes on the way.
+Connection& GameServer::ConnectionFor(SocketHandle socket) { return *HeldConnection(socket); }
 
 std::shared_ptr<Connection> GameServer::NewConnection(SocketHandle socket) {
     Connection::Limits limits;

@@ -169,6 +169,7 @@ private:
     void StopAbandonedGame() REQUIRES(gameServer.serverLock);
     // The queue of any socket the server writes to.
     Connection& ConnectionFor(SocketHandle socket) REQUIRES(gameServer.serverLock);
+    std::shared_ptr<Connection>& HeldConnection(SocketHandle socket) REQUIRES(gameServer.serverLock);
     std::shared_ptr<Connection> NewConnection(SocketHandle socket) REQUIRES(gameServer.serverLock);
     GameMessage MakeState() REQUIRES(gameServer.serverLock);
 
