@@ -17,7 +17,7 @@ install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME bell-game)
-set(CPACK_PACKAGE_VENDOR bell-game)
+set(CPACK_PACKAGE_VENDOR "the 토파룬 authors")
 set(CPACK_PACKAGE_VERSION 1.0.0)
 set(CPACK_PACKAGE_FILE_NAME bell-game-1.0.0-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY bell-game)
@@ -26,9 +26,18 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four-player fruit-card bell game for text
 set(CPACK_STRIP_FILES ON)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "토파룬")
+set(CPACK_NSIS_INSTALLED_ICON_NAME bell_play.exe)
 set(CPACK_NSIS_PACKAGE_NAME "토파룬")
-set(CPACK_NSIS_CONTACT "bell-game developers <bell-game@localhost>")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+
+# CMake's own setup template with Korean as its one language: with several,
+# the setup program speaks whatever the system's language is, English for
+# most of the players' machines.
+file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
+string(REGEX REPLACE "(  !insertmacro MUI_LANGUAGE \"[A-Za-z]+\"[^\n]*\n)+"
+  "  !insertmacro MUI_LANGUAGE \"Korean\"\n" nsis_template "${nsis_template}")
+file(WRITE ${CMAKE_BINARY_DIR}/nsis/NSIS.template.in "${nsis_template}")
+set(CPACK_MODULE_PATH ${CMAKE_BINARY_DIR}/nsis)
 
 # Each entry: the shortcut's name, then bell_play's arguments.
 set(BELL_SHORTCUTS
@@ -71,5 +80,12 @@ foreach(shortcut IN LISTS BELL_SHORTCUTS)
 endforeach()
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "${create}")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "${delete_icons}")
+# The consoles' key and the vendor's go too when our keys were all they held
+# (a fresh system got them from us). The template deletes our key under the
+# vendor's only later, so it goes here first.
+string(APPEND forget
+  "  DeleteRegKey /ifnosubkeys /ifnovalues HKCU 'Console'\n"
+  "  DeleteRegKey SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'\n"
+  "  DeleteRegKey /ifnosubkeys /ifnovalues SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'\n")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "${forget}")
 include(CPack)

@@ -40,17 +40,24 @@ timeout 900 "${isolate[@]}" bash -euo pipefail -c '
   drive=$WINEPREFIX/drive_c
   folder="$drive/Program Files/bell-game"
   menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/토파룬"
-  # The consoles'"'"' settings of ours, one line "KEY FONT" each (the registry
+  # A registry key as UTF-8 text, empty when the key is not there (the
   # export is UTF-16, so Korean names come through whole).
+  registry_key() {
+    rm -f "$work/key.reg"
+    wine reg export "$1" "$(winepath -w "$work/key.reg")" /y >/dev/null 2>&1 || true
+    [ -f "$work/key.reg" ] || return 0
+    iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d "\r"
+  }
+  # The consoles'"'"' settings of ours, one line "KEY FONT" each.
   console_fonts() {
-    rm -f "$work/console.reg"
-    wine reg export "HKCU\\Console" "$(winepath -w "$work/console.reg")" /y >/dev/null 2>&1 || true
-    [ -f "$work/console.reg" ] || return 0
-    iconv -f UTF-16 -t UTF-8 "$work/console.reg" | tr -d "\r" | awk '"'"'
+    registry_key "HKCU\\Console" | awk '"'"'
       /^\[/ { key = $0; ours = key ~ /(bell_play\.exe|\.lnk)\]$/; if (ours) fonts[key] = "-" }
       ours && /^"FaceName"=/ { fonts[key] = $0 }
       END { for (key in fonts) print key, fonts[key] }'"'"'
   }
+  uninstall_entry="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\bell-game"
+  vendor_key="HKLM\\Software\\the 토파룬 authors"
+  [ -z "$(registry_key "HKCU\\Console")" ] || fail "새 wine 에 HKCU\\Console 이(가) 이미 있습니다."
   find "$drive" -type f | sort >"$work/before"
 
   wine "$setup" /S >/dev/null 2>&1
@@ -62,6 +69,11 @@ timeout 900 "${isolate[@]}" bash -euo pipefail -c '
   for entry in "혼자 하기" "친구들과 탁자 열기" "친구의 탁자에 들어가기" Uninstall; do
     [ -f "$menu/$entry.lnk" ] || fail "시작 메뉴에 $entry 이(가) 없습니다 : $(ls "$menu" 2>&1)"
   done
+  entry=$(registry_key "$uninstall_entry")
+  for line in "\"Publisher\"=\"the 토파룬 authors\"" "\"DisplayIcon\"=\"C:\\\\Program Files\\\\bell-game\\\\bell_play.exe\""; do
+    printf "%s\n" "$entry" | grep -qxF "$line" || fail "프로그램 제거 항목에 $line 이(가) 없습니다 : $entry"
+  done
+  printf "%s\n" "$entry" | grep -q "^\"Contact\"=" && fail "프로그램 제거 항목에 연락처가 있습니다 : $entry"
   fonts=$(console_fonts)
   [ "$(printf "%s\n" "$fonts" | grep -c "\"FaceName\"=\"GulimChe\"")" -eq 4 ] ||
     fail "콘솔 넷에 GulimChe 가 설정되지 않았습니다 : $fonts"
@@ -92,6 +104,9 @@ timeout 900 "${isolate[@]}" bash -euo pipefail -c '
   [ ! -e "$folder" ] || fail "$folder 이(가) 남았습니다 : $(ls "$folder")"
   [ ! -e "$menu" ] || fail "$menu 이(가) 남았습니다."
   [ -z "$(console_fonts)" ] || fail "콘솔 설정이 남았습니다 : $(console_fonts)"
+  for key in "HKCU\\Console" "$vendor_key" "HKLM\\Software\\bell-game" "$uninstall_entry"; do
+    [ -z "$(registry_key "$key")" ] || fail "레지스트리에 $key 이(가) 남았습니다 : $(registry_key "$key")"
+  done
   find "$drive" -type f | sort >"$work/after"
   left=$(comm -13 "$work/before" "$work/after" | grep -v -e "/windows/" -e "/users/" || true)
   [ -z "$left" ] || fail "설치한 파일이 남았습니다 : $left"
