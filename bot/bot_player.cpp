@@ -31,10 +31,17 @@ BotPlayer::BotPlayer(const BotOptions& options)
 
 BotPlayer::~BotPlayer() = default;
 
-bool BotPlayer::Join() {
+bool BotPlayer::Join() { return Reach() && SendJoin(); }
+
+bool BotPlayer::Reach() {
     SetServiceType(SERVICE_CLIENT);
+    return ConnectToServer();
+}
+
+bool BotPlayer::OwnEnd(NetEndpoint& endpoint) const { return NetLocalEndpoint(socket, endpoint); }
+
+bool BotPlayer::SendJoin() {
     Console& console = StandardConsole();
-    if (!ConnectToServer()) return false;
     GameMessage join = MakeMessage(MSG_JOIN);
     CopyField(join.name, NAME_SIZE, options.name.c_str(), options.name.size() + 1);
     if (!SendMessage(socket, join)) {

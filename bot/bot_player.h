@@ -19,6 +19,12 @@ public:
     // Connects and sends the join; false, with its lines printed, when the
     // server cannot be reached.
     bool Join();
+    // Join's two steps, for a caller that must know the connection before
+    // the server hears the join.
+    bool Reach();
+    bool SendJoin();
+    // This end of the connection, once reached.
+    bool OwnEnd(NetEndpoint& endpoint) const;
     // Plays game after game until the connection ends; false, with the
     // reason printed, when the table would not seat the bot.
     bool Play();

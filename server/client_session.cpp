@@ -26,11 +26,11 @@ const char FULL_WIDTH_BLANK[] = "\xA1\xA1";
 // What one session keeps for its connection.
 struct Session {
     explicit Session(SocketHandle socket)
-        : socket(socket), address(0), incoming{}, answerCount(0), notice{}, name{}, joined(false), refusedNames(0) {}
+        : socket(socket), peer{}, incoming{}, answerCount(0), notice{}, name{}, joined(false), refusedNames(0) {}
 
     SocketHandle socket;
-    // The peer's IPv4 address, 0 when unknown.
-    uint32_t address;
+    // The peer's address and port, 0 when unknown.
+    NetEndpoint peer;
     std::shared_ptr<Connection> connection;
     FloodAllowance allowance;
     // The record being handled, its name as KeepWholeName cut it.
@@ -82,7 +82,7 @@ const char* NameRefusal(const Session& session, const PlayerRecord* holder) REQU
     if (IsBlankName(session.incoming.name)) return JOIN_NAME_BLANK;
     if (holder == nullptr) return nullptr;
     if (!holder->away) return JOIN_NAME_TAKEN;
-    return holder->address == session.address ? nullptr : JOIN_NAME_AWAY_ELSEWHERE;
+    return holder->address == session.peer.ipv4 ? nullptr : JOIN_NAME_AWAY_ELSEWHERE;
 }
 
 // The connection is told why and let go; its own receive then ends it.
@@ -121,8 +121,8 @@ void TakeSeatBack(Session& session, PlayerRecord* seat) REQUIRES(gameServer.Lock
 void Register(Session& session) REQUIRES(gameServer.Lock()) {
     if (playerRegistry.AddPlayer(session.incoming.name, session.socket)) {
         NoteJoined(session);
-        playerRegistry.FindPlayer(session.socket)->address = session.address;
-        computerSeats.Joined(session.name, session.socket);
+        playerRegistry.FindPlayer(session.socket)->address = session.peer.ipv4;
+        computerSeats.Joined(session.peer, session.socket);
     }
     AnnounceEntry(session);
     if (gameServer.tellSeats && session.joined) gameServer.TellSeats(session.socket);
@@ -285,7 +285,7 @@ void ClientSession(SocketHandle socket) {
         session.connection = gameServer.OpenConnection(socket);
         session.allowance = FloodAllowance(gameServer.chatPerSecond);
     }
-    NetPeerIpv4(socket, session.address);
+    NetPeerEndpoint(socket, session.peer);
     while (ServeOne(session)) {
     }
 }

@@ -13,6 +13,9 @@ struct ComputerSeats::Seat {
     BotOptions options;
     std::unique_ptr<BotPlayer> player;
     Clock::time_point started;
+    // Its own end of the connection, known before its join is sent.
+    bool reached = false;
+    NetEndpoint connection;
     bool joined = false;
     SocketHandle socket = INVALID_SOCKET_HANDLE;  // the server's end, once joined
     bool stopped = false;
@@ -33,10 +36,10 @@ void ComputerSeats::Start() {
     for (int seat = 0; seat < count; ++seat) SitDown(Clock::now());
 }
 
-void ComputerSeats::Joined(const char* name, SocketHandle socket) {
+void ComputerSeats::Joined(const NetEndpoint& peer, SocketHandle socket) {
     if (playerRegistry.TableIsFull()) wasFull = true;
     for (const std::shared_ptr<Seat>& seat : seats) {
-        if (seat->joined || seat->options.name != name) continue;
+        if (seat->joined || !seat->reached || !(seat->connection == peer)) continue;
         seat->joined = true;
         seat->socket = socket;
         return;
@@ -105,11 +108,7 @@ void ComputerSeats::SitDown(Clock::time_point now) {
     seat->player = std::make_unique<BotPlayer>(seat->options);
     seat->started = now;
     // The thread keeps its player alive after the seat is given up.
-    if (!StartDetachedThread([seat] {
-            if (seat->player->Join()) seat->player->Play();
-            GameServer::Guard guard;
-            computerSeats.Ended(seat->id);
-        })) {
+    if (!StartDetachedThread([seat] { Run(seat); })) {
         return;
     }
     seats.push_back(seat);
@@ -139,4 +138,18 @@ void ComputerSeats::Ended(uint64_t id) {
     seats.erase(std::remove_if(seats.begin(), seats.end(),
                                [id](const std::shared_ptr<Seat>& seat) { return seat->id == id; }),
                 seats.end());
+}
+
+void ComputerSeats::Run(const std::shared_ptr<Seat>& seat) {
+    NetEndpoint own;
+    if (seat->player->Reach() && seat->player->OwnEnd(own)) {
+        {
+            GameServer::Guard guard;
+            seat->connection = own;
+            seat->reached = true;
+        }
+        if (seat->player->SendJoin()) seat->player->Play();
+    }
+    GameServer::Guard guard;
+    computerSeats.Ended(seat->id);
 }

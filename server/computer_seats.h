@@ -1,7 +1,9 @@
 // The server's own computer players, which keep a hosted table at four. Each
 // is a BotPlayer on a thread of its own that joins over loopback like any
-// client; this class knows which registered players they are and applies the
-// table's rules for them, told of every join and departure under serverLock:
+// client; this class knows which registered players they are by their
+// connections (a person may join under a computer player's name first) and
+// applies the table's rules for them, told of every join and departure under
+// serverLock:
 //
 // - when fewer than four are registered, at least one of them a person, and
 //   the table has been full before, a computer player sits down after a
@@ -44,9 +46,11 @@ public:
     // The first ones sit down.
     void Start() EXCLUDES(gameServer.Lock());
 
-    // A join was registered: one of ours if the name is one we sent.
-    // Called for every registered join.
-    void Joined(const char* name, SocketHandle socket) REQUIRES(gameServer.Lock());
+    // A join was registered: one of ours if it came over a connection one of
+    // ours made, whatever its name (a person may have taken the name first).
+    // Called for every registered join, with the peer's end as the server
+    // sees it.
+    void Joined(const NetEndpoint& peer, SocketHandle socket) REQUIRES(gameServer.Lock());
     // A joined connection has ended.
     void Left(SocketHandle socket) REQUIRES(gameServer.Lock());
     // Before every deal.
@@ -69,6 +73,9 @@ private:
     bool HasPendingSeat() const REQUIRES(gameServer.Lock());
     int CountJoinedSeats() const REQUIRES(gameServer.Lock());
     void Ended(uint64_t id) REQUIRES(gameServer.Lock());
+    // The computer player's thread: reach the table, say which connection is
+    // ours, then join and play.
+    static void Run(const std::shared_ptr<Seat>& seat) EXCLUDES(gameServer.Lock());
 
     int count GUARDED_BY(gameServer.Lock());
     const BotLevel* level GUARDED_BY(gameServer.Lock());

@@ -42,14 +42,31 @@ SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer) {
     return accepted;
 }
 
-bool NetPeerIpv4(SocketHandle socket, uint32_t& ipv4) {
-    sockaddr_in peer{};
-    SocketLength length = sizeof(peer);
-    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) {
+namespace {
+
+using EndpointCall = int (*)(SocketHandle, sockaddr*, SocketLength*);
+
+bool EndpointOf(EndpointCall call, SocketHandle socket, NetEndpoint& endpoint) {
+    sockaddr_in address{};
+    SocketLength length = sizeof(address);
+    if (call(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET) {
         return false;
     }
-    ipv4 = peer.sin_addr.s_addr;
+    endpoint.ipv4 = address.sin_addr.s_addr;
+    endpoint.port = address.sin_port;
     return true;
+}
+
+}  // namespace
+
+bool NetLocalEndpoint(SocketHandle socket, NetEndpoint& endpoint) {
+    return EndpointOf([](SocketHandle s, sockaddr* a, SocketLength* l) { return ::getsockname(s, a, l); }, socket,
+                      endpoint);
+}
+
+bool NetPeerEndpoint(SocketHandle socket, NetEndpoint& endpoint) {
+    return EndpointOf([](SocketHandle s, sockaddr* a, SocketLength* l) { return ::getpeername(s, a, l); }, socket,
+                      endpoint);
 }
 
 bool NetParseDottedAddress(const char* text, uint32_t& ipv4) {

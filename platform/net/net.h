@@ -52,9 +52,17 @@ SocketHandle NetAccept(SocketHandle listening, SocketAddress& peer);
 // True for an error that says the process or the system is short of
 // descriptors or memory: a call retried at once fails the same way.
 bool NetIsOutOfResources(int errorNumber);
-// The IPv4 address, in network byte order, of the peer of a connected
-// socket; false for anything else (a local socket pair, a connection gone).
-bool NetPeerIpv4(SocketHandle socket, uint32_t& ipv4);
+// One end of a TCP connection over IPv4, address and port in network byte
+// order: two connections from one address differ in their ports.
+struct NetEndpoint {
+    uint32_t ipv4 = 0;
+    uint16_t port = 0;
+    bool operator==(const NetEndpoint& other) const { return ipv4 == other.ipv4 && port == other.port; }
+};
+// A connected socket's own end, or its peer's; false for anything else (a
+// local socket pair, a connection gone).
+bool NetLocalEndpoint(SocketHandle socket, NetEndpoint& endpoint);
+bool NetPeerEndpoint(SocketHandle socket, NetEndpoint& endpoint);
 
 // Dotted-decimal only; never a name lookup. False for anything else.
 bool NetParseDottedAddress(const char* text, uint32_t& ipv4);

@@ -7,11 +7,25 @@
 #include <chrono>
 #include <string>
 
+#include "bot/bot_level.h"
 #include "server/globals.h"
 #include "shared/join_notices.h"
+#include "shared/table_rules.h"
 #include "tests/server/session_test.h"
+#include "tests/support/loopback_pair.h"
 
 namespace {
+
+// Where the server's computer player joins in these tests: a listener of the
+// test's own, so that its connection is served when the test says.
+SocketHandle computerListener = INVALID_SOCKET_HANDLE;
+
+bool FromTheComputerPlayer(SocketHandle& serverEnd, SocketHandle& peerEnd) {
+    SocketAddress peer{};
+    serverEnd = NetAccept(computerListener, peer);
+    peerEnd = INVALID_SOCKET_HANDLE;  // the computer player's own
+    return serverEnd != INVALID_SOCKET_HANDLE;
+}
 
 // The clock warns the table, then plays the idle player's turn as its own
 // MSG_TURN would; without a clock the table waits for ever.
@@ -209,6 +223,42 @@ TEST_F(SessionTest, JoinerDuringAGameIsToldTheGameAsItIs) {
     for (int slot = 1; slot < 4; ++slot) EXPECT_EQ(game.players[slot].handCount, 14) << slot;
     EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, JOIN_WAITS_FOR_NEXT_GAME}}));
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
+}
+
+// A person who joins under the name a computer player was just given, before
+// that player's own join is handled, stays a person: only the computer
+// player's connection gives way before a deal, and its late join is refused
+// as any taken name.
+TEST_F(SessionTest, PersonUnderAComputerPlayersNameIsNeverTakenForIt) {
+    int port = FreshPort();
+    computerListener = NetCreateTcpSocket();
+    ASSERT_TRUE(NetBindAny(computerListener, port));
+    ASSERT_TRUE(NetListen(computerListener, 1));
+    {
+        GameServer::Guard guard;
+        computerSeats.Configure(1, DefaultBotLevel(), port);
+    }
+    computerSeats.Start();
+    const char* const name = COMPUTER_PLAYER_NAMES[0];
+    StartGame(5);
+    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, name)));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4}, {{MSG_ENTERED, name, nullptr, 5}}));
+    {
+        GameServer::Guard guard;
+        computerSeats.GiveWay();
+        EXPECT_EQ(playerRegistry.GetCount(), 5) << "the person was taken for the computer player";
+    }
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
+
+    int computer = Connect(FromTheComputerPlayer);
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(computer)))) << "the computer player's join was refused";
+    {
+        GameServer::Guard guard;
+        EXPECT_EQ(playerRegistry.GetCount(), 5);
+        computerSeats.Configure(0, DefaultBotLevel(), SERVER_PORT);
+    }
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
+    NetClose(computerListener);
 }
 
 }  // namespace
