@@ -37,6 +37,8 @@ const char* const ALL_HELP_WORDS = "모두 보기";
 const char* const HELP_START = "도움말 : ";
 const char* const KEYS_LINE = "도움말 : 빈 줄에서 Space - 종치기, Enter - 카드내기. PgUp/PgDn - 지난 메시지";
 const char* const USAGE_START = "  ";
+// The score block's counts, which no command shows otherwise.
+const char* const SCORE_WORDS = "점수 승 - 맞게 친 종과 이긴 게임, 패 - 잘못 친 종과 탈락";
 
 char AsciiLower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte; }
 
@@ -103,6 +105,7 @@ std::vector<std::string> HelpLines(bool everySpelling, bool laidOut) {
     std::vector<std::string> lines = {HELP_START + MeaningsLine(" - ")};
     if (everySpelling || laidOut)
         for (const std::string& line : SpellingsLines(HELP_START)) lines.push_back(line);
+    if (everySpelling || laidOut) lines.push_back(HELP_START + std::string(SCORE_WORDS));
     if (laidOut) lines.push_back(KEYS_LINE);
     return lines;
 }
@@ -115,6 +118,7 @@ std::vector<std::string> UsageLines() {
         std::string("  게임 중  ") + MeaningsLine(" ") + ", Ctrl-D 나가기",
     };
     for (const std::string& line : SpellingsLines(USAGE_START)) lines.push_back(line);
+    lines.push_back(USAGE_START + std::string(SCORE_WORDS));
     lines.push_back("  80x24 이상의 터미널에서는 빈 줄에서 Space 종치기, Enter 카드내기, PgUp/PgDn 지난 메시지");
     return lines;
 }

@@ -12,8 +12,8 @@ enum class Command { CHAT, TURN, BELL, TABLE, HELP, ALL_HELP, UNKNOWN };
 Command CommandOfLine(const char* line);
 
 // What help shows: the classic line alone on the plain console; with
-// `everySpelling` (/h) or on the laid-out table every spelling too, and on
-// the laid-out table its keys.
+// `everySpelling` (/h) or on the laid-out table every spelling and what the
+// score block counts too, and on the laid-out table its keys.
 std::vector<std::string> HelpLines(bool everySpelling, bool laidOut);
 // What bell_client --help prints.
 std::vector<std::string> UsageLines();

@@ -50,13 +50,17 @@ struct Listing {
     std::vector<std::string> lines;
 };
 
-TEST(Commands, TheUsageAndTheFullHelpListEverySpellingThatWorksAndNoOther) {
-    const Listing listings[] = {
+// Every text that lists the commands in full.
+std::vector<Listing> FullListings() {
+    return {
         {"usage", UsageLines()},
         {"help, every spelling", HelpLines(true, false)},
         {"help on the laid-out table", HelpLines(false, true)},
     };
-    for (const Listing& listing : listings) {
+}
+
+TEST(Commands, TheUsageAndTheFullHelpListEverySpellingThatWorksAndNoOther) {
+    for (const Listing& listing : FullListings()) {
         std::vector<std::string> listed = ListedSpellings(listing.lines);
         for (const Spelled& spelled : EVERY_SPELLING) {
             EXPECT_EQ(CommandOfLine(spelled.line), spelled.command) << spelled.line;
@@ -72,6 +76,16 @@ TEST(Commands, EveryHelpRowFitsEightyColumns) {
     for (bool everySpelling : {false, true})
         for (bool laidOut : {false, true})
             for (const std::string& line : HelpLines(everySpelling, laidOut)) EXPECT_LE(line.size(), 80u) << line;
+}
+
+bool SaysWhatTheScoreCounts(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        if (line.find("승 - 맞게 친 종과 이긴 게임, 패 - 잘못 친 종과 탈락") != std::string::npos) return true;
+    return false;
+}
+
+TEST(Commands, TheUsageAndTheFullHelpSayWhatTheScoreCounts) {
+    for (const Listing& listing : FullListings()) EXPECT_TRUE(SaysWhatTheScoreCounts(listing.lines)) << listing.name;
 }
 
 TEST(Commands, ThePlainConsolesHelpIsTheClassicLineAlone) {
