@@ -74,6 +74,7 @@ const char USAGE[] =
     "  게임 중  /턴 카드내기, /종 종치기, /카드 카드보기, /? 도움말, Ctrl-D 나가기\n"
     "  같은 명령 /턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring\n"
     "  같은 명령 /카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기\n"
+    "  점수 승 - 맞게 친 종과 이긴 게임, 패 - 잘못 친 종과 탈락\n"
     "  80x24 이상의 터미널에서는 빈 줄에서 Space 종치기, Enter 카드내기, PgUp/PgDn 지난 메시지\n";
 const char NOT_CONNECTED[] = "에러 : 서버에 접속하지 못했습니다.\n";
 const std::string NOT_DOTTED = "에러 : 주소는 192.168.0.10 같은 IPv4 주소입니다 - ";

@@ -23,9 +23,10 @@ namespace {
 const std::string NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
 const std::string HELP_LINE = "도움말 : /턴 - 카드내기, /종 - 종치기, /카드 - 카드보기, /? - 도움말\n";
 const std::string WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다\n";
-const std::string SPELLINGS_LINE =
+const std::string MORE_HELP_LINES =
     "도움말 : 같은 명령 /턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring\n"
-    "도움말 : 같은 명령 /카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기\n";
+    "도움말 : 같은 명령 /카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기\n"
+    "도움말 : 점수 승 - 맞게 친 종과 이긴 게임, 패 - 잘못 친 종과 탈락\n";
 constexpr int NOTHING_SENT = -1;
 
 std::string DrawingOf(const GameMessage& snapshot) {
@@ -148,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"bell, word", "/Bell", MSG_BELL, "", ""},
                       CommandCase{"table, input method off", "/zkem", NOTHING_SENT, "", "", true},
                       CommandCase{"cards", "/cards", NOTHING_SENT, "", "", true},
-                      CommandCase{"help, short", "/h", NOTHING_SENT, "", HELP_LINE + SPELLINGS_LINE},
-                      CommandCase{"help, word", "/help", NOTHING_SENT, "", HELP_LINE + SPELLINGS_LINE},
-                      CommandCase{"help, korean word", "/도움말", NOTHING_SENT, "", HELP_LINE + SPELLINGS_LINE},
+                      CommandCase{"help, short", "/h", NOTHING_SENT, "", HELP_LINE + MORE_HELP_LINES},
+                      CommandCase{"help, word", "/help", NOTHING_SENT, "", HELP_LINE + MORE_HELP_LINES},
+                      CommandCase{"help, korean word", "/도움말", NOTHING_SENT, "", HELP_LINE + MORE_HELP_LINES},
                       CommandCase{"flip, short", "/f", MSG_TURN, "", ""},
                       CommandCase{"ring, short", "/R", MSG_BELL, "", ""},
                       CommandCase{"card", "/card", NOTHING_SENT, "", "", true},

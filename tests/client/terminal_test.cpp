@@ -310,9 +310,10 @@ TEST_P(FixedLayout, HelpFitsTheMessageRowsOrPages) {
         ToUtf8("도움말 : /턴 - 카드내기, /종 - 종치기, /카드 - 카드보기, /? - 도움말"),
         ToUtf8("/턴 = /xjs /t /turn /f /flip,  /종 = /whd /b /bell /r /ring"),
         ToUtf8("/카드 = /zkem /c /card /cards,  /h /help /도움말 = 모두 보기"),
+        ToUtf8("점수 승 - 맞게 친 종과 이긴 게임, 패 - 잘못 친 종과 탈락"),
         "PgUp/PgDn",
     };
-    const int lines = 4;
+    const int lines = 5;
     for (const char* spelling : {"/h", "/?"}) {
         SCOPED_TRACE(spelling);
         ASSERT_TRUE(client.terminal->Type(spelling));
