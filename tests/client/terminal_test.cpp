@@ -427,6 +427,8 @@ TEST_P(FixedLayout, SeatsToldOnEntryAndAnOutSeatsCardStandInWords) {
     ASSERT_TRUE(client.server.SendTogether(
         {SampleTable(0), Notice("지영님이 모든 카드를 소모하여 패배하였습니다")}));
     ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("지영 탈락")));
+    // The table is drawn row by row: the words row is whole once its last seat is in.
+    ASSERT_TRUE(client.WaitForRow(WORDS_ROW, ToUtf8("라임 3개")));
     std::string words = client.Screen()[WORDS_ROW];
     for (const char* word : {"자두 5개", "바나나 2개", "딸기 4개", "라임 3개"})
         EXPECT_NE(words.find(ToUtf8(word)), std::string::npos) << words;

@@ -154,6 +154,8 @@ void SeatsToldThenASeatOut(SeatedClient& client) {
 
     ASSERT_TRUE(client.server.SendTogether({SampleTable(0), Notice("지영님이 모든 카드를 소모하여 패배하였습니다")}));
     ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("지영 탈락")));
+    // The table is drawn row by row: the words row is whole once its last seat is in.
+    ASSERT_TRUE(client.WaitForRow(WORDS_ROW, ToUtf8("라임 3개")));
     std::string words = client.Screen()[WORDS_ROW];
     EXPECT_NE(words.find(ToUtf8("라임 3개")), std::string::npos) << words;
     EXPECT_EQ(words.find(ToUtf8("탈락")), std::string::npos) << words;
