@@ -72,7 +72,7 @@ void TableNews::NoteNotice(const std::string& text) {
         if (!notice.count.empty()) verdict = "카드 " + notice.count + "장을 가져갑니다";
         verdictDue = false;
     } else if (verdictDue && notice.kind == GAME_NOTICE_RING_MISSED) {
-        verdict = "합이 5인 과일이 없습니다";
+        verdict = "합이 5개인 과일이 없습니다";
         verdictDue = false;
     }
 }

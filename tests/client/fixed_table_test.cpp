@@ -173,13 +173,22 @@ TEST(FixedTable, SaysWhatHappened) {
     EXPECT_EQ(newsRow.find("땡!"), std::string::npos) << "a new game forgets the last ring";
     EXPECT_EQ(RowText(after.Rows()[0]).find("탈락"), std::string::npos) << "and who was out";
 
-    TableNews ringing = DealtNews("");
-    ringing.Note(bell);
-    ringing.Note(Notice("민수님이 이겼습니다. 7장의 카드를 가져갑니다"));
-    FixedAreaText verdict;
-    ComposeFixedTable(Snapshot(), "철수", ringing, QUIET, verdict);
-    EXPECT_NE(RowText(verdict.Rows()[19]).find("민수님이 종을 쳤습니다: 카드 7장을 가져갑니다"), std::string::npos)
-        << RowText(verdict.Rows()[19]);
+    // The verdict in the messages' own words.
+    const struct {
+        const char* notice;
+        const char* verdict;
+    } verdicts[] = {
+        {"민수님이 이겼습니다. 7장의 카드를 가져갑니다", "민수님이 종을 쳤습니다: 카드 7장을 가져갑니다"},
+        {"합이 5개인 과일이 없습니다. 민수님의 패가 늘어납니다", "민수님이 종을 쳤습니다: 합이 5개인 과일이 없습니다"},
+    };
+    for (const auto& told : verdicts) {
+        TableNews ringing = DealtNews("");
+        ringing.Note(bell);
+        ringing.Note(Notice(told.notice));
+        FixedAreaText verdict;
+        ComposeFixedTable(Snapshot(), "철수", ringing, QUIET, verdict);
+        EXPECT_NE(RowText(verdict.Rows()[19]).find(told.verdict), std::string::npos) << RowText(verdict.Rows()[19]);
+    }
 }
 
 // The bell's mark and the countdown stand from their arrival as long as the
