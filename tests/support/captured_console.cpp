@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds PATIENCE{5000};
+// Only a failing wait runs this long; a busy machine under wine has taken over
+// five seconds to let a closed session print its leave lines.
+constexpr std::chrono::milliseconds PATIENCE{20000};
 
 int CountOccurrences(const std::string& text, const std::string& needle) {
     int found = 0;
