@@ -11,6 +11,11 @@ class ConsoleSink;
 
 bool IsTerminal(int fd);
 
+// The console window closes as this program ends: it was opened for this
+// program alone (a Windows shortcut's console). A terminal on Linux outlives
+// the programs in it.
+bool ConsoleClosesWithThisProgram();
+
 // The sink for everything written to `fd`.
 std::unique_ptr<ConsoleSink> OpenConsoleSink(int fd);
 

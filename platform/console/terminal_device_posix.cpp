@@ -102,6 +102,8 @@ void DrainWindowPipe() {
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
+bool ConsoleClosesWithThisProgram() { return false; }
+
 std::unique_ptr<ConsoleSink> OpenConsoleSink(int fd) { return std::make_unique<FdConsoleSink>(fd); }
 
 long long ReadTerminal(int fd, char* buffer, size_t size) {

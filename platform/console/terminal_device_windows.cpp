@@ -181,6 +181,13 @@ TerminalDevice::Wake TakeEvents(HANDLE input, std::string& keys) {
 
 bool IsTerminal(int fd) { return IsConsole(HandleOf(fd)); }
 
+// A console started from cmd.exe or another program also lists them; the
+// list holds this program alone only in a console opened for it.
+bool ConsoleClosesWithThisProgram() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
 std::unique_ptr<ConsoleSink> OpenConsoleSink(int fd) { return std::make_unique<WindowsConsoleSink>(HandleOf(fd)); }
 
 long long ReadTerminal(int fd, char* buffer, size_t size) {

@@ -1,7 +1,8 @@
 // bell_play.exe under wine, with Linux players and servers beside it: a
 // table it hosts reaches a game with its server's computer players and a
 // Linux player; in a terminal its client sits at the table; it joins a table
-// at an address; and however it ends (Ctrl-C, SIGTERM, the client leaving,
+// at an address; a failure in a console of its own waits for a key before
+// the window closes; and however it ends (Ctrl-C, SIGTERM, the client leaving,
 // killed outright) its server ends with it.
 #include <gtest/gtest.h>
 
@@ -94,6 +95,28 @@ TEST_F(LauncherUnderWine, ItsClientSitsAtTheTableInTheSameConsole) {
     EXPECT_TRUE(terminal.WaitFor(ToUtf8("[손님 : "), WAIT_MS)) << terminal.Capture();
     terminal.Press("C-c");
     EXPECT_TRUE(PortFreed()) << terminal.Capture();
+}
+
+// A console of its own (a shortcut's) closes as bell_play ends: a failure
+// stays on the screen until a key. A console it shares with cmd.exe goes on
+// showing the failure by itself.
+TEST_F(LauncherUnderWine, AFailureInAConsoleOfItsOwnWaitsForAKey) {
+    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
+    const std::string keyHint = ToUtf8("아무 키나 누르면 창을 닫습니다");
+    const std::string noTable = " 127.0.0.1:4999; echo bell_play ended; sleep 30";
+    TmuxTerminal own("bell-play-wine-failure", 100, WindowsCommand("bell_play") + noTable, 40);
+    ASSERT_TRUE(own.Started());
+    ASSERT_TRUE(own.WaitFor(keyHint, WAIT_MS)) << own.Capture();
+    EXPECT_NE(own.Capture().find(ToUtf8("서버에 접속하지 못했습니다")), std::string::npos) << own.Capture();
+    EXPECT_EQ(own.Capture().find("bell_play ended"), std::string::npos) << own.Capture();
+    own.TypeKeys("x");
+    EXPECT_TRUE(own.WaitFor("bell_play ended", WAIT_MS)) << own.Capture();
+
+    TmuxTerminal shared("bell-play-wine-shared", 100, WindowsCommandFromCmd("bell_play") + noTable, 40);
+    ASSERT_TRUE(shared.Started());
+    ASSERT_TRUE(shared.WaitFor("bell_play ended", WAIT_MS)) << shared.Capture();
+    EXPECT_NE(shared.Capture().find(ToUtf8("서버에 접속하지 못했습니다")), std::string::npos) << shared.Capture();
+    EXPECT_EQ(shared.Capture().find(keyHint), std::string::npos) << shared.Capture();
 }
 
 }  // namespace

@@ -56,3 +56,7 @@ std::vector<std::string> WindowsProgram(const std::string& name, const std::vect
 std::string WindowsCommand(const std::string& name) {
     return std::string(WINE) + " " + WindowsBuildDir() + "/" + name + ".exe";
 }
+
+std::string WindowsCommandFromCmd(const std::string& name) {
+    return std::string(WINE) + " cmd /c \"$(winepath -w " + WindowsBuildDir() + "/" + name + ".exe)\"";
+}

@@ -23,3 +23,5 @@ protected:
 std::vector<std::string> WindowsProgram(const std::string& name, const std::vector<std::string>& arguments = {});
 // The same as one shell command, for a terminal to run.
 std::string WindowsCommand(const std::string& name);
+// The same started by cmd.exe, which shares its console with the program.
+std::string WindowsCommandFromCmd(const std::string& name);
