@@ -64,7 +64,10 @@ bool Connection::Receive(GameMessage& message) {
         }
         if (received == 0) {
             ++readings;
-            NetWaitReadable(socket, wait);
+            if (!NetWaitReadable(socket, WaitSlice(wait)) && HasFailed()) {
+                receiveError = FailureError();
+                return false;
+            }
             continue;
         }
         bool started = incomingLength == 0;
@@ -80,6 +83,14 @@ bool Connection::Receive(GameMessage& message) {
     heldArrival = arrivedAt;
     ++readings;
     return true;
+}
+
+// A failure noticed elsewhere (a send, the flusher) shuts the socket down to
+// wake this receive, but not every system wakes a wait that way (wine does
+// not), so the wait looks at the failure now and then itself.
+int Connection::WaitSlice(int wait) {
+    if (wait < 0 || wait > FAILURE_LOOK_MILLISECONDS) return FAILURE_LOOK_MILLISECONDS;
+    return wait;
 }
 
 bool Connection::HasRecordBefore(int64_t arrival) {

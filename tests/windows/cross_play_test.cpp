@@ -227,4 +227,32 @@ TEST_F(CrossPlay, TheWindowsServerPlaysForAnIdlePlayerAndGivesAKeptSeatBack) {
     EXPECT_EQ(server.Output().find("게임을 종료합니다"), std::string::npos) << "the game went on";
 }
 
+// A player that never reads, beside one that chats: the Windows server lets
+// it go once its queue is full and tells the other, as the Linux server does,
+// and the chat goes on. Under wine a shut-down socket does not wake the
+// stalled player's own receive.
+TEST_F(CrossPlay, TheWindowsServerLetsAStalledReaderGoAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(true, {"--chat-rate", "100000000"}));
+    RawClient stalled;
+    RawClient chatter;
+    ASSERT_TRUE(stalled.Connect(SERVER_PORT, WAIT_MS));
+    ASSERT_TRUE(stalled.Send(RawClient::Join("멈춤")));
+    ASSERT_TRUE(chatter.Connect(SERVER_PORT, WAIT_MS));
+    ASSERT_TRUE(chatter.Send(RawClient::Join("수다")));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GAMES_LIMIT_MS);
+    bool toldLeft = false;
+    size_t chatsAfter = 0;
+    while (chatsAfter < 10 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(chatter.Send(RawClient::Chat("수다", "안녕하세요")));
+        GameMessage message;
+        while (chatter.Receive(message, 1)) {
+            if (message.type == MSG_LEFT && std::string(message.name) == "멈춤") toldLeft = true;
+            if (toldLeft && message.type == MSG_CHAT) ++chatsAfter;
+        }
+    }
+    EXPECT_TRUE(toldLeft) << server.Output().substr(0, 3000);
+    EXPECT_GE(chatsAfter, 10u) << "the chat goes on";
+    EXPECT_TRUE(server.process->WaitForOutput("알림 : 인원 : 1 명 / 플레이어 : 수다", WAIT_MS)) << "the seat is free";
+}
+
 }  // namespace
