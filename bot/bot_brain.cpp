@@ -60,7 +60,9 @@ bool BotBrain::Wants(BotAction action) const {
 void BotBrain::Sent(BotAction action) {
     // Every ring is answered with the turn announced anew (or follows a ring
     // that already announced it), so a flip waits for that announcement.
-    myTurn = false;
+    // The server answers no further ring on cards a ring was judged on, so
+    // such a ring keeps the turn.
+    if (action != BOT_ACTION_RING || !ringJudgedOnTheseCards) myTurn = false;
     if (action == BOT_ACTION_RING) rangOnThisFive = true;
     if (action == BOT_ACTION_NUDGE) stopped = false;
 }
@@ -103,6 +105,7 @@ void BotBrain::ObserveState(const GameMessage& state) {
     nearFive = !SameTops(state) && !ShowsFive(state) && ShowsNearFive(state);
     newFive = ShowsFive(state) && !(tableKnown && ShowsFive(table));
     misread = false;
+    if (!SameCards(state)) ringJudgedOnTheseCards = false;
     table = state;
     tableKnown = true;
     stopped = false;
@@ -115,6 +118,7 @@ void BotBrain::ObserveState(const GameMessage& state) {
 // The server answers a ring on a table without a five with a miss; only a
 // ring on a five is a reaction to one.
 void BotBrain::ObserveBell(const GameMessage& bell) {
+    ringJudgedOnTheseCards = tableKnown;
     if (!tableKnown || !ShowsFive(table)) return;
     ringer = RingerNamed(bell.name, NAME_SIZE);
 }
@@ -140,6 +144,7 @@ bool BotBrain::IsComputerName(const char* field, size_t width) const {
 }
 
 void BotBrain::ForgetTable() {
+    ringJudgedOnTheseCards = false;
     table = MakeMessage(MSG_STATE);
     tableKnown = false;
     myTurn = false;
@@ -157,6 +162,14 @@ bool BotBrain::HoldsCards() const {
 }
 
 bool BotBrain::IsMyName(const char* field) const { return FieldsEqual(field, NAME_SIZE, name.data(), name.size()); }
+
+// The cards as a flip, a collection or a deal moves them; the score board aside.
+bool BotBrain::SameCards(const GameMessage& state) const {
+    for (int slot = 0; slot < SNAPSHOT_SLOTS; ++slot) {
+        if (table.players[slot].handCount != state.players[slot].handCount) return false;
+    }
+    return SameTops(state);
+}
 
 bool BotBrain::SameTops(const GameMessage& state) const {
     for (int slot = 0; slot < SNAPSHOT_SLOTS; ++slot) {

@@ -89,6 +89,7 @@ private:
     bool HoldsCards() const;
     bool IsMyName(const char* field) const;
     bool SameTops(const GameMessage& state) const;
+    bool SameCards(const GameMessage& state) const;
 
     std::string name;
     GameMessage table;
@@ -98,6 +99,8 @@ private:
     bool nearFive;
     bool newFive;
     bool misread;
+    // A bell was relayed on the cards the table shows now.
+    bool ringJudgedOnTheseCards = false;
     BotRinger ringer;
     bool peopleSeeNewFive;
     bool entered;

@@ -326,4 +326,37 @@ TEST(BotBrain, RefusalsCountOnlyBeforeItsOwnEntry) {
     }
 }
 
+
+// The server judges one ring on the same cards, however many are rung: a
+// further ring gets no answer, so it must not cost the turn, or the table
+// waits for that bot's flip for good. Once the cards move, a ring is judged
+// and answered again, and the flip waits for the turn told anew.
+TEST(BotBrain, ARingTheServerDoesNotJudgeKeepsTheTurn) {
+    struct Case {
+        const char* what;
+        bool bellBefore;
+        bool cardsMovedSince;
+        bool keepsTurn;
+    };
+    const Case cases[] = {
+        {"no ring judged on these cards", false, false, false},
+        {"another's ring judged on these cards", true, false, true},
+        {"a ring judged, then a flip", true, true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        BotBrain brain(ME);
+        GameMessage table = Table({{ME, 10, 1, 2}, {"B", 10, 2, 2}});
+        brain.Observe(table);
+        if (test.bellBefore) {
+            brain.Observe(Bell("B"));
+            brain.Observe(table);  // the miss moves only the score board
+        }
+        if (test.cardsMovedSince) brain.Observe(Table({{ME, 10, 1, 2}, {"B", 9, 3, 1}}));
+        brain.Observe(Notice("철수 님의 차례입니다"));
+        brain.Sent(BOT_ACTION_RING);
+        EXPECT_EQ(brain.Wants(BOT_ACTION_FLIP), test.keepsTurn);
+    }
+}
+
 }  // namespace
