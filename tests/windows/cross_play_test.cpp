@@ -246,13 +246,15 @@ TEST_F(CrossPlay, TheWindowsServerLetsAStalledReaderGoAndSaysSo) {
         ASSERT_TRUE(chatter.Send(RawClient::Chat("수다", "안녕하세요")));
         GameMessage message;
         while (chatter.Receive(message, 1)) {
-            if (message.type == MSG_LEFT && std::string(message.name) == "멈춤") toldLeft = true;
+            if (message.type == MSG_LEFT && std::string(message.name) == "멈춤") {
+                toldLeft = true;
+                EXPECT_EQ(message.playerCount, 1) << "the seat is free";
+            }
             if (toldLeft && message.type == MSG_CHAT) ++chatsAfter;
         }
     }
     EXPECT_TRUE(toldLeft) << server.Output().substr(0, 3000);
     EXPECT_GE(chatsAfter, 10u) << "the chat goes on";
-    EXPECT_TRUE(server.process->WaitForOutput("알림 : 인원 : 1 명 / 플레이어 : 수다", WAIT_MS)) << "the seat is free";
 }
 
 }  // namespace
