@@ -86,7 +86,7 @@ bool PlaySession::FindPrograms() {
 }
 
 // The typed words are the console's, not a command line's: a refusal says
-// only why.
+// only why, an empty line too.
 bool PlaySession::AskForAddress() {
     char typed[64];
     SocketAddress found{};
@@ -102,7 +102,7 @@ bool PlaySession::AskForAddress() {
             options.elsewhere = true;
             return true;
         }
-        if (typed[0] != '\0') RefuseArgument(why, nullptr);
+        RefuseArgument(why, nullptr);
     }
 }
 

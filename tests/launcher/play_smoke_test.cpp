@@ -383,7 +383,7 @@ TEST_F(PlayScript, ATableNameThatIsNotFoundStartsNothing) {
 }
 
 // The join shortcut's way: the address is asked for until one that can be
-// found is typed.
+// found is typed, each time with the reason.
 TEST_F(PlayScript, JoinAsksForTheAddressAndSitsDownThere) {
     ChildProcess server;
     StartServerOfOurOwn(server);
@@ -391,11 +391,24 @@ TEST_F(PlayScript, JoinAsksForTheAddressAndSitsDownThere) {
     ASSERT_TRUE(play.Start({PLAY_PROGRAM, "--join"}));
     const std::string question = ToUtf8("친구의 탁자 주소를 입력하세요");
     ASSERT_TRUE(play.WaitForOutput(question, SCREEN_WAIT_MS)) << play.Output();
-    ASSERT_TRUE(play.WriteInput("somewhere.invalid\n"));
-    auto askedAgain = [&] { return play.Output().find(question) != play.Output().rfind(question); };
-    for (int waited = 0; !askedAgain() && waited < SCREEN_WAIT_MS; waited += 100) play.WaitForOutput("\x01", 100);
-    ASSERT_TRUE(askedAgain()) << play.Output();
-    EXPECT_NE(play.Output().find(ToUtf8("이 이름의 IPv4 주소를 찾지 못했습니다")), std::string::npos) << play.Output();
+    const struct {
+        const char* typed;
+        const char* reason;
+    } refused[] = {
+        {"somewhere.invalid", "이 이름의 IPv4 주소를 찾지 못했습니다"},
+        {"", "주소가 비어 있습니다"},
+        {"300.1.1.1", "주소는 192.168.0.10 같은 IPv4 주소입니다"},
+    };
+    for (const auto& line : refused) {
+        SCOPED_TRACE(line.typed);
+        size_t before = play.Output().size();
+        ASSERT_TRUE(play.WriteInput(std::string(line.typed) + "\n"));
+        const std::string answer = ToUtf8("에러 : ") + ToUtf8(line.reason);
+        ASSERT_TRUE(play.WaitForOutput(answer, SCREEN_WAIT_MS)) << play.Output();
+        auto askedAgain = [&] { return play.Output().find(question, before) != std::string::npos; };
+        for (int waited = 0; !askedAgain() && waited < SCREEN_WAIT_MS; waited += 100) play.WaitForOutput("\x01", 100);
+        ASSERT_TRUE(askedAgain()) << play.Output();
+    }
     ASSERT_TRUE(play.WriteInput("127.0.0.1\n"));
     ASSERT_TRUE(play.WaitForOutput(ToUtf8("이름을 입력하여 주세요 : "), SCREEN_WAIT_MS)) << play.Output();
     EXPECT_NE(play.Output().find(ToUtf8("127.0.0.1 의 탁자에 앉습니다")), std::string::npos);
