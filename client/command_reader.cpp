@@ -14,10 +14,17 @@ constexpr size_t NAME_LIMIT = NAME_SIZE - 1;
 const char* const NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
 const char* const WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다";
 
-bool IsAcceptableName(const char* line) {
+const char* const BLANK_NAME_LINE = "에러 : 이름이 비어 있습니다. 다른 사람에게 보일 이름을 입력하여 주세요";
+
+// Nothing but spaces, or nothing at all: the others would see no name.
+bool IsBlankName(const char* line) {
     size_t length = FieldLength(line, TEXT_SIZE);
-    return length > 0 && length <= NAME_LIMIT;
+    for (size_t i = 0; i < length; ++i)
+        if (line[i] != ' ') return false;
+    return true;
 }
+
+bool IsAcceptableName(const char* line) { return !IsBlankName(line) && FieldLength(line, TEXT_SIZE) <= NAME_LIMIT; }
 
 }  // namespace
 
@@ -39,6 +46,7 @@ bool CommandReader::EnterName() {
     while (!IsAcceptableName(line)) {
         ShowNamePrompt();
         if (!ReadKeyboardLine(line)) return false;
+        if (IsBlankName(line)) StandardConsole().WriteLine(BLANK_NAME_LINE);
     }
     return TakeName(line);
 }

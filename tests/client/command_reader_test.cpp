@@ -84,10 +84,14 @@ protected:
     std::unique_ptr<CommandReader> reader;
 };
 
+const std::string BLANK_NAME_LINE = "에러 : 이름이 비어 있습니다. 다른 사람에게 보일 이름을 입력하여 주세요\n";
+
+// A blank line or one of spaces alone is told why it is asked again.
 TEST_F(ClientTest, NamePromptReturnsUntilANameOf1To255BytesIsTyped) {
-    console.Type("\n" + std::string(256, 'x') + "\n\n" + std::string(255, 'y') + "\n");
+    console.Type("\n" + std::string(256, 'x') + "\n   \n" + std::string(255, 'y') + "\n");
     EXPECT_TRUE(reader->EnterName());
-    EXPECT_EQ(console.TakeOutput(), NAME_PROMPT + NAME_PROMPT + NAME_PROMPT + NAME_PROMPT);
+    EXPECT_EQ(console.TakeOutput(),
+              NAME_PROMPT + BLANK_NAME_LINE + NAME_PROMPT + NAME_PROMPT + BLANK_NAME_LINE + NAME_PROMPT);
     GameMessage join;
     ASSERT_TRUE(Sent(join));
     GameMessage expected = MakeMessage(MSG_JOIN);
@@ -268,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, EndingTable,
     ::testing::Values(
         EndingCase{"end of input at the name prompt", &EndingTable::EndOfInputAtTheNamePrompt,
-                   &EndingTable::EnterName, 0, NAME_PROMPT + NAME_PROMPT},
+                   &EndingTable::EnterName, 0, NAME_PROMPT + BLANK_NAME_LINE + NAME_PROMPT},
         EndingCase{"end of input at a command", &EndingTable::EndOfInputAtACommand, &EndingTable::ReadCommand, 0, ""},
         EndingCase{"failed send", &EndingTable::LineForAServerThatHasGone, &EndingTable::ReadCommand, 0,
                    "에러 : " + std::to_string(EPIPE) + "\n"},
