@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "shared/command_line.h"
+
 namespace {
 
 constexpr long HIGHEST_PORT = 65535;
@@ -49,16 +51,11 @@ bool LooksLikeIpv6(const char* text) {
 const char* const BAD_PORT_WORDS = "포트는 1에서 65535 사이의 수입니다";
 
 bool ReadPort(const char* text, int& port) {
+    // Only digits: the number reader would also take leading blanks and a
+    // sign, which no port is written with.
     size_t length = std::strlen(text);
-    if (length == 0 || length > MOST_PORT_DIGITS) return false;
-    long number = 0;
-    for (size_t index = 0; index < length; ++index) {
-        if (text[index] < '0' || text[index] > '9') return false;
-        number = number * 10 + (text[index] - '0');
-    }
-    if (number < 1 || number > HIGHEST_PORT) return false;
-    port = static_cast<int>(number);
-    return true;
+    return length > 0 && length <= MOST_PORT_DIGITS && std::strspn(text, "0123456789") == length &&
+           ReadWholeNumber(text, 1, HIGHEST_PORT, port);
 }
 
 TableAddress::TableAddress() : host(LOOPBACK), port(SERVER_PORT) {}
