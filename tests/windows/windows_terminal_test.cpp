@@ -243,8 +243,8 @@ protected:
 };
 
 // No message waits behind the bell's strokes or the countdown: the chat
-// right behind a bell is on screen while the bell's mark still stands, the
-// turn right behind a new game while the countdown still counts.
+// right behind a bell is on screen with no strokes before it, the turn right
+// behind a new game while the countdown still counts.
 TEST_F(DealtTable, MessagesShowAsTheyArriveWhileTheMarksStand) {
     Seat(WindowSize{80, 24}, 1);
     if (!Seated()) return;
