@@ -42,11 +42,12 @@ thread-safety:
 # LEVEL=match|easy|normal|hard, match by default) and you, on PORT=N (4040 by
 # default), or ADDRESS=host[:port] to join a table elsewhere. make host: the
 # same table without a local client, until Ctrl-C. Ctrl-C is the way out of
-# both, so it ends them quietly.
+# both, so it ends them quietly. The build is quiet here: the first thing a
+# player sees is the launcher.
 PLAY_OPTIONS = $(if $(BOTS),--computer-players $(BOTS)) $(if $(LEVEL),--level $(LEVEL)) $(if $(PORT),--port $(PORT)) \
   $(ADDRESS)
 play host: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bell_play
+	@bash scripts/build_quietly.sh $(BUILD_DIR) $(JOBS) bell_play
 	@$(BUILD_DIR)/bell_play $(PLAY_OPTIONS) $(if $(filter host,$@),--host)
 
 bench: all

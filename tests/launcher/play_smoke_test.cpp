@@ -250,8 +250,9 @@ TEST_F(PlayInTmux, AClosedTerminalEndsEverythingItStarted) {
     ExpectNothingLeft();
 }
 
-// Ctrl-C is how make play and make host end: make says nothing of it.
-TEST_F(PlayInTmux, MakeHostAndMakePlayEndQuietlyOnCtrlC) {
+// The first thing make play and make host show is the launcher, not the
+// build's progress; Ctrl-C is how they end, and make says nothing of it.
+TEST_F(PlayInTmux, MakeHostAndMakePlayShowTheLauncherFirstAndEndQuietlyOnCtrlC) {
     for (const char* target : {"host", "play"}) {
         // The make of ctest's own run is not this one's parent.
         ASSERT_TRUE(StartIn(100, std::string("trap \"echo interrupted\" INT; env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C ") +
@@ -260,11 +261,30 @@ TEST_F(PlayInTmux, MakeHostAndMakePlayEndQuietlyOnCtrlC) {
         ASSERT_TRUE(WaitForScreen(std::string(target) == "host" ? "탁자를 열었습니다" : "이름을 입력하여 주세요 : ", 0,
                                   GAME_WAIT_MS))
             << Screen();
+        for (const char* progress : {"Built target", "%]", "Scanning", "Consolidate"})
+            EXPECT_EQ(Screen().find(progress), std::string::npos) << target << Screen();
         terminal->Press("C-c");
         ASSERT_TRUE(WaitForScreen("make ended")) << Screen();
         EXPECT_EQ(Screen().find("make: ***"), std::string::npos) << target << Screen();
         ExpectNothingLeft();
     }
+}
+
+// A build that fails behind make play shows what went wrong, the log it kept
+// quiet, and fails.
+TEST(QuietBuild, AFailedBuildShowsItsLogAndFails) {
+    char folder[] = "/tmp/bell-quiet-build.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ChildProcess build;
+    ASSERT_TRUE(build.Start({"/bin/bash", std::string(BELL_SOURCE_DIR) + "/scripts/build_quietly.sh", folder, "1", "bell_play"},
+                            {"LC_ALL=C.UTF-8"}));
+    EXPECT_EQ(build.Wait(SCREEN_WAIT_MS), 1);
+    std::ifstream logFile(std::string(folder) + "/build.log");
+    std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(log.empty());
+    EXPECT_NE(build.Output().find(log), std::string::npos) << build.Output();
+    EXPECT_NE(build.Output().find(ToUtf8("빌드에 실패하였습니다")), std::string::npos) << build.Output();
+    std::system((std::string("rm -rf ") + folder).c_str());
 }
 
 // make host: the table without a local client, until it is told to stop.
