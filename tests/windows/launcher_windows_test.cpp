@@ -1,6 +1,7 @@
 // bell_play.exe under wine, with Linux players and servers beside it: a
 // table it hosts reaches a game with its server's computer players and a
-// Linux player; in a terminal its client sits at the table; it joins a table
+// Linux player; it tells friends the machine's addresses, as the Linux host
+// does; in a terminal its client sits at the table; it joins a table
 // at an address; a failure in a console of its own waits for a key before
 // the window closes; and however it ends (Ctrl-C, SIGTERM, the client leaving,
 // killed outright) its server ends with it.
@@ -8,7 +9,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +58,49 @@ TEST_F(LauncherUnderWine, HostsATableThatReachesAGameWithItsComputerPlayers) {
     int seated = 0;
     for (const PlayerSnapshot& seat : message.players) seated += seat.name[0] != '\0';
     EXPECT_EQ(seated, 4);
+}
+
+// A network interface with an address friends could reach, beside loopback,
+// for as long as it lives: a veth pair, since a user namespace may make one.
+class ReachableAddress {
+public:
+    explicit ReachableAddress(const std::string& address) {
+        added = std::system(("ip link add bell-friends type veth peer name bell-peer && ip addr add " + address +
+                             "/24 dev bell-friends && ip link set bell-peer up && ip link set bell-friends up")
+                                .c_str()) == 0;
+    }
+    ~ReachableAddress() { std::system("ip link del bell-friends 2>/dev/null"); }
+    bool added;
+};
+
+// The addresses of the "bell_client ADDRESS[:PORT]" lines a host tells its
+// friends, without the port.
+std::set<std::string> FriendsAddresses(const std::string& output) {
+    const std::string lead = "         bell_client ";
+    std::set<std::string> addresses;
+    for (size_t at = output.find(lead); at != std::string::npos; at = output.find(lead, at + 1)) {
+        size_t start = at + lead.size();
+        addresses.insert(output.substr(start, output.find_first_of(":\r\n", start) - start));
+    }
+    return addresses;
+}
+
+// The Windows host tells its friends the addresses the Linux host tells on
+// the same machine; loopback is not among them.
+TEST_F(LauncherUnderWine, TellsFriendsTheAddressesTheLinuxHostTells) {
+    const std::string address = "10.77.0.5";
+    ReachableAddress reachable(address);
+    ASSERT_TRUE(reachable.added);
+    ChildProcess linuxHost;
+    ASSERT_TRUE(linuxHost.Start({ProgramPath("bell_play"), "--host", "--computer-players", "3", "--port", "4041"},
+                                {"LC_ALL=C.UTF-8"}));
+    ASSERT_TRUE(linuxHost.WaitForOutput(ToUtf8(TABLE_OPEN), WAIT_MS)) << linuxHost.Output();
+    ChildProcess windowsHost;
+    HostTable(windowsHost);
+    std::set<std::string> told = FriendsAddresses(windowsHost.Output());
+    EXPECT_EQ(told, FriendsAddresses(linuxHost.Output())) << windowsHost.Output();
+    EXPECT_EQ(told.count(address), 1u) << windowsHost.Output();
+    EXPECT_EQ(windowsHost.Output().find("127.0.0.1"), std::string::npos) << windowsHost.Output();
 }
 
 // Ctrl-C (wine hands it to the console program as the console's Ctrl-C),
