@@ -1,19 +1,28 @@
 # The Windows setup program (CPack's NSIS generator, run by Debian's makensis)
 # and the portable .zip: the four programs at the top of the install folder,
-# the README and the licence, Start-menu entries that start bell_play, and
-# console settings with a font that has Hangul for the consoles those entries
-# open. The uninstaller removes all of it again.
+# the players' help in Korean, the hosting notes and the licence, Start-menu
+# entries that start bell_play and one that opens the help, and console
+# settings with a font that has Hangul for the consoles those entries open.
+# The uninstaller removes all of it again. The README stays out: it is the
+# source tree's, about make and the Linux programs, and the help says in
+# Korean what a Windows player needs.
 install(TARGETS bell_server bell_client bell_bot bell_play RUNTIME DESTINATION .)
-install(FILES README.md docs/hosting.md DESTINATION .)
+install(FILES docs/hosting.md DESTINATION .)
 
-# makensis reads a licence page without a byte-order mark in the system's
-# ANSI code page, which would garble the authors' Hangul; Notepad opens the
-# installed copy as UTF-8 for the same reason.
+# A text for Windows' own readers: without a byte-order mark makensis reads a
+# licence page, and older Notepads a file, in the system's ANSI code page,
+# which would garble the Hangul; older Notepads also want CR LF.
 string(ASCII 239 187 191 utf8_byte_order_mark)
-file(READ LICENSE licence_text)
-file(WRITE ${CMAKE_BINARY_DIR}/LICENSE.txt "${utf8_byte_order_mark}${licence_text}")
+function(bell_windows_text source installed_name)
+  file(READ ${source} text)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${CMAKE_BINARY_DIR}/${installed_name} "${utf8_byte_order_mark}${text}")
+  install(FILES ${CMAKE_BINARY_DIR}/${installed_name} DESTINATION .)
+endfunction()
+bell_windows_text(LICENSE LICENSE.txt)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt)
-install(FILES ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION .)
+bell_windows_text(dist/windows/도움말.txt 도움말.txt)
+set(CPACK_NSIS_MENU_LINKS 도움말.txt 도움말)
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME bell-game)

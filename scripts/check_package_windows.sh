@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # CI's check of the Windows setup program under wine: builds it (make
 # package-windows), installs it silently into a wine prefix of its own, checks
-# the programs, the Start-menu entries and the consoles' font settings, plays
-# a whole game at a table the installed bell_play hosts with three computer
-# players of its server (a fast Linux bell_bot takes the fourth seat and
-# checks every card at the end), ends bell_play, uninstalls silently and
-# checks that nothing it installed is left. Everything runs in a private
+# the programs, the help, the Start-menu entries and the consoles' font
+# settings, plays a whole game at a table the installed bell_play hosts with
+# three computer players of its server (a fast Linux bell_bot takes the
+# fourth seat and checks every card at the end), ends bell_play, uninstalls
+# silently and checks that nothing it installed is left. Everything runs in a private
 # network namespace, with the wineserver started inside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +14,21 @@ cd "$(dirname "$0")/.."
 make package-windows
 make all >/dev/null
 setup=$(realpath build-package-windows/bell-game-*-win64.exe)
-unzip -p build-package-windows/bell-game-*-win64.zip '*/LICENSE.txt' | grep "MIT License" >/dev/null ||
+help_source=$(realpath dist/windows/도움말.txt)
+# The help as Notepad gets it: the source text with a UTF-8 byte-order mark
+# and CR LF line ends.
+is_windows_help() {
+  [ "$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')" = efbbbf ] && grep -q $'\r$' "$1" &&
+    tail -c +4 "$1" | tr -d '\r' | cmp -s - "$help_source"
+}
+zip=$(realpath build-package-windows/bell-game-*-win64.zip)
+unzip -p "$zip" '*/LICENSE.txt' | grep "MIT License" >/dev/null ||
   { say_error "에러 : zip 에 LICENSE.txt 가 없습니다."; exit 1; }
+unpacked=$(mktemp -d "${TMPDIR:-/tmp}/bell-package-zip.XXXXXX")
+unzip -q "$zip" -d "$unpacked"
+is_windows_help "$unpacked"/*/도움말.txt ||
+  { say_error "에러 : zip 의 도움말.txt 가 도움말 원문과 다릅니다 : $(ls "$unpacked"/*)"; rm -rf "$unpacked"; exit 1; }
+rm -rf "$unpacked"
 linux_build=$(realpath build)
 work=$(mktemp -d "${TMPDIR:-/tmp}/bell-package-windows.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -66,9 +79,13 @@ timeout 900 "${isolate[@]}" bash -euo pipefail -c '
     [ -f "$folder/$program.exe" ] || fail "$program.exe 이(가) 설치되지 않았습니다."
   done
   grep -q "MIT License" "$folder/LICENSE.txt" || fail "LICENSE.txt 에 MIT 사용 허가가 없습니다."
-  for entry in "혼자 하기" "친구들과 탁자 열기" "친구의 탁자에 들어가기" Uninstall; do
+  for entry in "혼자 하기" "친구들과 탁자 열기" "친구의 탁자에 들어가기" 도움말 Uninstall; do
     [ -f "$menu/$entry.lnk" ] || fail "시작 메뉴에 $entry 이(가) 없습니다 : $(ls "$menu" 2>&1)"
   done
+  cp "$folder/도움말.txt" "$work/installed-help.txt" || fail "도움말.txt 이(가) 설치되지 않았습니다."
+  # A shortcut keeps its target in UTF-16.
+  target=$(printf "%s" "도움말.txt" | iconv -t UTF-16LE | od -An -tx1 | tr -d " \n")
+  od -An -tx1 "$menu/도움말.lnk" | tr -d " \n" | grep -q "$target" || fail "시작 메뉴의 도움말이 도움말.txt 를 열지 않습니다."
   entry=$(registry_key "$uninstall_entry")
   for line in "\"Publisher\"=\"the 토파룬 authors\"" "\"DisplayIcon\"=\"C:\\\\Program Files\\\\bell-game\\\\bell_play.exe\""; do
     printf "%s\n" "$entry" | grep -qxF "$line" || fail "프로그램 제거 항목에 $line 이(가) 없습니다 : $entry"
@@ -111,4 +128,5 @@ timeout 900 "${isolate[@]}" bash -euo pipefail -c '
   left=$(comm -13 "$work/before" "$work/after" | grep -v -e "/windows/" -e "/users/" || true)
   [ -z "$left" ] || fail "설치한 파일이 남았습니다 : $left"
 ' check "$setup" "$linux_build" "$work"
+is_windows_help "$work/installed-help.txt" || { say_error "에러 : 설치된 도움말.txt 가 도움말 원문과 다릅니다."; exit 1; }
 say "알림 : Windows 설치 프로그램을 조용히 설치하고, 게임을 하고, 조용히 지웠습니다."
