@@ -234,9 +234,9 @@ Handled HandleMessage(Session& session) REQUIRES(gameServer.Lock()) {
     }
 }
 
-// The connection's departure has run.
-void Leave(Session& session) REQUIRES(gameServer.Lock()) {
-    PrintTransferFailure(session.socket);
+// The connection's departure has run; `errorNumber` is what it ended with.
+void Leave(Session& session, int errorNumber) REQUIRES(gameServer.Lock()) {
+    PrintLeave(session.socket, session.joined ? session.name : nullptr, errorNumber);
     bool untold = gameServer.DepartureNeedsTelling(session.socket);
     if (session.joined) computerSeats.Left(session.socket);
     if (session.joined && untold) {
@@ -268,7 +268,7 @@ bool ServeOne(Session& session) {
     if (received && session.incoming.type == MSG_BELL) gameServer.LetEarlierRecordsGoFirst(*session.connection);
     GameServer::Guard guard;
     if (!gameServer.StillConnected(*session.connection, received, errorNumber)) {
-        Leave(session);
+        Leave(session, errorNumber);
         return false;
     }
     Handle(session);

@@ -240,7 +240,7 @@ bool GameServer::HasEarlierRecord(Connection& ring) {
     return false;
 }
 
-bool GameServer::StillConnected(Connection& connection, bool received, int errorNumber) {
+bool GameServer::StillConnected(Connection& connection, bool received, int& errorNumber) {
     if (connection.HasFailed()) {
         received = false;
         errorNumber = connection.FailureError();
@@ -256,7 +256,7 @@ bool GameServer::HasDeparted(SocketHandle socket) const { return departed.count(
 
 void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
     if (!MarkDeparted(socket)) return;
-    PrintSocketError(errorNumber);
+    PrintDepartureError(errorNumber);
     // Only a player at the table stops its game: a connection that never
     // joined, or a player waiting for the next table, holds no cards in it.
     PlayerRecord* seat = playerRegistry.FindPlayer(socket);

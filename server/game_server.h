@@ -86,8 +86,8 @@ public:
     void LetEarlierRecordsGoFirst(Connection& ring) EXCLUDES(gameServer.serverLock);
     // What ReceiveFrom gave is to be handled. False once the connection has
     // ended, whoever noticed it first: its departure has run then, and its
-    // records are no longer handled.
-    bool StillConnected(Connection& connection, bool received, int errorNumber) REQUIRES(gameServer.serverLock);
+    // records are no longer handled; `errorNumber` is then the one it ended with.
+    bool StillConnected(Connection& connection, bool received, int& errorNumber) REQUIRES(gameServer.serverLock);
     // Every registered player is sent the record. Never waits for a peer:
     // what its socket does not take now is queued.
     void Broadcast(const GameMessage& message) REQUIRES(gameServer.serverLock);

@@ -27,6 +27,11 @@ void PrintPort(int port) {
     StandardConsole().WriteLine(line.c_str());
 }
 
+void PrintPortUnusable(int port) {
+    std::string line = "알림 : 포트 " + std::to_string(port) + " 에서 받지 못해 마칩니다. --port 로 다른 포트를 고르세요";
+    StandardConsole().WriteLine(line.c_str());
+}
+
 void Apply(const ServerOptions& options) {
     GameServer::Guard guard;
     gameServer.chatPerSecond = options.chatPerSecond;
@@ -53,15 +58,16 @@ int main(int argc, char** argv) {
     NetRaiseDescriptorLimit();
     TheSendFlusher().Start();
     gameServer.SetServiceType(SERVICE_SERVER);
-    bool bound = gameServer.Bind(options.port);
-    bool listening = gameServer.Listen(options.backlog);
+    // Without the port nobody can reach us: no banner that says we are waiting.
+    if (!gameServer.Bind(options.port) || !gameServer.Listen(options.backlog)) {
+        if (StandardConsole().OnTerminal()) PrintPortUnusable(options.port);
+        return 1;
+    }
     PrintBanner();
     StandardConsole().WriteLine("알림 : 게임 서버 초기화가 완료되었습니다.");
     StandardConsole().WriteLine("알림 : 클라이언트의 접속을 기다리는 중입니다.");
     // One of several tables on this host says which it is; the usual one says what it always has.
     if (options.port != SERVER_PORT) PrintPort(options.port);
-    // Without the port nobody can reach us; accepting would only fail for ever.
-    if (!bound || !listening) return 1;
     StartTableTimer();
     computerSeats.Start();
     for (;;) gameServer.AcceptOne();

@@ -7,6 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/console/terminal_device.h"
 #include "shared/game_message.h"
+#include "shared/socket_endpoint.h"
 
 void PrintNumberLine(const char* text, long long number) {
     Console& console = StandardConsole();
@@ -23,6 +24,25 @@ void PrintNameLine(const char* before, const char* nameField, const char* after)
 }
 
 void PrintTransferFailure(SocketHandle socket) { PrintNumberLine("에러 : 통신에 실패하였습니다. - ", socket); }
+
+namespace {
+
+bool SaidInWords(int errorNumber) { return errorNumber == 0 && StandardConsole().OnTerminal(); }
+
+}  // namespace
+
+void PrintDepartureError(int errorNumber) {
+    if (!SaidInWords(errorNumber)) PrintSocketError(errorNumber);
+}
+
+void PrintLeave(SocketHandle socket, const char* name, int errorNumber) {
+    if (!SaidInWords(errorNumber))
+        PrintTransferFailure(socket);
+    else if (name != nullptr)
+        PrintNameLine("알림 : ", name, " 님이 나갔습니다");
+    else
+        PrintNumberLine("알림 : 입장하기 전에 접속이 끝났습니다 - ", socket);
+}
 
 namespace {
 

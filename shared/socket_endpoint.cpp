@@ -3,11 +3,16 @@
 #include <string>
 
 #include "platform/console/console.h"
+#include "platform/net/error_words.h"
 
 // One write, so that the accept loop's line never mixes with a session's.
+// A pipe or a file keeps the bare number its readers expect.
 void PrintSocketError(int errorNumber) {
+    Console& console = StandardConsole();
     std::string line = "에러 : " + std::to_string(errorNumber);
-    StandardConsole().WriteLine(line.c_str());
+    const char* words = SocketErrorWords(errorNumber);
+    if (words != nullptr && console.OnTerminal()) line += std::string(" - ") + words;
+    console.WriteLine(line.c_str());
 }
 
 void PrintWrongServiceType() { StandardConsole().WriteLine("에러 : 서비스 타입 설정이 잘못되어있습니다"); }

@@ -12,7 +12,8 @@ enum ServiceType : int32_t {
     SERVICE_CLIENT = 2,
 };
 
-// "에러 : " and a socket error number, as every failed socket call reports it.
+// "에러 : " and a socket error number, as every failed socket call reports it;
+// on a terminal, what the number means follows it.
 void PrintSocketError(int errorNumber);
 // The line for an operation called in the wrong role.
 void PrintWrongServiceType();

@@ -17,7 +17,14 @@ using SocketLength = int;
 using PollRecord = WSAPOLLFD;
 constexpr short POLL_READABLE = POLLRDNORM;
 constexpr short POLL_WRITABLE = POLLWRNORM;
+
+// The system's number for the socket error POSIX calls `name`: Windows
+// Sockets has its own, named the same after "WSA".
+#define SOCKET_ERROR_NUMBER(name) WSA##name
+// A send on a connection already shut down.
+constexpr int SHUT_DOWN_ERROR = WSAESHUTDOWN;
 #else
+#include <cerrno>
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -29,6 +36,10 @@ using SocketLength = socklen_t;
 using PollRecord = pollfd;
 constexpr short POLL_READABLE = POLLIN;
 constexpr short POLL_WRITABLE = POLLOUT;
+
+#define SOCKET_ERROR_NUMBER(name) name
+// Linux's word for a send on a connection the peer has closed.
+constexpr int SHUT_DOWN_ERROR = EPIPE;
 #endif
 
 namespace socket_shim {

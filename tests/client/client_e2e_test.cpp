@@ -61,6 +61,14 @@ TEST_F(ClientProgram, WithoutServerItPrintsBothErrorLinesAndEndsWithCodeOne) {
     EXPECT_EQ(Output(), "에러 : " + std::to_string(ECONNREFUSED) + "\n에러 : 서버에 접속하지 못했습니다.\n");
 }
 
+// On a pipe the number stands alone, whatever it is.
+TEST_F(ClientProgram, AnUnreachableNetworkPrintsItsBareNumberOnAPipe) {
+    if (!UnroutedAddressIsUnreachable()) GTEST_SKIP() << "this network routes " << UNROUTED_ADDRESS;
+    StartClient({UNROUTED_ADDRESS});
+    EXPECT_EQ(client.Wait(PATIENCE), 1);
+    EXPECT_EQ(Output(), "에러 : " + std::to_string(ENETUNREACH) + "\n에러 : 서버에 접속하지 못했습니다.\n");
+}
+
 struct ArgumentCase {
     const char* argument;
     int exitCode;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -437,7 +438,13 @@ TEST_P(FixedLayout, SeatsToldOnEntryAndAnOutSeatsCardStandInWords) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, FixedLayout, ::testing::Values(WindowSize{80, 24}, WindowSize{120, 40}));
 
-// No server at the address: the plain console's two lines, then what to do.
+struct NoServerCase {
+    const char* address;  // "": the default, 127.0.0.1
+    std::string errorLine;
+};
+
+// No server at the address: the error in words beside its number, the plain
+// console's line, then what to do.
 TEST(ErrorWords, NoServerIsExplainedOnATerminal) {
     std::string why;
     ASSERT_TRUE(EnterTestNetwork(why)) << why;
@@ -445,15 +452,24 @@ TEST(ErrorWords, NoServerIsExplainedOnATerminal) {
         if (std::getenv("CI") == nullptr) GTEST_SKIP() << "tmux is not installed";
         FAIL() << "tmux is not installed";
     }
-    TmuxTerminal terminal("bell-client-test", 80, ProgramPath("bell_client") + "; sleep 60", 24);
-    ASSERT_TRUE(terminal.Started());
-    ASSERT_TRUE(terminal.WaitFor(ToUtf8("서버를 먼저 켜 주세요"), PATIENCE));
-    std::vector<std::string> lines = CaptureLines(terminal.Capture());
-    size_t words = FirstLineStartingWith(lines, ToUtf8("알림 : 서버가 응답하지"));
-    ASSERT_LT(words, lines.size());
-    ASSERT_GE(words, 2u);
-    EXPECT_EQ(lines[words - 1], ToUtf8("에러 : 서버에 접속하지 못했습니다."));
-    EXPECT_TRUE(StartsWith(lines[words - 2], ToUtf8("에러 : ")));
+    std::vector<NoServerCase> cases = {
+        {"", "에러 : " + std::to_string(ECONNREFUSED) + " - 그 주소와 포트에서 받는 서버가 없습니다"}};
+    if (UnroutedAddressIsUnreachable())
+        cases.push_back({UNROUTED_ADDRESS, "에러 : " + std::to_string(ENETUNREACH) +
+                                               " - 그 네트워크로 갈 길이 없습니다. 네트워크 연결을 확인하세요"});
+    for (const NoServerCase& test : cases) {
+        SCOPED_TRACE(test.address);
+        TmuxTerminal terminal("bell-client-test", 80, ProgramPath("bell_client") + " " + test.address + "; sleep 60",
+                              24);
+        ASSERT_TRUE(terminal.Started());
+        ASSERT_TRUE(terminal.WaitFor(ToUtf8("서버를 먼저 켜 주세요"), PATIENCE));
+        std::vector<std::string> lines = CaptureLines(terminal.Capture());
+        size_t words = FirstLineStartingWith(lines, ToUtf8("알림 : 서버가 응답하지"));
+        ASSERT_LT(words, lines.size());
+        ASSERT_GE(words, 2u);
+        EXPECT_EQ(lines[words - 1], ToUtf8("에러 : 서버에 접속하지 못했습니다."));
+        EXPECT_EQ(lines[words - 2], ToUtf8(test.errorLine));
+    }
 }
 
 // The messages stay through a new layout, PgUp and PgDn look back, and End

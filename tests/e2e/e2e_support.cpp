@@ -122,6 +122,18 @@ bool SomethingListensOn(int port) {
     return listening;
 }
 
+const char* const UNROUTED_ADDRESS = "10.255.0.1";
+
+bool UnroutedAddressIsUnreachable() {
+    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address = LoopbackAddress(SERVER_PORT);
+    inet_pton(AF_INET, UNROUTED_ADDRESS, &address.sin_addr);
+    bool unreachable = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 &&
+                       errno == ENETUNREACH;
+    close(probe);
+    return unreachable;
+}
+
 std::string ProgramPath(const std::string& name) { return std::string(BELL_BUILD_DIR) + "/" + name; }
 
 std::string ToCp949(const std::string& utf8) { return Recode(utf8, "CP949", "UTF-8"); }

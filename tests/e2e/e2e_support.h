@@ -21,6 +21,11 @@ bool EnterTestNetwork(std::string& why);
 sockaddr_in LoopbackAddress(int port);
 // True when a connection to 127.0.0.1 on `port` is accepted.
 bool SomethingListensOn(int port);
+// An address the private network has no route to, so that a connection to it
+// fails at once with the system's "network unreachable".
+extern const char* const UNROUTED_ADDRESS;
+// False where the test shares the host's network, which may route it.
+bool UnroutedAddressIsUnreachable();
 
 // Folder of the built programs (build/bell_server and so on).
 std::string ProgramPath(const std::string& name);

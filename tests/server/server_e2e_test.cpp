@@ -1,8 +1,11 @@
 // The real build/bell_server in a network of its own, played by raw clients.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -11,6 +14,7 @@
 
 #include "platform/net/net.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/tmux_terminal.h"
 
 namespace {
 
@@ -178,6 +182,23 @@ TEST_F(WholeGameTest, FourRawClientsPlayTwoWholeGamesInARow) {
     EXPECT_NE(console.find("] 철수 - sync 1\n"), std::string::npos) << "chat lines are logged";
 }
 
+// The server on a terminal of its own, in the test's network.
+std::unique_ptr<TmuxTerminal> ServerOnTerminal(const std::string& command) {
+    if (!TmuxTerminal::Available()) return nullptr;
+    auto terminal = std::make_unique<TmuxTerminal>("bell-server-test", 80, command + "; sleep 60", 24);
+    if (!terminal->Started()) return nullptr;
+    return terminal;
+}
+
+#define TERMINAL_OR_SKIP(terminal)                                                         \
+    do {                                                                                   \
+        if (!TmuxTerminal::Available() && std::getenv("CI") == nullptr)                    \
+            GTEST_SKIP() << "tmux is not installed";                                       \
+        ASSERT_NE(terminal, nullptr) << "the server's terminal did not start";              \
+    } while (0)
+
+// It never says it waits for players on a port it could not take: on a pipe
+// the error line alone, on a terminal what it means and what to do.
 TEST_F(BellServerTest, PortHeldByAnotherProgramEndsTheServerWithExitCodeOne) {
     int holder = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -187,8 +208,68 @@ TEST_F(BellServerTest, PortHeldByAnotherProgramEndsTheServerWithExitCodeOne) {
     ASSERT_EQ(listen(holder, 1), 0);
     ASSERT_TRUE(server.Start({ProgramPath("bell_server")}));
     EXPECT_EQ(server.Wait(PATIENCE), 1);
-    EXPECT_EQ(Console(), "에러 : " + std::to_string(EADDRINUSE) + "\n" + Banner());
+    EXPECT_EQ(Console(), "에러 : " + std::to_string(EADDRINUSE) + "\n");
+
+    std::unique_ptr<TmuxTerminal> terminal = ServerOnTerminal(ProgramPath("bell_server") + "; echo ended $?");
+    TERMINAL_OR_SKIP(terminal);
+    ASSERT_TRUE(terminal->WaitFor("ended 1", PATIENCE)) << terminal->Capture();
+    std::vector<std::string> lines = CaptureLines(terminal->Capture());
+    auto shown = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), ToUtf8(line)) != lines.end();
+    };
+    EXPECT_TRUE(shown("에러 : " + std::to_string(EADDRINUSE) + " - 포트를 이미 다른 프로그램이 쓰고 있습니다"))
+        << terminal->Capture();
+    EXPECT_TRUE(shown("알림 : 포트 4040 에서 받지 못해 마칩니다. --port 로 다른 포트를 고르세요")) << terminal->Capture();
+    EXPECT_EQ(terminal->Capture().find(ToUtf8("접속을 기다리는 중입니다")), std::string::npos) << terminal->Capture();
     close(holder);
+}
+
+struct LeaveCase {
+    const char* name;
+    const char* joinAs;  // nullptr: it never joins
+    bool reset;          // the connection ends with a reset instead of in order
+    std::string onPipe;
+    std::string onTerminal;
+};
+
+// How a connection ends shows on the server's console: a pipe keeps its
+// classic lines, a terminal tells an orderly leave apart from a failure.
+TEST_F(BellServerTest, ALeaveIsToldInWordsOnATerminalAndKeepsItsLinesOnAPipe) {
+    const std::string failed = "에러 : 통신에 실패하였습니다. - ";
+    const std::string reset = "에러 : " + std::to_string(ECONNRESET);
+    const LeaveCase cases[] = {
+        {"a player leaves", "철수", false, "에러 : 0\n" + failed, "알림 : 철수 님이 나갔습니다"},
+        {"a connection that never joined ends", nullptr, false, "에러 : 0\n" + failed,
+         "알림 : 입장하기 전에 접속이 끝났습니다 - "},
+        {"a player's connection is reset", "영희", true, reset + "\n" + failed,
+         reset + " - 상대가 연결을 갑자기 끊었습니다\n" + failed},
+    };
+    StartServer();
+    std::unique_ptr<TmuxTerminal> terminal =
+        ServerOnTerminal(ProgramPath("bell_server") + " --port 4041 --chat-rate 100000000");
+    TERMINAL_OR_SKIP(terminal);
+    ASSERT_TRUE(terminal->WaitFor(ToUtf8(READY_LINE).substr(0, ToUtf8(READY_LINE).size() - 1), PATIENCE));
+    for (const LeaveCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (int port : {SERVER_PORT, 4041}) {
+            RawClient client;
+            ASSERT_TRUE(client.Connect(port));
+            if (test.joinAs != nullptr) {
+                ASSERT_TRUE(client.Send(RawClient::Join(test.joinAs)));
+                GameMessage entered;
+                ASSERT_TRUE(client.ReceiveType(MSG_ENTERED, entered, PATIENCE));
+            }
+            if (test.reset) {
+                linger abortive{1, 0};
+                setsockopt(client.Fd(), SOL_SOCKET, SO_LINGER, &abortive, sizeof(abortive));
+            }
+            client.Close();
+        }
+        EXPECT_TRUE(server.WaitForOutput(ToUtf8(test.onPipe), PATIENCE)) << server.Output();
+        EXPECT_TRUE(terminal->WaitFor(ToUtf8(test.onTerminal), PATIENCE)) << terminal->Capture();
+        server.Output();
+    }
+    EXPECT_EQ(terminal->Capture().find(ToUtf8("에러 : 0")), std::string::npos) << terminal->Capture();
 }
 
 TEST_F(BellServerTest, PlayerThatStopsReadingIsDroppedWhenItsQueueIsFull) {

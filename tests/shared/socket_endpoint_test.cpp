@@ -7,10 +7,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <cstring>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/net/error_words.h"
 #include "tests/support/captured_console.h"
 #include "tests/support/loopback_socket_address.h"
 
@@ -172,6 +174,48 @@ TEST(SocketEndpoint, ConnectFillsTheAddressAndTunesTheConnection) {
     getsockopt(client.Handle(), IPPROTO_TCP, TCP_KEEPCNT, &value, &length);
     EXPECT_LE(idle + interval * value, 90);
     EXPECT_EQ(console.Text(), "");
+}
+
+struct WordsCase {
+    int number;
+    const char* words;  // nullptr: the number stands alone
+};
+
+// A terminal reads what the number means beside it; a pipe or a file keeps
+// the bare number, and a number without words stays bare everywhere.
+TEST(SocketEndpoint, ATerminalReadsTheErrorInWordsAPipeKeepsTheNumber) {
+    const WordsCase cases[] = {
+        {ECONNREFUSED, "그 주소와 포트에서 받는 서버가 없습니다"},
+        {ENETUNREACH, "그 네트워크로 갈 길이 없습니다. 네트워크 연결을 확인하세요"},
+        {EHOSTUNREACH, "그 컴퓨터에 닿지 않습니다. 주소와 네트워크를 확인하세요"},
+        {ETIMEDOUT, "상대가 제때 응답하지 않았습니다"},
+        {EADDRINUSE, "포트를 이미 다른 프로그램이 쓰고 있습니다"},
+        {ECONNRESET, "상대가 연결을 갑자기 끊었습니다"},
+        {EPIPE, "연결이 이미 닫혔습니다"},
+        {0, nullptr},
+        {ENOENT, nullptr},
+    };
+    for (const WordsCase& test : cases) {
+        SCOPED_TRACE(test.number);
+        std::string bare = SocketErrorLine(test.number);
+        std::string worded = test.words == nullptr ? bare
+                                                   : "에러 : " + std::to_string(test.number) + " - " + test.words + "\n";
+        for (bool terminal : {false, true}) {
+            CapturedConsole console(terminal);
+            PrintSocketError(test.number);
+            EXPECT_EQ(console.Text(), terminal ? worded : bare);
+        }
+    }
+}
+
+// Every CP949 byte here is a column: with the longest number either system
+// has, each line of words still fits the 80-column console.
+TEST(SocketEndpoint, EveryErrorInWordsFitsALine) {
+    for (int number = 0; number < 200; ++number) {
+        const char* words = SocketErrorWords(number);
+        if (words == nullptr) continue;
+        EXPECT_LT(std::strlen("에러 : 10065 - ") + std::strlen(words), 80u) << number << ": " << words;
+    }
 }
 
 }  // namespace

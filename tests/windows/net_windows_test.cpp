@@ -73,6 +73,34 @@ TEST(WindowsEndpoint, APortIsHeldByOneServerAndFreeAgainAfterIt) {
     EXPECT_TRUE(restarted.Bind(port));
 }
 
+struct WordsCase {
+    int number;
+    const char* words;
+};
+
+// Windows' own numbers have the words Linux's have; a pipe keeps the number.
+TEST(WindowsEndpoint, ATerminalReadsWindowsErrorNumbersInWords) {
+    const WordsCase cases[] = {
+        {WSAECONNREFUSED, "그 주소와 포트에서 받는 서버가 없습니다"},
+        {WSAENETUNREACH, "그 네트워크로 갈 길이 없습니다. 네트워크 연결을 확인하세요"},
+        {WSAEHOSTUNREACH, "그 컴퓨터에 닿지 않습니다. 주소와 네트워크를 확인하세요"},
+        {WSAETIMEDOUT, "상대가 제때 응답하지 않았습니다"},
+        {WSAEADDRINUSE, "포트를 이미 다른 프로그램이 쓰고 있습니다"},
+        {WSAEACCES, "포트를 열 수 없습니다. 다른 프로그램이 쓰거나 권한이 없습니다"},
+        {WSAECONNRESET, "상대가 연결을 갑자기 끊었습니다"},
+        {WSAESHUTDOWN, "연결이 이미 닫혔습니다"},
+    };
+    for (const WordsCase& test : cases) {
+        SCOPED_TRACE(test.number);
+        for (bool terminal : {false, true}) {
+            CapturedConsole console(terminal);
+            PrintSocketError(test.number);
+            std::string worded = "에러 : " + std::to_string(test.number) + " - " + test.words + "\n";
+            EXPECT_EQ(console.Text(), terminal ? worded : ErrorLine(test.number));
+        }
+    }
+}
+
 TEST(WindowsNet, ConnectedSocketsHaveNoDelayAndKeepalive) {
     ASSERT_EQ(NetStartup(), 0);
     SocketHandle listening = NetCreateTcpSocket();
