@@ -92,6 +92,9 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
         ForgetTable();
         stopped = true;
         return BOT_NOTICE_GAME_STOPPED;
+    case GAME_NOTICE_COMPUTERS_FINISH:
+        amongComputers = tableKnown;
+        return BOT_NOTICE_OTHER;
     case GAME_NOTICE_RING_IGNORED:
         // Ignored rings come right after a won one, on the five it took.
         if (tableKnown) ringer = RingerNamed(notice.name.c_str(), notice.name.size());
@@ -152,6 +155,7 @@ void BotBrain::ForgetTable() {
     nearFive = false;
     newFive = false;
     misread = false;
+    amongComputers = false;
 }
 
 bool BotBrain::HoldsCards() const {

@@ -71,6 +71,9 @@ public:
     bool Entered() const { return entered; }
     // Players registered, as the last entry or departure told.
     int Registered() const { return registered; }
+    // The server has said that only its computer players hold cards in this
+    // game: nobody is left to keep a person's pace for.
+    bool AmongComputers() const { return amongComputers; }
 
     const CardLedger& Ledger() const { return ledger; }
     // True when the top cards of one fruit add up to exactly five.
@@ -99,6 +102,7 @@ private:
     bool nearFive;
     bool newFive;
     bool misread;
+    bool amongComputers;
     // A bell was relayed on the cards the table shows now.
     bool ringJudgedOnTheseCards = false;
     BotRinger ringer;

@@ -12,6 +12,10 @@ constexpr int BOT_NUDGE_RANGE_MS = 1500;
 constexpr int BOT_FASTEST_REACTION_MS = 250;
 // A followed flip takes at least this many reactions (in tenths).
 constexpr int BOT_FLIP_REACTION_TENTHS = 15;
+// Among computer players a normal flip takes about a tenth of a second: the
+// game is soon over, and a person who still watches, or a connection far
+// away, gets a few records a second, not a flood.
+constexpr int BOT_HURRY_DIVISOR = 20;
 }  // namespace
 
 BotPacing::BotPacing(const BotOptions& options, unsigned seed)
@@ -20,12 +24,20 @@ BotPacing::BotPacing(const BotOptions& options, unsigned seed)
       flipMinMilliseconds(level.flipMinMilliseconds),
       speed(options.speed),
       fast(options.fast),
+      hurried(false),
       chance(seed),
       quietEnd(Clock::now()) {}
 
 void BotPacing::Follow(int centreMilliseconds) {
     reactionMilliseconds = centreMilliseconds;
     flipMinMilliseconds = std::max(level.flipMinMilliseconds, centreMilliseconds * BOT_FLIP_REACTION_TENTHS / 10);
+}
+
+bool BotPacing::Hurry(bool hurry, Clock::time_point now) {
+    if (hurry == hurried) return false;
+    hurried = hurry;
+    if (hurried) quietEnd = std::min(quietEnd, now);
+    return true;
 }
 
 int BotPacing::FlipDelay() {
@@ -53,7 +65,7 @@ bool BotPacing::Misreads() { return !fast && Chance(level.misreadChance); }
 bool BotPacing::Misses() { return !fast && Chance(level.missChance); }
 
 int BotPacing::PauseAfter(const GameMessage& message) const {
-    if (fast) return 0;
+    if (fast || hurried) return 0;
     if (message.type == MSG_NEW_GAME) return Scaled(COUNTDOWN_PAUSE_MS);
     if (message.type == MSG_BELL) return Scaled(BELL_PAUSE_MS);
     return 0;
@@ -61,7 +73,7 @@ int BotPacing::PauseAfter(const GameMessage& message) const {
 
 BotPacing::Clock::time_point BotPacing::QuietUntil(const GameMessage& message, Clock::time_point now) {
     Sequence* sequence = SequenceOf(message);
-    if (sequence == nullptr || fast) return quietEnd;
+    if (sequence == nullptr || fast || hurried) return quietEnd;
     std::chrono::milliseconds length(PauseAfter(message));
     if (sequence->begun && now < sequence->start + 2 * length) return quietEnd;
     sequence->begun = true;
@@ -85,4 +97,4 @@ bool BotPacing::Chance(double probability) {
     return probability > 0 && std::uniform_real_distribution<double>(0, 1)(chance) < probability;
 }
 
-int BotPacing::Scaled(int milliseconds) const { return milliseconds / speed; }
+int BotPacing::Scaled(int milliseconds) const { return milliseconds / speed / (hurried ? BOT_HURRY_DIVISOR : 1); }

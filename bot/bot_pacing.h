@@ -21,6 +21,11 @@ public:
     // The match level's reaction centred on the people's (at speed 1); its
     // flips stay slower than that, so that the people have time to ring.
     void Follow(int centreMilliseconds);
+    // While only computer players hold cards: no pause for a person's eyes
+    // from `now` on, and every delay a small part of its usual length, so
+    // that the game is over soon and still played as the levels play it.
+    // False when nothing changed.
+    bool Hurry(bool hurried, Clock::time_point now);
     int FlipDelay();
     // A fresh draw for every five: the level's spread around the reaction,
     // now and then late.
@@ -58,6 +63,7 @@ private:
     int flipMinMilliseconds;
     int speed;
     bool fast;
+    bool hurried;
     std::minstd_rand chance;
     Sequence bells;
     Sequence countdowns;

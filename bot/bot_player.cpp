@@ -99,6 +99,8 @@ void BotPlayer::Handle(const GameMessage& message) {
     if (message.type == MSG_STATE) LookAtTable();
     Report(message, notice);
     Clock::time_point now = Clock::now();
+    // What was planned at the other pace is planned again.
+    if (pacing.Hurry(brain.AmongComputers(), now)) Unschedule();
     quietUntil = pacing.QuietUntil(message, now);
     if (options.level->followsPeople) FollowPeople(now);
     Reschedule();
@@ -175,6 +177,10 @@ void BotPlayer::Reschedule() {
         }
         scheduled[action] = wanted;
     }
+}
+
+void BotPlayer::Unschedule() {
+    for (BotAction action : BOT_ACTIONS) scheduled[action] = false;
 }
 
 int BotPlayer::DelayOf(BotAction action) {

@@ -51,6 +51,7 @@ private:
     void ReportNotice(const GameMessage& message);
     void ReportLedger();
     void Reschedule();
+    void Unschedule();
     int DelayOf(BotAction action);
     bool SendDue();
     bool Send(BotAction action);

@@ -104,7 +104,7 @@ void NoteJoined(Session& session) REQUIRES(gameServer.Lock()) {
 
 void AnnounceEntry(Session& session) REQUIRES(gameServer.Lock()) {
     PrintNumberLine("알림 : 클라이언트가 접속하였습니다 - ", session.socket);
-    session.answerCount = playerRegistry.GetCount();
+    session.answerCount = playerRegistry.CountShown();
     gameServer.PrintRoster();
     gameServer.Broadcast(Answer(session, MSG_ENTERED));
 }

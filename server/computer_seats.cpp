@@ -65,6 +65,23 @@ void ComputerSeats::GiveWay() {
     }
 }
 
+bool ComputerSeats::HoldAllCards() const {
+    bool held = false;
+    PlayerRecord* player = playerRegistry.GetHead();
+    for (int32_t seen = 0; seen < playerRegistry.GetCount(); ++seen, player = player->next) {
+        if (!player->dealt || player->handCount < 1) continue;
+        // An away seat is a person's: its player may come back to those cards.
+        if (!IsJoinedSeat(player->socket)) return false;
+        held = true;
+    }
+    return held;
+}
+
+bool ComputerSeats::IsJoinedSeat(SocketHandle socket) const {
+    return std::any_of(seats.begin(), seats.end(),
+                       [socket](const std::shared_ptr<Seat>& seat) { return seat->joined && seat->socket == socket; });
+}
+
 void ComputerSeats::Tick(Clock::time_point now) {
     if (count == 0) return;
     LetGoOfRefusedSeats(now);

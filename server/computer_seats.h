@@ -55,6 +55,8 @@ public:
     void Left(SocketHandle socket) REQUIRES(gameServer.Lock());
     // Before every deal.
     void GiveWay() REQUIRES(gameServer.Lock());
+    // Some dealt player still holds cards, and every one who does is ours.
+    bool HoldAllCards() const REQUIRES(gameServer.Lock());
     // The table timer's look: the refill rule.
     void Tick(Clock::time_point now) REQUIRES(gameServer.Lock());
 
@@ -71,6 +73,7 @@ private:
     // The first of the names that is neither registered nor one of ours.
     bool FreeName(std::string& name) const REQUIRES(gameServer.Lock());
     bool HasPendingSeat() const REQUIRES(gameServer.Lock());
+    bool IsJoinedSeat(SocketHandle socket) const REQUIRES(gameServer.Lock());
     int CountJoinedSeats() const REQUIRES(gameServer.Lock());
     void Ended(uint64_t id) REQUIRES(gameServer.Lock());
     // The computer player's thread: reach the table, say which connection is

@@ -2,12 +2,16 @@
 
 #include "server/computer_seats.h"
 #include "server/globals.h"
+#include "shared/game_notices.h"
 
 namespace {
 
 bool bellClaimed GUARDED_BY(gameServer.Lock()) = false;
+// The table has been told that the computer players finish this deal.
+bool computersFinishTold GUARDED_BY(gameServer.Lock()) = false;
 
 void DealNewGame() REQUIRES(gameServer.Lock()) {
+    computersFinishTold = false;
     turnClock.NextTurnShownAfter(TurnClock::COUNTDOWN_PAUSE);
     gameTable.BuildDeck();
     gameTable.Shuffle();
@@ -45,6 +49,15 @@ void EndGame(const GameMessage& newGame) REQUIRES(gameServer.Lock()) {
     if (gameTable.IsInGame()) DealNextGame(newGame);
 }
 
+// Once no person holds cards, whoever watches would only wait: the people
+// are told once, and the computer players, who read the same words, play on
+// at their full pace. Where a person still holds cards nothing changes.
+void TellWhenComputersFinish() REQUIRES(gameServer.Lock()) {
+    if (computersFinishTold || !gameTable.IsInGame() || !computerSeats.HoldAllCards()) return;
+    computersFinishTold = true;
+    gameServer.BroadcastNotice(COMPUTERS_FINISH_NOTICE);
+}
+
 void RunEndOfMessageChecks(const GameMessage& newGame) REQUIRES(gameServer.Lock()) {
     if (playerRegistry.TableIsFull() && !gameTable.IsInGame()) {
         AnnounceNewGame(newGame);
@@ -54,6 +67,7 @@ void RunEndOfMessageChecks(const GameMessage& newGame) REQUIRES(gameServer.Lock(
         }
     }
     if (gameTable.CheckGameOver()) EndGame(newGame);
+    TellWhenComputersFinish();
 }
 
 }  // namespace

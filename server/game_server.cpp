@@ -108,10 +108,11 @@ bool GameServer::AdmitsConnection(SocketHandle socket, uint32_t address) {
 void GameServer::PrintRoster() {
     Console& console = StandardConsole();
     console.Write("알림 : 인원 : ");
-    console.WriteDecimal(playerRegistry.GetCount());
+    console.WriteDecimal(playerRegistry.CountShown());
     console.Write(" 명 / 플레이어 : ");
     PlayerRecord* player = playerRegistry.GetHead();
     for (int32_t i = 0; i < playerRegistry.GetCount(); ++i, player = player->next) {
+        if (player->leaveTold) continue;
         console.WritePeer(player->name, NAME_SIZE);
         console.Write(" ");
     }
@@ -264,8 +265,7 @@ void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
     if (!playerRegistry.HoldsTableSeat(socket) || !gameTable.IsInGame()) {
         playerRegistry.RemovePlayer(socket, gameTable);
     } else if (keepSeats && seat->dealt) {
-        KeepSeat(seat);
-        departuresTold.insert(socket);
+        KeepDealtSeat(seat);
         if (gameTable.IsInGame() && !gameTable.HasPlayerPresent()) StopAbandonedGame();
     } else if (keepSeats) {
         // Between the last game's end and the next deal: no cards to keep.
@@ -280,7 +280,15 @@ void GameServer::CleanUpConnection(SocketHandle socket, int errorNumber) {
     NetShutdown(socket);
 }
 
-void GameServer::KeepSeat(PlayerRecord* seat) {
+void GameServer::KeepDealtSeat(PlayerRecord* seat) {
+    // Out of the game already, the player holds nothing the others wait
+    // for: the session tells the leave as any other, and the seat stays for
+    // the game's walks alone.
+    if (!seat->active) {
+        playerRegistry.KeepOutSeat(seat);
+        return;
+    }
+    departuresTold.insert(seat->socket);
     playerRegistry.KeepAway(seat);
     char notice[NOTICE_LIMIT + 1];
     NoticeText(notice).AddField(seat->name, NAME_SIZE).Add(SEAT_KEPT_NOTICE_END);
@@ -300,8 +308,9 @@ void GameServer::RemoveAwaySeats() {
     while (PlayerRecord* seat = playerRegistry.FindAwaySeat()) {
         char name[NAME_SIZE];
         CopyField(name, NAME_SIZE, seat->name, NAME_SIZE);
+        bool told = seat->leaveTold;
         playerRegistry.RemoveSeat(seat, gameTable);
-        AnnounceDeparture(name);
+        if (!told) AnnounceDeparture(name);
     }
 }
 
@@ -322,7 +331,7 @@ bool GameServer::DepartureNeedsTelling(SocketHandle socket) { return departuresT
 
 void GameServer::AnnounceDeparture(const char* name) {
     GameMessage left = MakeMessage(MSG_LEFT);
-    left.playerCount = playerRegistry.GetCount();
+    left.playerCount = playerRegistry.CountShown();
     CopyField(left.name, NAME_SIZE, name, NAME_SIZE);
     PrintRoster();
     Broadcast(left);
@@ -356,7 +365,7 @@ void GameServer::SendState(SocketHandle socket) { SendTo(socket, MakeState(), Fa
 
 void GameServer::TellSeats(SocketHandle socket) {
     GameMessage seats = MakeState();
-    MarkAsSeatsTold(seats, playerRegistry.GetCount());
+    MarkAsSeatsTold(seats, playerRegistry.CountShown());
     SendTo(socket, seats, FailureLine::NONE);
 }
 

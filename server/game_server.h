@@ -164,8 +164,9 @@ private:
     // notices caused and then the lines its failed sends owe.
     void Depart(SocketHandle socket, int errorNumber) REQUIRES(gameServer.serverLock);
     void CleanUpConnection(SocketHandle socket, int errorNumber) REQUIRES(gameServer.serverLock);
-    // The seat plays on without its player; the others are told once.
-    void KeepSeat(PlayerRecord* seat) REQUIRES(gameServer.serverLock);
+    // A player still in the game: the seat plays on without its player, and
+    // the others are told once. A player out of it: the seat stays silently.
+    void KeepDealtSeat(PlayerRecord* seat) REQUIRES(gameServer.serverLock);
     void StopAbandonedGame() REQUIRES(gameServer.serverLock);
     // The queue of any socket the server writes to.
     Connection& ConnectionFor(SocketHandle socket) REQUIRES(gameServer.serverLock);

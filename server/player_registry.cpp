@@ -15,7 +15,7 @@ void KeepWholeName(char* nameField) {
 }
 
 PlayerRecord::PlayerRecord(const char* nameField, SocketHandle playerSocket)
-    : wins(0), losses(0), handCount(0), active(true), dealt(false), away(false), socket(playerSocket), address(0), hand(nullptr), faceUp(nullptr),
+    : wins(0), losses(0), handCount(0), active(true), dealt(false), away(false), socket(playerSocket), address(0), leaveTold(false), hand(nullptr), faceUp(nullptr),
       prev(this), next(this) {
     CopyField(name, NAME_SIZE, nameField, NAME_SIZE);
     KeepWholeName(name);
@@ -88,6 +88,15 @@ void PlayerRegistry::Unlink(PlayerRecord* record) {
 
 int32_t PlayerRegistry::GetCount() const { return count; }
 
+int32_t PlayerRegistry::CountShown() const {
+    int32_t shown = 0;
+    PlayerRecord* record = head;
+    for (int32_t i = 0; i < count; ++i, record = record->next) {
+        if (!record->leaveTold) ++shown;
+    }
+    return shown;
+}
+
 PlayerRecord* PlayerRegistry::GetHead() const { return head; }
 
 PlayerRecord* PlayerRegistry::FindPlayer(SocketHandle socket) const {
@@ -119,8 +128,14 @@ void PlayerRegistry::KeepAway(PlayerRecord* record) {
     record->socket = AWAY_SOCKET;
 }
 
+void PlayerRegistry::KeepOutSeat(PlayerRecord* record) {
+    KeepAway(record);
+    record->leaveTold = true;
+}
+
 void PlayerRegistry::TakeBack(PlayerRecord* record, SocketHandle socket) {
     record->away = false;
+    record->leaveTold = false;
     record->socket = socket;
 }
 

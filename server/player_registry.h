@@ -42,6 +42,10 @@ public:
     // The player's remote IPv4 address (network order), 0 when unknown: the
     // way back to an away seat is from the same address.
     uint32_t address;
+    // The player left after going out of the game: the others were told as
+    // of any departure, and the seat stays only so that the game's walks
+    // keep their count, until the game ends or the player comes back.
+    bool leaveTold;
     Card* hand;
     Card* faceUp;
     PlayerRecord* prev;
@@ -69,6 +73,9 @@ public:
     // is the server's departure, and only its own session closes it.
     bool RemovePlayer(SocketHandle socket, GameTable& table);
     int32_t GetCount() const;
+    // The players as the others are told of them: every record but the seats
+    // whose leave was told.
+    int32_t CountShown() const;
     PlayerRecord* GetHead() const;
     // The first record with this socket, or none.
     PlayerRecord* FindPlayer(SocketHandle socket) const;
@@ -80,6 +87,8 @@ public:
     // The seat stays in the ring, with its cards and scores, without its
     // connection.
     void KeepAway(PlayerRecord* record);
+    // An out seat stays in the ring without its connection, told as gone.
+    void KeepOutSeat(PlayerRecord* record);
     // The away seat's player is back on `socket`.
     void TakeBack(PlayerRecord* record, SocketHandle socket);
     // Takes out one record whose connection the caller deals with, the

@@ -53,6 +53,8 @@ GameNotice ReadGameNotice(const std::string& text) {
         notice.kind = GAME_NOTICE_RING_MISSED;
     } else if (text == GAME_STOPPED_NOTICE) {
         notice.kind = GAME_NOTICE_GAME_STOPPED;
+    } else if (text == COMPUTERS_FINISH_NOTICE) {
+        notice.kind = GAME_NOTICE_COMPUTERS_FINISH;
     }
     return notice;
 }

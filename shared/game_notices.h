@@ -20,6 +20,9 @@ inline constexpr char RING_MISSED_NOTICE_START[] = "합이 5개인 과일이 없
 // "<name>님의 종은 무시되었습니다": a ring after another player's won ring
 inline constexpr char RING_IGNORED_NOTICE_END[] = "님의 종은 무시되었습니다";
 inline constexpr char GAME_STOPPED_NOTICE[] = "게임이 중지되었습니다";
+// Only the server's own computer players hold cards: they play the game out
+// among themselves at their full pace, until the next deal.
+inline constexpr char COMPUTERS_FINISH_NOTICE[] = "카드를 가진 사람이 없어 컴퓨터 플레이어끼리 빨리 끝냅니다";
 
 // Which of the notices above a notice is; the rest are GAME_NOTICE_OTHER.
 enum GameNoticeKind {
@@ -31,6 +34,7 @@ enum GameNoticeKind {
     GAME_NOTICE_RING_MISSED,
     GAME_NOTICE_RING_IGNORED,
     GAME_NOTICE_GAME_STOPPED,
+    GAME_NOTICE_COMPUTERS_FINISH,
 };
 
 // A notice as the players' programs read it. `name` is the player a turn,

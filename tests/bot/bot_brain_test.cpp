@@ -162,6 +162,30 @@ TEST(BotBrain, AStoppedOrNewGameLeavesNothingToDoUntilTheNextDeal) {
     }
 }
 
+// The server's word that only its computer players hold cards holds for the
+// game it was said in, and for none before its table was seen.
+TEST(BotBrain, PlaysAmongComputersFromTheServersWordToTheGamesEnd) {
+    const char* const among = "카드를 가진 사람이 없어 컴퓨터 플레이어끼리 빨리 끝냅니다";
+    struct Case {
+        const char* what;
+        GameMessage ending;
+    } cases[] = {{"a new game", MakeMessage(MSG_NEW_GAME)}, {"a stopped game", Notice("게임이 중지되었습니다")}};
+    for (const Case& entry : cases) {
+        BotBrain brain(ME);
+        brain.Observe(Notice(among));
+        EXPECT_FALSE(brain.AmongComputers()) << "no table seen yet";
+        brain.Observe(Table({{ME, 10, 1, 2}, {"B", 0, 1, 3}}));
+        EXPECT_FALSE(brain.AmongComputers());
+        brain.Observe(Notice(among));
+        EXPECT_TRUE(brain.AmongComputers());
+        brain.Observe(Table({{ME, 9, 2, 2}, {"B", 0, 1, 3}}));
+        brain.Observe(Notice("철수 님의 차례입니다"));
+        EXPECT_TRUE(brain.AmongComputers()) << "the game goes on";
+        brain.Observe(entry.ending);
+        EXPECT_FALSE(brain.AmongComputers()) << entry.what;
+    }
+}
+
 GameMessage Count(MessageType type, int playerCount) {
     GameMessage message = MakeMessage(type);
     message.playerCount = playerCount;

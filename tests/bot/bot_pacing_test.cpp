@@ -124,6 +124,36 @@ TEST(BotPacing, SpeedDividesEveryDelayAndPause) {
     for (int round = 0; round < 100; ++round) EXPECT_LE(pacing.FlipDelay(), LongestFlip("normal") / 10);
 }
 
+// Among computer players alone nothing waits for a person's eyes, and every
+// delay is a small part of its own, still drawn as the level draws it; back
+// at a person's pace, the pauses are there again.
+TEST(BotPacing, AmongComputersThereIsNoPauseAndEveryDelayIsAShortPart) {
+    using std::chrono::milliseconds;
+    BotPacing pacing(Options("normal", false), 23);
+    auto start = BotPacing::Clock::now();
+    EXPECT_EQ(pacing.QuietUntil(MakeMessage(MSG_BELL), start), start + milliseconds(3500));
+    EXPECT_TRUE(pacing.Hurry(true, start + milliseconds(100)));
+    EXPECT_FALSE(pacing.Hurry(true, start + milliseconds(200))) << "already hurried";
+    EXPECT_EQ(pacing.QuietUntil(MakeMessage(MSG_STATE), start + milliseconds(100)), start + milliseconds(100))
+        << "the bell's pause under way is over";
+    for (MessageType type : ALL_TYPES) {
+        EXPECT_EQ(pacing.PauseAfter(MakeMessage(type)), 0) << type;
+        EXPECT_EQ(pacing.QuietUntil(MakeMessage(type), start + milliseconds(9000)), start + milliseconds(100)) << type;
+    }
+    std::vector<int> delays = RingDelays(pacing);
+    EXPECT_NEAR(delays[DRAWS / 2], BOT_DEFAULT_REACTION_MS / 20, BOT_DEFAULT_REACTION_MS / 200);
+    EXPECT_LT(delays.front(), delays[DRAWS / 2]) << "still spread";
+    EXPECT_GT(Misses(pacing), 0) << "still the level's own mistakes";
+    for (int round = 0; round < 100; ++round) {
+        int flip = pacing.FlipDelay();
+        EXPECT_GE(flip, FindBotLevel("normal")->flipMinMilliseconds / 20);
+        EXPECT_LE(flip, LongestFlip("normal") / 20);
+    }
+    EXPECT_TRUE(pacing.Hurry(false, start + milliseconds(9000)));
+    EXPECT_EQ(pacing.PauseAfter(MakeMessage(MSG_NEW_GAME)), 5000);
+    EXPECT_GE(pacing.FlipDelay(), FindBotLevel("normal")->flipMinMilliseconds);
+}
+
 // A person needs a moment to see a new card; the easier the level, the
 // longer its flips take, and even hard ones are no flicker.
 TEST(BotPacing, FlipsTakeAPersonsTimeAndLongerAtTheEasierLevels) {

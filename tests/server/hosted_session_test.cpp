@@ -88,15 +88,12 @@ TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
         EXPECT_TRUE(ReceivesInOrder(Peer(i), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
     }
 
-    ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, "민수")));
-    EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_ENTERED, "민수", nullptr, 4}}));
-    GameMessage state = ReceiveState(4);
+    GameMessage state = TakeSeatBack(4, "민수", {0, 1, 3, 4}, 4, "지영 님의 차례입니다");
     EXPECT_STREQ(state.players[2].name, "민수");
     EXPECT_EQ(state.players[2].handCount, 13);
     EXPECT_EQ(state.players[2].wins, 2);
     EXPECT_EQ(state.players[2].losses, 1);
     EXPECT_EQ(state.players[0].handCount, 13);
-    EXPECT_TRUE(ReceivesInOrder(Peer(4), {{MSG_NOTICE, nullptr, "지영 님의 차례입니다"}}));
     for (int seat : {3, 0, 1}) {
         ASSERT_TRUE(Send(seat, NamedRecord(MSG_TURN, NAMES[seat])));
         EXPECT_TRUE(AllReceive({0, 1, 3, 4}, {{MSG_STATE}, {MSG_NOTICE}}));
@@ -107,6 +104,57 @@ TEST_F(SessionTest, KeptSeatPlaysOnAndTakesItsPlayerBack) {
     EXPECT_EQ(console.Text().find("알림 : 게임을 종료합니다"), std::string::npos);
     GameServer::Guard guard;
     EXPECT_TRUE(gameTable.IsInGame());
+}
+
+// A player already out of the game who leaves is told as any leave, once:
+// no kept-seat words, and its seat, kept for the game's walks, goes silently
+// when the game ends.
+TEST_F(SessionTest, OutPlayersLeaveIsToldOnceAsAnyLeave) {
+    KeepSeats();
+    StartGame();
+    {
+        GameServer::Guard guard;
+        SetCards(Seat(1), {}, {{2, 3}});
+        Seat(1)->active = false;
+    }
+    ClosePeer(1);
+    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_LEFT, "영희", nullptr, 3}}));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1)) + "3 명 / 플레이어 : 철수 민수 지영 \n"));
+    EXPECT_TRUE(NothingElseFor({0, 2, 3})) << "no kept-seat words, no stop";
+
+    ArrangeGameEndingFlip();
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
+    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "지영 님의 차례입니다"},
+                                       {MSG_NOTICE, nullptr, "철수님이 모든 카드를 소모하여 패배하였습니다"},
+                                       {MSG_NOTICE, nullptr, "지영님이 이 게임에서 승리하였습니다"}}));
+    EXPECT_TRUE(NothingElseFor({0, 2, 3})) << "the leave is not told again at the game's end";
+    GameServer::Guard guard;
+    EXPECT_EQ(playerRegistry.GetCount(), 3);
+    EXPECT_FALSE(gameTable.IsInGame());
+}
+
+// The out player comes back from the same address during the game: the
+// entry counts the seat again, and the seat watches the game it is out of.
+TEST_F(SessionTest, OutPlayerWhoLeftComesBackToItsSeat) {
+    KeepSeats();
+    StartGame(5);
+    {
+        GameServer::Guard guard;
+        SetCards(Seat(1), {}, {});
+        Seat(1)->active = false;
+        Seat(1)->losses = 1;
+    }
+    ClosePeer(1);
+    EXPECT_TRUE(AllReceive({0, 2, 3}, {{MSG_LEFT, "영희", nullptr, 3}}));
+    EXPECT_TRUE(console.WaitFor(LeaveLines(Number(1))));
+
+    GameMessage state = TakeSeatBack(4, "영희", {0, 2, 3, 4}, 4, "철수 님의 차례입니다");
+    EXPECT_STREQ(state.players[1].name, "영희");
+    EXPECT_EQ(state.players[1].handCount, 0);
+    EXPECT_EQ(state.players[1].losses, 1);
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
+    EXPECT_TRUE(AllReceive({0, 2, 3, 4}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "민수 님의 차례입니다"}}))
+        << "the out seat's turn is passed over";
 }
 
 // An away seat nobody takes back leaves when its game ends; a player who
@@ -258,6 +306,55 @@ TEST_F(SessionTest, PersonUnderAComputerPlayersNameIsNeverTakenForIt) {
         computerSeats.Configure(0, DefaultBotLevel(), SERVER_PORT);
     }
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
+    NetClose(computerListener);
+}
+
+// Once the last person at the table is out, the people are told once that
+// the computer players finish among themselves; those, reading the same
+// words, play the game out without a person's pauses, and the next deal
+// seats everybody again with nothing more said.
+TEST_F(SessionTest, ComputerPlayersAloneWithCardsFinishTheGameAndTheNextIsDealt) {
+    int port = FreshPort();
+    computerListener = NetCreateTcpSocket();
+    ASSERT_TRUE(NetBindAny(computerListener, port));
+    ASSERT_TRUE(NetListen(computerListener, 2));
+    for (int i = 0; i < 2; ++i) Connect();
+    JoinPlayers(2);
+    {
+        GameServer::Guard guard;
+        computerSeats.Configure(2, DefaultBotLevel(), port);
+    }
+    computerSeats.Start();
+    int computers[] = {Connect(FromTheComputerPlayer), Connect(FromTheComputerPlayer)};
+    EXPECT_TRUE(AllReceive({0, 1}, {{MSG_ENTERED}, {MSG_ENTERED}, {MSG_NEW_GAME}, {MSG_STATE},
+                                    {MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}));
+    {
+        // 영희 is out; 철수 flips his last card; each computer player holds two.
+        GameServer::Guard guard;
+        SetCards(Seat(0), {{1, 1}}, {});
+        SetCards(Seat(1), {}, {});
+        Seat(1)->active = false;
+        SetCards(Seat(2), {{2, 1}, {2, 1}}, {});
+        SetCards(Seat(3), {{3, 1}, {3, 1}}, {});
+    }
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
+    EXPECT_TRUE(AllReceive({0, 1}, {{MSG_STATE}, {MSG_NOTICE},
+                                    {MSG_NOTICE, nullptr, "철수님이 모든 카드를 소모하여 패배하였습니다"},
+                                    {MSG_NOTICE, nullptr, "카드를 가진 사람이 없어 컴퓨터 플레이어끼리 빨리 끝냅니다"}}));
+    // Three flips of theirs: the first of them is out, the other has won.
+    EXPECT_TRUE(AllReceive({0, 1}, {{MSG_STATE}, {MSG_NOTICE}, {MSG_STATE}, {MSG_NOTICE}, {MSG_STATE}, {MSG_NOTICE},
+                                    {MSG_NOTICE}, {MSG_NOTICE}, {MSG_NEW_GAME}, {MSG_STATE},
+                                    {MSG_NOTICE, nullptr, "철수 님의 차례입니다"}}))
+        << console.Text();
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, "철수")));
+    EXPECT_TRUE(AllReceive({0, 1}, {{MSG_STATE}, {MSG_NOTICE, nullptr, "영희 님의 차례입니다"}}))
+        << "a person holds cards in the new deal: nothing is said";
+
+    for (int person : {0, 1}) ClosePeer(person);
+    for (int person : {0, 1}) EXPECT_TRUE(console.WaitFor(LeaveLines(Number(person))));
+    GameServer::Guard guard;
+    for (int computer : computers) gameServer.DismissPlayer(Number(computer));
+    computerSeats.Configure(0, DefaultBotLevel(), SERVER_PORT);
     NetClose(computerListener);
 }
 

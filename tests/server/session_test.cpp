@@ -135,6 +135,15 @@ GameMessage SessionTest::ReceiveState(int index) {
     return state;
 }
 
+GameMessage SessionTest::TakeSeatBack(int index, const char* name, std::initializer_list<int> hearing, int count,
+                                      const char* turnNotice) {
+    EXPECT_TRUE(Send(index, NamedRecord(MSG_JOIN, name)));
+    EXPECT_TRUE(AllReceive(hearing, {{MSG_ENTERED, name, nullptr, count}}));
+    GameMessage state = ReceiveState(index);
+    EXPECT_TRUE(ReceivesInOrder(Peer(index), {{MSG_NOTICE, nullptr, turnNotice}}));
+    return state;
+}
+
 std::string SessionTest::LeaveLines(SocketHandle number) {
     return "에러 : 통신에 실패하였습니다. - " + std::to_string(number) + "\n알림 : 인원 : ";
 }

@@ -60,6 +60,11 @@ protected:
     ::testing::AssertionResult NothingElseFor(std::initializer_list<int> indices);
     ::testing::AssertionResult AllReceive(std::initializer_list<int> indices, std::initializer_list<Expected> sequence);
     GameMessage ReceiveState(int index);
+    // Connection `index` joins under the name of a kept seat: `hearing` (it
+    // among them) are told the entry with `count`, and it gets the table,
+    // returned, and then the notice of whose turn it is.
+    GameMessage TakeSeatBack(int index, const char* name, std::initializer_list<int> hearing, int count,
+                             const char* turnNotice);
     static std::string LeaveLines(SocketHandle number);
 
     // 철수's next flip ends the game: his last card goes, 영희 and 민수 are

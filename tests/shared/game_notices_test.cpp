@@ -32,6 +32,8 @@ const NoticeCase NOTICE_CASES[] = {
     {"합이 5개인 과일이 없습니다. 민수 님의 차례입니다", GAME_NOTICE_TURN, "합이 5개인 과일이 없습니다. 민수", ""},
     {"게임이 중지되었습니다", GAME_NOTICE_GAME_STOPPED, "", ""},
     {"게임이 중지되었습니다!", GAME_NOTICE_OTHER, "", ""},
+    {"카드를 가진 사람이 없어 컴퓨터 플레이어끼리 빨리 끝냅니다", GAME_NOTICE_COMPUTERS_FINISH, "", ""},
+    {"카드를 가진 사람이 없어 컴퓨터 플레이어끼리 빨리 끝냅니다.", GAME_NOTICE_OTHER, "", ""},
     {"영희님의 종은 무시되었습니다", GAME_NOTICE_RING_IGNORED, "영희", ""},
     {"영희님의 종은 무시되었습니다.", GAME_NOTICE_OTHER, "", ""},
     {"처음 보는 알림", GAME_NOTICE_OTHER, "", ""},
