@@ -290,8 +290,8 @@ TEST(QuietBuild, AFailedBuildShowsItsLogAndFails) {
 // make host: the table without a local client, until it is told to stop.
 class HostedTable : public PlayScript {
 protected:
-    static bool StartHost(ChildProcess& host, int computerPlayers) {
-        return host.Start({PLAY_PROGRAM, "--host", "--computer-players", std::to_string(computerPlayers)}) &&
+    static bool StartHost(ChildProcess& host, int computerPlayers, const std::string& level = "match") {
+        return host.Start({PLAY_PROGRAM, "--host", "--computer-players", std::to_string(computerPlayers), "--level", level}) &&
                host.WaitForOutput(ToUtf8("탁자를 열었습니다"), SCREEN_WAIT_MS);
     }
     // Waits, reading, for the message of `type`.
@@ -326,6 +326,46 @@ TEST_F(HostedTable, ItsComputerPlayersMakeTheTableAndADroppedSeatPlaysOn) {
         }
     }
     EXPECT_EQ(snapshots, 2 * TABLE_OF_FOUR) << "the game goes on after a drop";
+    host.Signal(SIGTERM);
+    EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), 0);
+    ExpectNothingLeft();
+}
+
+std::string NoticeOf(const GameMessage& message) {
+    return message.type == MSG_NOTICE ? std::string(message.text, FieldLength(message.text, TEXT_SIZE)) : "";
+}
+
+// The one person at the table plays every card it holds and never rings, so
+// it is out: the table hears that the computer players finish among
+// themselves, and they do, to the game's winner and the next deal, which
+// deals the person in again.
+TEST_F(HostedTable, ComputerPlayersFinishTheGameOnceThePersonIsOut) {
+    ChildProcess host;
+    ASSERT_TRUE(StartHost(host, 3, "hard"));
+    RawClient person;
+    ASSERT_TRUE(person.Connect());
+    ASSERT_TRUE(person.Send(RawClient::Join("하나")));
+    GameMessage message;
+    ASSERT_TRUE(Await(person, MSG_NEW_GAME, message)) << ToCp949(host.Output());
+    const std::string ownTurn = "하나 님의 차례입니다";
+    const std::string out = "하나님이 모든 카드를 소모하여 패배하였습니다";
+    while (person.Receive(message, GAME_WAIT_MS) && NoticeOf(message) != out) {
+        if (NoticeOf(message) == ownTurn) {
+            ASSERT_TRUE(person.Send(RawClient::Turn("하나")));
+        }
+    }
+    ASSERT_EQ(NoticeOf(message), out) << "the person never went out";
+    ASSERT_TRUE(person.Receive(message, GAME_WAIT_MS));
+    EXPECT_EQ(NoticeOf(message), "카드를 가진 사람이 없어 컴퓨터 플레이어끼리 빨리 끝냅니다");
+
+    bool won = false;
+    while (!won && person.Receive(message, GAME_WAIT_MS)) {
+        won = NoticeOf(message).find("님이 이 게임에서 승리하였습니다") != std::string::npos;
+    }
+    EXPECT_TRUE(won) << "the computer players' game never ended";
+    ASSERT_TRUE(Await(person, MSG_NEW_GAME, message));
+    ASSERT_TRUE(Await(person, MSG_STATE, message));
+    for (const PlayerSnapshot& seat : message.players) EXPECT_EQ(seat.handCount, 14) << "everybody dealt in again";
     host.Signal(SIGTERM);
     EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), 0);
     ExpectNothingLeft();
