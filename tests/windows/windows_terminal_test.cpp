@@ -5,11 +5,14 @@
 // half-typed line kept on the bottom row), the same bytes sent, a character
 // outside CP949 sent as one "?", a window change laid out again, and the
 // messages shown as they arrive while the bell's and the countdown's marks
-// stand in the table.
+// stand in the table; a table and notices that come right after the window
+// shrinks land in the new layout on both systems alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -110,19 +113,32 @@ public:
 
     std::vector<std::string> Screen(bool colours = false) { return CaptureLines(terminal->Visible(colours)); }
 
-    // Waits until row `row` (negative: from the bottom) shows `utf8`, or is
-    // exactly it with `whole`.
-    bool WaitForRow(int row, const std::string& utf8, bool whole = false) {
+    // Waits until the rows of the window are as `shows` wants them.
+    bool WaitForScreen(const std::function<bool(const std::vector<std::string>&)>& shows) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
         while (std::chrono::steady_clock::now() < deadline) {
-            std::vector<std::string> lines = Screen();
-            int at = row < 0 ? static_cast<int>(lines.size()) + row : row;
-            if (at >= 0 && at < static_cast<int>(lines.size()) &&
-                (whole ? lines[at] == utf8 : lines[at].find(utf8) != std::string::npos))
-                return true;
+            if (shows(Screen())) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    // Waits until row `row` (negative: from the bottom) shows `utf8`, or is
+    // exactly it with `whole`.
+    bool WaitForRow(int row, const std::string& utf8, bool whole = false) {
+        return WaitForScreen([&](const std::vector<std::string>& lines) {
+            int at = row < 0 ? static_cast<int>(lines.size()) + row : row;
+            return at >= 0 && at < static_cast<int>(lines.size()) &&
+                   (whole ? lines[at] == utf8 : lines[at].find(utf8) != std::string::npos);
+        });
+    }
+
+    // Waits until some row shows `utf8`.
+    bool WaitForShown(const std::string& utf8) {
+        return WaitForScreen([&](const std::vector<std::string>& lines) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.find(utf8) != std::string::npos; });
+        });
     }
 
     // The window changes size: tmux's, and the console's as Windows would
@@ -297,6 +313,50 @@ TEST_F(DealtTable, LaysTheTableOutAgainAfterAWindowChangeAndFallsBackToScrolling
     ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
     ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 2, 1, 14)));
     ExpectFourFrames(client.Screen());
+}
+
+// Seated at 120 x 40, the window shrinks to 80 x 24 and a busy table's next
+// snapshot and notices come 0.3 s later, while the new window is still fresh:
+// the screen once the last notice shows.
+void ShrinkThenABurst(bool windows, std::vector<std::string>& screen) {
+    SeatedClient client(windows, WindowSize{120, 40});
+    client.JoinAndDeal(2);
+    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(client.WaitForRow(-1, ">", true));
+    ASSERT_TRUE(client.Resize(WindowSize{80, 24}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.server.SendTogether({SampleTable(3), Notice("영희 님의 차례입니다"),
+                                            Notice("영희님이 카드를 뒤집었습니다"), Notice("민수 님의 차례입니다"),
+                                            Notice("민수님이 카드를 뒤집었습니다"), Notice("지영 님의 차례입니다")}));
+    // The table is drawn before the notices that came behind it.
+    ASSERT_TRUE(client.WaitForShown(ToUtf8("알림 : 지영 님의 차례입니다")));
+    screen = client.Screen();
+}
+
+class ShrunkWindow : public WineTest {};
+
+TEST_F(ShrunkWindow, ATableAndNoticesRightAfterAShrinkLandInTheNewLayoutOnBothSystems) {
+    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
+    std::vector<std::string> screens[2];
+    for (bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "Windows" : "Linux");
+        ShrinkThenABurst(windows, screens[windows]);
+        if (HasFatalFailure()) return;
+        const std::vector<std::string>& lines = screens[windows];
+        std::string shown;
+        for (const std::string& line : lines) shown += line + "\n";
+        SCOPED_TRACE(shown);
+        ASSERT_EQ(lines.size(), 24u);
+        EXPECT_NE(lines[NAME_ROW].find(ToUtf8("철수(나)")), std::string::npos) << "the table's top row at the top";
+        ExpectFourFrames(lines);
+        EXPECT_NE(lines[FIRST_SCORE_ROW].find(ScoreOf("철수", 3, 1, 14)), std::string::npos) << lines[FIRST_SCORE_ROW];
+        EXPECT_NE(lines[STATUS_ROW].find("Ctrl-D"), std::string::npos) << lines[STATUS_ROW];
+        for (size_t row = 0; row < lines.size(); ++row)
+            EXPECT_EQ(lines[row].find(ToUtf8("♡")), std::string::npos) << "a banner line on row " << row;
+        EXPECT_EQ(lines[lines.size() - 2], ToUtf8("알림 : 지영 님의 차례입니다"));
+        EXPECT_EQ(lines.back(), ">");
+    }
+    EXPECT_EQ(screens[true], screens[false]);
 }
 
 }  // namespace
