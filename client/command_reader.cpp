@@ -1,6 +1,7 @@
 #include "client/command_reader.h"
 
 #include <cstring>
+#include <string>
 
 #include "client/commands.h"
 #include "client/server_link.h"
@@ -25,6 +26,16 @@ bool IsBlankName(const char* line) {
 }
 
 bool IsAcceptableName(const char* line) { return !IsBlankName(line) && FieldLength(line, TEXT_SIZE) <= NAME_LIMIT; }
+
+// The others see a "?" for each character the table's charset lacks; the
+// sender would never know. A pipe or a file keeps its lines.
+void TellReplacedCharacters() {
+    Console& console = StandardConsole();
+    size_t replaced = console.ReplacedInLastLine();
+    if (replaced == 0 || !console.OnTerminal()) return;
+    std::string line = "알림 : 탁자에서 쓸 수 없는 글자 " + std::to_string(replaced) + "개는 ?로 바뀌어 보내졌습니다";
+    console.WriteLine(line.c_str());
+}
 
 }  // namespace
 
@@ -54,6 +65,7 @@ bool CommandReader::EnterName() {
 bool CommandReader::TakeName(const char* line) {
     table.TakeName(line);
     if (!SendPlayerMessage(MSG_JOIN, nullptr)) return false;
+    TellReplacedCharacters();
     table.RedrawFixedTable();  // the own seat can be marked now
     return true;
 }
@@ -73,7 +85,7 @@ bool CommandReader::ReadCommand() {
     }
     if (input == Console::Input::SPACE_ON_EMPTY_LINE) return SendPlayerMessage(MSG_BELL, nullptr);
     if (input == Console::Input::ENTER_ON_EMPTY_LINE) return SendPlayerMessage(MSG_TURN, nullptr);
-    if (CommandOfLine(line) == Command::CHAT) return SendPlayerMessage(MSG_CHAT, line);
+    if (CommandOfLine(line) == Command::CHAT) return SendChat(line);
     return RunCommand(line);
 }
 
@@ -113,6 +125,12 @@ void CommandReader::ShowHelp(bool everySpelling) {
     std::vector<std::string> lines = HelpLines(everySpelling, console.HasFixedArea());
     for (const std::string& line : lines) console.WriteLine(line.c_str());
     console.ShowFromFirstOf(static_cast<int>(lines.size()));
+}
+
+bool CommandReader::SendChat(const char* line) {
+    if (!SendPlayerMessage(MSG_CHAT, line)) return false;
+    TellReplacedCharacters();
+    return true;
 }
 
 // Every message the player sends carries the player's name; only chat has a text.

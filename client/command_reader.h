@@ -29,6 +29,7 @@ private:
     bool RunCommand(const char* line);
     void ShowHelp(bool everySpelling);
     bool SendPlayerMessage(MessageType type, const char* text);
+    bool SendChat(const char* line);
     bool TakeName(const char* line);
 
     ServerLink& link;

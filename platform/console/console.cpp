@@ -45,6 +45,7 @@ struct Console::State {
     std::mutex inputLock;
     LineReader reader;
     bool inputEchoes;  // the user's line end has put the cursor back at column 0
+    size_t replacedInLine = 0;
 
     // Once a program has asked for it on a terminal, the keyboard is read
     // through the laid-out screen; guarded by Console::lock but for its
@@ -148,8 +149,11 @@ Console::Input Console::ReadInput(char* buffer, size_t size) { return ReadKeys(b
 
 bool Console::OnTerminal() const { return state->options.terminal; }
 
+size_t Console::ReplacedInLastLine() const { return state->replacedInLine; }
+
 Console::Input Console::ReadKeys(char* buffer, size_t size, bool quickKeys) {
     std::lock_guard<std::mutex> inputGuard(state->inputLock);
+    state->replacedInLine = 0;
     std::string raw;
     if (state->screen.Asked()) {
         Input input = state->screen.ReadLine(lock, quickKeys, raw);
@@ -162,7 +166,7 @@ Console::Input Console::ReadKeys(char* buffer, size_t size, bool quickKeys) {
         state->writer.StartLine();
     }
     if (size == 0) return Input::LINE;
-    std::string line = state->charset.ToCp949(raw);
+    std::string line = state->charset.ToCp949(raw, state->replacedInLine);
     size_t kept = cp949::WholeCharactersWithin(line.data(), line.size(), size - 1);
     std::memcpy(buffer, line.data(), kept);
     buffer[kept] = '\0';

@@ -58,6 +58,10 @@ public:
     // As ReadLine, but on a laid-out screen Space and Enter pressed while
     // nothing is typed come back as keys of their own, not as text.
     Input ReadInput(char* buffer, size_t size);
+    // How many characters of the last line read came in as "?" because
+    // CP949 cannot hold them: what the others will see differs from what
+    // was typed. For the thread that reads the keyboard.
+    size_t ReplacedInLastLine() const;
     // Whether the output goes to a terminal, which can take more words than
     // a pipe's fixed lines.
     bool OnTerminal() const;

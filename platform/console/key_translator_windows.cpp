@@ -59,6 +59,6 @@ void KeyTranslator::Take(const KEY_EVENT_RECORD& key, std::string& keys) {
 void KeyTranslator::Flush(std::string& keys) {
     size_t whole = text.size();
     if (whole > 0 && text[whole - 1] >= 0xD800 && text[whole - 1] <= 0xDBFF) --whole;
-    keys += WideToCp949(text.data(), whole);
+    keys += WideToCp949(text.data(), whole, UNHELD_MARK);
     text.erase(0, whole);
 }

@@ -27,8 +27,8 @@ public:
     // this charset gives it. False when the charset has no such character.
     bool Encode(const char* code, size_t length, TerminalGlyph& glyph);
     // Text in this charset as CP949: a broken byte and a whole character that
-    // CP949 lacks each become exactly one "?".
-    std::string ToCp949(const std::string& text);
+    // CP949 lacks each become exactly one "?", and `replaced` says how many did.
+    std::string ToCp949(const std::string& text, size_t& replaced);
 
     // Whether the columns of a character depend on the terminal's font (a
     // UTF-8 terminal, or one of a charset that has the probe, such as CP949

@@ -84,12 +84,14 @@ locale_t OpenWidthLocale() {
 }
 
 // iconv over a whole text; a unit of input that cannot be converted becomes
-// `replacement`, and an incomplete sequence at the end becomes one.
-void ConvertAll(iconv_t converter, const std::string& input, size_t unitBytes, const std::string& replacement,
-                std::string& output) {
+// `replacement`, and an incomplete sequence at the end becomes one. Returns
+// how many replacements it made.
+size_t ConvertAll(iconv_t converter, const std::string& input, size_t unitBytes, const std::string& replacement,
+                  std::string& output) {
     char* in = const_cast<char*>(input.data());
     size_t inLeft = input.size();
     char chunk[1024];
+    size_t replaced = 0;
     while (inLeft > 0) {
         char* out = chunk;
         size_t outLeft = sizeof(chunk);
@@ -97,12 +99,14 @@ void ConvertAll(iconv_t converter, const std::string& input, size_t unitBytes, c
         output.append(chunk, static_cast<size_t>(out - chunk));
         if (result != ICONV_FAILED || errno == E2BIG) continue;
         output += replacement;
+        ++replaced;
         if (errno == EINVAL) break;
         size_t skipped = std::min(unitBytes, inLeft);
         in += skipped;
         inLeft -= skipped;
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
+    return replaced;
 }
 
 }  // namespace
@@ -238,12 +242,12 @@ bool TerminalCharset::IsTwoByteInCp949(wchar_t character) {
 
 // Through wide characters, so that each broken or missing character is
 // replaced once, whatever its length in either charset.
-std::string TerminalCharset::ToCp949(const std::string& text) {
+std::string TerminalCharset::ToCp949(const std::string& text, size_t& replaced) {
     const wchar_t wideQuestionMark = L'?';
     std::string wide;
-    ConvertAll(converters->terminalToWide, text, 1,
-               std::string(reinterpret_cast<const char*>(&wideQuestionMark), sizeof(wchar_t)), wide);
+    replaced = ConvertAll(converters->terminalToWide, text, 1,
+                          std::string(reinterpret_cast<const char*>(&wideQuestionMark), sizeof(wchar_t)), wide);
     std::string cp949;
-    ConvertAll(converters->wideToCp949, wide, sizeof(wchar_t), "?", cp949);
+    replaced += ConvertAll(converters->wideToCp949, wide, sizeof(wchar_t), "?", cp949);
     return cp949;
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -53,9 +54,13 @@ bool TerminalCharset::Encode(const char* code, size_t length, TerminalGlyph& gly
 }
 
 // The text is CP949 already (the console's keyboard text was turned into it
-// on reading); a broken byte becomes "?" here.
-std::string TerminalCharset::ToCp949(const std::string& text) {
-    std::wstring wide = ToWide(text.data(), static_cast<int>(text.size()), 0);
+// on reading, with a mark where CP949 held nothing); a mark and a broken byte
+// become "?" here.
+std::string TerminalCharset::ToCp949(const std::string& text, size_t& replaced) {
+    std::string held = text;
+    replaced = static_cast<size_t>(std::count(held.begin(), held.end(), UNHELD_MARK));
+    std::replace(held.begin(), held.end(), UNHELD_MARK, '?');
+    std::wstring wide = ToWide(held.data(), static_cast<int>(held.size()), 0);
     return WideToCp949(wide.data(), wide.size());
 }
 

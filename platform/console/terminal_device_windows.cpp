@@ -84,8 +84,8 @@ private:
     ConsolePainter painter;
 };
 
-// Keyboard text from the console as UTF-16, turned into CP949 ("?" for what
-// CP949 cannot hold), with the console's carriage returns dropped so that a
+// Keyboard text from the console as UTF-16, turned into CP949 (a mark for
+// what CP949 cannot hold), with the console's carriage returns dropped so that a
 // line ends in a line feed alone, as on Linux.
 long long ReadConsoleAsCp949(HANDLE console, char* buffer, size_t size) {
     std::vector<wchar_t> wide;
@@ -97,7 +97,7 @@ long long ReadConsoleAsCp949(HANDLE console, char* buffer, size_t size) {
         wide.resize(units);
         wide.erase(std::remove(wide.begin(), wide.end(), L'\r'), wide.end());
     }
-    std::string cp949 = WideToCp949(wide.data(), wide.size());
+    std::string cp949 = WideToCp949(wide.data(), wide.size(), UNHELD_MARK);
     size_t kept = std::min(cp949.size(), size);
     std::copy(cp949.begin(), cp949.begin() + static_cast<std::ptrdiff_t>(kept), buffer);
     return cp949.empty() ? -1 : static_cast<long long>(kept);

@@ -11,28 +11,23 @@ bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // CP949 has nothing outside the Basic Multilingual Plane: a surrogate pair,
 // or half of one, is one character it cannot hold.
-std::wstring OneUnitPerCharacter(const wchar_t* text, size_t length) {
-    std::wstring units;
-    units.reserve(length);
-    for (size_t i = 0; i < length; ++i) {
-        wchar_t unit = text[i];
-        if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1])) ++i;
-        units.push_back(IsHighSurrogate(unit) || IsLowSurrogate(unit) ? L'?' : unit);
-    }
-    return units;
+std::string Cp949OfCharacter(const wchar_t* text, size_t length, size_t& at, char unheld) {
+    wchar_t unit = text[at++];
+    if (IsHighSurrogate(unit) && at < length && IsLowSurrogate(text[at])) ++at;
+    if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return std::string(1, unheld);
+    char bytes[2];
+    BOOL usedDefault = FALSE;
+    int count = WideCharToMultiByte(cp949::WINDOWS_CODE_PAGE, 0, &unit, 1, bytes, sizeof(bytes), nullptr, &usedDefault);
+    if (count <= 0 || usedDefault) return std::string(1, unheld);
+    return std::string(bytes, static_cast<size_t>(count));
 }
 
 }  // namespace
 
-std::string WideToCp949(const wchar_t* text, size_t length) {
-    std::wstring units = OneUnitPerCharacter(text, length);
-    if (units.empty()) return std::string();
-    int count = static_cast<int>(units.size());
-    const UINT codePage = cp949::WINDOWS_CODE_PAGE;
-    int bytes = WideCharToMultiByte(codePage, 0, units.data(), count, nullptr, 0, "?", nullptr);
-    if (bytes <= 0) return std::string();
-    std::string converted(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(codePage, 0, units.data(), count, &converted[0], bytes, "?", nullptr);
+std::string WideToCp949(const wchar_t* text, size_t length, char unheld) {
+    std::string converted;
+    converted.reserve(length);
+    for (size_t at = 0; at < length;) converted += Cp949OfCharacter(text, length, at, unheld);
     return converted;
 }
 

@@ -100,6 +100,36 @@ TEST_F(ClientTest, NamePromptReturnsUntilANameOf1To255BytesIsTyped) {
     EXPECT_FALSE(Sent(join));
 }
 
+// A CP949 code with no character: the console makes two "?" of it.
+const std::string UNASSIGNED = "\xC9\xA1";
+const std::string TWO_REPLACED = "알림 : 탁자에서 쓸 수 없는 글자 2개는 ?로 바뀌어 보내졌습니다\n";
+
+// The others see "?" where the table's charset has no character: a sender on
+// a terminal is told once for the line, a pipe keeps its lines.
+TEST_F(ClientTest, ASenderOnATerminalIsToldOfCharactersSentAsQuestionMarks) {
+    for (bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "pipe");
+        CapturedConsole shown(terminal);
+        shown.Type("철" + UNASSIGNED + "\n");
+        ASSERT_TRUE(reader->EnterName());
+        GameMessage sent;
+        ASSERT_TRUE(Sent(sent));
+        EXPECT_STREQ(sent.name, "철??");
+        // Behind the prompt, where a terminal's own echo of Enter would have ended the line.
+        EXPECT_EQ(shown.TakeOutput().find(TWO_REPLACED.substr(0, 40)) != std::string::npos, terminal);
+
+        shown.Type("a?" + UNASSIGNED + "\n" + "plain ?\n");
+        ASSERT_TRUE(reader->ReadCommand());
+        ASSERT_TRUE(Sent(sent));
+        EXPECT_STREQ(sent.text, "a???");
+        EXPECT_EQ(shown.TakeOutput(), terminal ? TWO_REPLACED : "");
+        ASSERT_TRUE(reader->ReadCommand());
+        ASSERT_TRUE(Sent(sent));
+        EXPECT_STREQ(sent.text, "plain ?");
+        EXPECT_EQ(shown.TakeOutput(), "") << "a question mark typed as such";
+    }
+}
+
 struct CommandCase {
     const char* what;
     std::string line;

@@ -551,6 +551,33 @@ TEST(WindowChange, LaysTheScreenOutAgainAndFallsBackToScrollingWhenTooSmall) {
     EXPECT_TRUE(StartsWith(client.Screen()[TOP_BORDER_ROW], ToUtf8("┌")));
 }
 
+// The laid-out table's keyboard and the scrolling console's alike: what the
+// table's charset lacks reaches the others as "?", and the sender is told.
+class UnheldCharacters : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(UnheldCharacters, TheSenderIsToldOfCharactersSentAsQuestionMarks) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    const std::string told = ToUtf8("알림 : 탁자에서 쓸 수 없는 글자 2개는 ?로 바뀌어 보내졌습니다");
+    const std::string checkAndEmoji = "\xE2\x9C\x93 \xF0\x9F\x98\x80";  // in UTF-8, neither in CP949
+    ASSERT_TRUE(client.terminal->Type(ToUtf8("좋아? ") + checkAndEmoji));
+    GameMessage sent;
+    ASSERT_TRUE(client.server.Receive(sent, PATIENCE));
+    EXPECT_EQ(sent.type, MSG_CHAT);
+    EXPECT_STREQ(sent.text, "좋아? ? ?");
+    EXPECT_TRUE(client.terminal->WaitFor(told, PATIENCE)) << client.terminal->Capture();
+
+    ASSERT_TRUE(client.terminal->Type(ToUtf8("그래?")));
+    ASSERT_TRUE(client.server.Receive(sent, PATIENCE));
+    EXPECT_STREQ(sent.text, "그래?");
+    ASSERT_TRUE(client.server.Send(Notice("영희 님의 차례입니다")));
+    ASSERT_TRUE(client.terminal->WaitFor(ToUtf8("영희 님의 차례입니다"), PATIENCE));
+    std::string screen = client.terminal->Capture();
+    EXPECT_EQ(screen.find(told), screen.rfind(told)) << "told once, for the line that had them:\n" << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, UnheldCharacters, ::testing::Values(WindowSize{80, 24}, WindowSize{80, 20}));
+
 // Too few rows for the fixed layout: the scrolling console, as on any
 // terminal before the layout existed.
 class ScrollingConsole : public ::testing::TestWithParam<WindowSize> {};

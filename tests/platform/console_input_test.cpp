@@ -9,8 +9,10 @@
 
 namespace {
 
-// Every line ReadLine gives for `input`, until it reports the end.
-std::vector<std::string> LinesRead(const std::string& input, size_t size, const std::string& charset = "UTF-8") {
+// Every line ReadLine gives for `input`, until it reports the end, and how
+// many of each line's characters it replaced.
+std::vector<std::string> LinesRead(const std::string& input, size_t size, const std::string& charset = "UTF-8",
+                                   std::vector<size_t>* replaced = nullptr) {
     int sides[2];
     if (pipe(sides) != 0) return {"pipe failed"};
     std::thread feeder([&input, writeSide = sides[1]] {
@@ -23,6 +25,7 @@ std::vector<std::string> LinesRead(const std::string& input, size_t size, const 
         std::vector<char> buffer(size + 1, 'X');  // one spare byte shows any write past `size`
         while (console.ReadLine(buffer.data(), size)) {
             lines.push_back(size > 0 ? buffer.data() : "");
+            if (replaced != nullptr) replaced->push_back(console.ReplacedInLastLine());
             EXPECT_EQ(buffer[size], 'X');
         }
         EXPECT_FALSE(console.ReadLine(buffer.data(), size));  // the end stays the end
@@ -61,6 +64,35 @@ const InputCase INPUTS[] = {
 
 TEST(ConsoleInput, LinesAreConvertedAndCut) {
     for (const InputCase& test : INPUTS) EXPECT_EQ(LinesRead(test.input, test.size, test.charset), test.lines) << test.name;
+}
+
+// How many characters of each line came in as "?" for want of a CP949 form.
+std::vector<size_t> ReplacedPerLine(const std::string& input, const std::string& charset) {
+    std::vector<size_t> replaced;
+    LinesRead(input, 64, charset, &replaced);
+    return replaced;
+}
+
+struct ReplacedCase {
+    const char* name;
+    std::string input;
+    std::vector<size_t> replaced;
+    const char* charset = "UTF-8";
+};
+
+// The sender is told of what the others will see differently: every "?" the
+// conversion made counts, a "?" typed as such never does.
+TEST(ConsoleInput, EachLineSaysHowManyCharactersBecameQuestionMarks) {
+    const ReplacedCase cases[] = {
+        {"a check mark and an emoji", Utf8(u8"a\u2713b\U0001F600\n"), {2}},
+        {"question marks typed as such", "a?b??\n", {0}},
+        {"Korean and the table's signs", Utf8(u8"가♡─\n"), {0}},
+        {"each line its own count", Utf8(u8"\u2713\nok\n\u2713\u2713\n"), {1, 0, 2}},
+        {"invalid UTF-8 bytes", "\xFF" "a\x80\n", {2}},
+        {"CP949 terminal, unassigned code", "\xB6\xAF \xC9\xA1\n", {2}, "CP949"},
+    };
+    for (const ReplacedCase& test : cases)
+        EXPECT_EQ(ReplacedPerLine(test.input, test.charset), test.replaced) << test.name;
 }
 
 TEST(ConsoleInput, RestOfAVeryLongLineIsDropped) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/console/key_translator.h"
+#include "platform/console/terminal_charset.h"
+#include "platform/console/wide_text.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ TEST(KeyTranslator, KeysComeAsAnAnsiTerminalSendsThem) {
         {"Shift+Up, Ctrl+PgDn", {Key(0, VK_UP, SHIFT_PRESSED), Key(0, VK_NEXT, RIGHT_CTRL_PRESSED)}, "\033[1;2A\033[6;5~"},
         {"a modifier key alone", {Key(0, VK_SHIFT, SHIFT_PRESSED), Key(0, VK_CONTROL, LEFT_CTRL_PRESSED)}, ""},
         {"text then a key, in order", {Key(L'a'), Key(0, VK_LEFT), Key(L'b')}, "a\033[Db"},
-        {"an emoji, two units, one \"?\"", {Key(L'a'), Key(0xD83D), Key(0xDE00), Key(L'b')}, "a?b"},
+        {"an emoji, two units, one mark", {Key(L'a'), Key(0xD83D), Key(0xDE00), Key(L'b')}, "a\xFF" "b"},
+        {"a check mark CP949 lacks, one mark", {Key(L'\x2713'), Key(L'?')}, "\xFF?"},
         {"composed with Alt and the number pad", {Key(0, VK_MENU, LEFT_ALT_PRESSED), Key(L'\xAC00', VK_MENU, 0, false)}, "가"},
     };
     for (const KeyCase& test : cases) {
@@ -62,7 +65,23 @@ TEST(KeyTranslator, HalvesOfOnePairInTwoReadsAreStillOneCharacter) {
     translator.Take(Key(0xDE00), keys);
     translator.Take(Key(L'b'), keys);
     translator.Flush(keys);
-    EXPECT_EQ(keys, "a?b");
+    EXPECT_EQ(keys, std::string("a") + UNHELD_MARK + "b");
+}
+
+// A taken line has a "?" for every mark, and says how many there were: a
+// "?" typed as such is not one of them.
+TEST(KeyTranslator, MarkedCharactersBecomeQuestionMarksThatAreCounted) {
+    KeyTranslator translator;
+    std::string keys;
+    for (wchar_t unit : {L'\xAC00', L'?', L'\x2713', static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)})
+        translator.Take(Key(unit), keys);
+    translator.Flush(keys);
+    TerminalCharset charset(TerminalCharset::OfLocale());
+    size_t replaced = 0;
+    EXPECT_EQ(charset.ToCp949(keys, replaced), "가???");
+    EXPECT_EQ(replaced, 2u);
+    EXPECT_EQ(charset.ToCp949("가?", replaced), "가?");
+    EXPECT_EQ(replaced, 0u);
 }
 
 }  // namespace

@@ -88,6 +88,16 @@ void Converse(ScriptedServer& server, ClientSide& client) {
     ASSERT_TRUE(client.Shows(LAST_SCORE, PATIENCE));
 }
 
+// On a terminal: a character CP949 lacks goes out as "?", and the sender is told.
+void TypeWhatTheTableCannotCarry(ScriptedServer& server, TerminalClient& client) {
+    ASSERT_TRUE(client.terminal.Type(ToUtf8("좋아요 ") + "\xE2\x9C\x93"));  // a check mark, in UTF-8
+    GameMessage chat;
+    ASSERT_TRUE(server.Receive(chat, PATIENCE));
+    EXPECT_EQ(chat.type, MSG_CHAT);
+    EXPECT_STREQ(chat.text, "좋아요 ?");
+    EXPECT_TRUE(client.Shows("알림 : 탁자에서 쓸 수 없는 글자 1개는 ?로 바뀌어 보내졌습니다", PATIENCE));
+}
+
 class WindowsClient : public WineTest {};
 
 TEST_F(WindowsClient, OnAPipeWritesTheCp949BytesOfTheLinuxClientsText) {
@@ -117,6 +127,7 @@ TEST_F(WindowsClient, InATerminalShowsTheLinuxClientsScrollingConsole) {
                               windows ? WindowsCommand("bell_client") : ProgramPath("bell_client"));
         ASSERT_TRUE(client.terminal.Started());
         Converse(server, client);
+        TypeWhatTheTableCannotCarry(server, client);
         screens[windows] = client.terminal.Capture(true);
     }
     EXPECT_EQ(StripEscapes(screens[1]), StripEscapes(screens[0]));
