@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/tmux_terminal.h"
 #include "tests/windows/wine_session.h"
 
 namespace {
@@ -255,6 +256,32 @@ TEST_F(CrossPlay, TheWindowsServerLetsAStalledReaderGoAndSaysSo) {
     }
     EXPECT_TRUE(toldLeft) << server.Output().substr(0, 3000);
     EXPECT_GE(chatsAfter, 10u) << "the chat goes on";
+}
+
+// A port another program holds (here the Linux server): the Windows server
+// never says it waits there. A pipe gets the error line alone, a terminal
+// (wine's console in tmux) what it means and what to do; exit code 1 on both.
+TEST_F(CrossPlay, TheWindowsServerOnAHeldPortSaysSoAndEnds) {
+    StartServer(false);
+    ChildProcess second;
+    ASSERT_TRUE(second.Start(WindowsProgram("bell_server"), {"LC_ALL=C.UTF-8"}));
+    EXPECT_EQ(second.Wait(WAIT_MS), 1);
+    // Windows answers WSAEACCES for a port held exclusively, wine WSAEADDRINUSE.
+    const std::string output = second.Output();
+    EXPECT_TRUE(output == "에러 : 10013\n" || output == "에러 : 10048\n") << output;
+
+    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
+    TmuxTerminal terminal("bell-windows-server", 80, WindowsCommand("bell_server") + "; echo ended $?; sleep 60", 24);
+    ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.WaitFor("ended 1", WAIT_MS)) << terminal.Capture();
+    std::string screen = terminal.Capture();
+    EXPECT_NE(screen.find(ToUtf8("알림 : 포트 4040 에서 받지 못해 마칩니다. --port 로 다른 포트를 고르세요")),
+              std::string::npos)
+        << screen;
+    EXPECT_TRUE(screen.find(ToUtf8(" - 포트를 이미 다른 프로그램이 쓰고 있습니다")) != std::string::npos ||
+                screen.find(ToUtf8(" - 포트를 열 수 없습니다")) != std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find(ToUtf8(READY_LINE)), std::string::npos) << screen;
 }
 
 }  // namespace
