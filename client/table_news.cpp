@@ -25,8 +25,9 @@ void TableNews::Note(const GameMessage& message) {
             break;
         case MSG_LEFT:
             playerCount = message.playerCount;
+            // A table that keeps seats, or a player who only waited, plays
+            // on: only the stop's own notice ends the turn.
             NoteLeft(std::string(message.name, FieldLength(message.name, NAME_SIZE)).c_str());
-            turnName.clear();  // a departure stops the game
             break;
         case MSG_NOTICE:
             NoteNotice(std::string(message.text, FieldLength(message.text, TEXT_SIZE)));
@@ -65,6 +66,8 @@ void TableNews::NoteNotice(const std::string& text) {
         turnName = notice.name;
     } else if (notice.kind == GAME_NOTICE_OUT && named) {
         NoteOut(notice.name);
+    } else if (notice.kind == GAME_NOTICE_GAME_STOPPED) {
+        turnName.clear();
     } else if (notice.kind == GAME_NOTICE_GAME_WON && named) {
         winner = notice.name;
         turnName.clear();

@@ -91,6 +91,29 @@ TEST(FixedTable, NamesStandOverTheirCardsWithTheOwnSeatAndTheTurnMarked) {
     EXPECT_NE(RowText(rows[18]).find("Ctrl-D 나가기"), std::string::npos);
 }
 
+// A departure the game outlives (a player who waited, or one already out)
+// leaves the turn where it is; a stopped game has no turn.
+TEST(FixedTable, TheTurnMarkGoesWithAStoppedGameOnly) {
+    GameMessage left = MakeMessage(MSG_LEFT);
+    std::strcpy(left.name, "순이");
+    left.playerCount = 4;
+    struct Case {
+        const char* what;
+        std::vector<GameMessage> messages;
+        bool marked;
+    } cases[] = {
+        {"a departure", {left}, true},
+        {"a stop and its departure", {Notice("게임이 중지되었습니다"), left}, false},
+    };
+    for (const Case& entry : cases) {
+        TableNews news = DealtNews("민수");
+        for (const GameMessage& message : entry.messages) news.Note(message);
+        FixedAreaText text;
+        ComposeFixedTable(Snapshot(), "영희", news, QUIET, text);
+        EXPECT_EQ(RowText(text.Rows()[0]).find("▶민수") != std::string::npos, entry.marked) << entry.what;
+    }
+}
+
 TEST(FixedTable, LongNamesAreCutAfterAWholeCharacter) {
     GameMessage state = Snapshot();
     std::string longName;
