@@ -21,8 +21,13 @@ int RowColour(int32_t fruit, int32_t count, int row) {
     return ATTRIBUTE_OF_FRUIT[fruit - 1];
 }
 
+void EndRow(Console& console) {
+    if (console.OnTerminal()) console.Write("\n");
+}
+
 void WriteRowOfEveryCard(Console& console, const CardPicture (&cards)[TABLE_CARDS], int row) {
     for (const CardPicture& card : cards) console.Write(card.rows[row], CARD_WIDTH);
+    EndRow(console);
 }
 
 }  // namespace
@@ -49,6 +54,7 @@ void TablePicture::Print(const int32_t fruits[TABLE_CARDS], const int32_t counts
             console.SetAttribute(ATTRIBUTE_NORMAL);
             console.Write(text + CARD_INNER_START + CARD_INNER_WIDTH, CARD_WIDTH - CARD_INNER_START - CARD_INNER_WIDTH);
         }
+        EndRow(console);
     }
     WriteRowOfEveryCard(console, cards, CARD_ROWS - 1);
 }

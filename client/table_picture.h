@@ -1,5 +1,7 @@
-// The four top cards side by side, each inner area in its own colour. The
-// rows carry no line breaks: 4 x 20 columns fill an 80-column console line.
+// The four top cards side by side, each inner area in its own colour. On a
+// pipe the rows carry no line breaks: 4 x 20 columns fill an 80-column
+// console line. A terminal breaks its lines between words, and a row's last
+// frame runs into the next row's first, so there every row ends its line.
 #pragma once
 
 #include <cstdint>

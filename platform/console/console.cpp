@@ -73,7 +73,7 @@ void Console::State::KeepPendingLead(unsigned char lead) {
 }
 
 void Console::State::WriteOutIfLarge() {
-    if (writer.Pending().size() >= OUTPUT_FLUSH_BYTES) screen.WriteOut();
+    if (writer.PendingBytes() >= OUTPUT_FLUSH_BYTES) screen.WriteOut();
 }
 
 ConsoleOptions Console::DetectOptions(int outputFd) {

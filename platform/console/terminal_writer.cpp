@@ -56,6 +56,7 @@ void TerminalWriter::EmitStandalone(const char* bytes, size_t length) {
 }
 
 void TerminalWriter::ChangeAttribute(int newAttribute) {
+    EndWord();
     attribute = newAttribute;
     if (AmongMessages())
         screen->MessageText(AnsiColourSequence(attribute), output);
@@ -63,59 +64,95 @@ void TerminalWriter::ChangeAttribute(int newAttribute) {
         sink.ChangeAttribute(output, attribute);
 }
 
+std::string& TerminalWriter::Pending() {
+    EndWord();
+    return output;
+}
+
 void TerminalWriter::Flush() {
+    EndWord();
     sink.Write(output);
     output.clear();
 }
 
+void TerminalWriter::StartLine() {
+    EndWord();
+    wrap.StartLine();
+}
+
 void TerminalWriter::EmitAscii(unsigned char byte) {
-    if (AmongMessages()) {
-        screen->MessageByte(byte, output);
+    if (byte > ' ' && byte != 0x7F) {
+        EmitShown(std::string(1, static_cast<char>(byte)), 1);
         return;
     }
-    if (Wraps()) {
-        if (byte == '\r' || byte == '\n')
-            wrap.StartLine();
-        else if (!IsControlByte(byte))
-            TakeColumns(1);
+    EndWord();
+    if (BreaksLines()) {
+        if (byte == ' ' && !wrap.TakesSpace(LineColumns())) return;
+        if (byte == '\r' || byte == '\n') wrap.StartLine();
     }
-    output.push_back(static_cast<char>(byte));
+    if (AmongMessages())
+        screen->MessageByte(byte, output);
+    else
+        output.push_back(static_cast<char>(byte));
 }
 
 void TerminalWriter::EmitGlyph(const TerminalGlyph& glyph) {
-    if (terminal) TakeColumns(2);
-    Show(glyph.bytes, glyph.length);
-    if (!terminal) return;
-    for (int fill = glyph.shownColumns; fill < 2; ++fill) {
+    std::string shown(glyph.bytes, glyph.length);
+    for (int fill = glyph.shownColumns; terminal && fill < 2; ++fill) {
         if (glyph.continuesLine) {
             const TerminalGlyph& line = glyphs.LineFill();
-            Show(line.bytes, line.length);
+            shown.append(line.bytes, line.length);
         } else {
-            Show(" ", 1);
+            shown += ' ';
         }
     }
+    EmitShown(shown, 2);
 }
 
-void TerminalWriter::EmitReplacement() {
-    if (terminal) TakeColumns(1);
-    Show("?", 1);
+void TerminalWriter::EmitReplacement() { EmitShown("?", 1); }
+
+void TerminalWriter::EmitShown(const std::string& bytes, int columns) {
+    if (BreaksLines())
+        wrap.AddToWord(bytes.data(), bytes.size(), columns);
+    else
+        output += bytes;
+}
+
+void TerminalWriter::EndWord() {
+    if (!wrap.HoldsWord()) return;
+    for (const ColumnWrap::Part& part : wrap.TakeWord(LineColumns())) {
+        if (part.newLine) {
+            BreakLine();
+            PlaceOnLine(std::string(static_cast<size_t>(part.indent), ' '));
+        }
+        PlaceOnLine(part.bytes);
+    }
 }
 
 // Text among the messages of a laid-out screen is kept for drawing it again.
-void TerminalWriter::Show(const char* bytes, size_t length) {
-    if (AmongMessages())
-        screen->MessageText(std::string(bytes, length), output);
-    else
-        output.append(bytes, length);
-}
-
-void TerminalWriter::TakeColumns(int columns) {
-    if (LaidOut()) {
-        if (!drawingArea) screen->MessageCharacterShown(output);
+void TerminalWriter::PlaceOnLine(const std::string& bytes) {
+    if (bytes.empty()) return;
+    if (!AmongMessages()) {
+        output += bytes;
         return;
     }
-    if (wrap.BreaksBefore(columns)) output += "\r\n";
-    wrap.Advance(columns);
+    screen->MessageCharacterShown(output);
+    screen->MessageText(bytes, output);
+}
+
+void TerminalWriter::BreakLine() {
+    if (AmongMessages())
+        screen->MessageLineEnded();
+    else
+        output += "\r\n";
+}
+
+// The laid-out messages take the window's width, at least the fixed area's;
+// elsewhere the console's 80 columns, or fewer in a narrower window.
+int TerminalWriter::LineColumns() const {
+    int window = screen != nullptr ? screen->Columns() : 0;
+    if (AmongMessages() || (window > 0 && window < ColumnWrap::COLUMNS)) return window;
+    return ColumnWrap::COLUMNS;
 }
 
 bool TerminalWriter::LaidOut() const { return screen != nullptr && screen->LaidOut(); }

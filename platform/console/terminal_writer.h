@@ -1,8 +1,9 @@
 // The console's text on its way out: CP949 bytes converted to the terminal's
 // charset, a fill column behind every two-byte character the terminal shows
-// one column wide, colours, and the 80-column wrap. On a laid-out screen
-// the text goes among the scrolling messages instead, unless it draws the
-// fixed area. On a pipe or a file it only converts.
+// one column wide, colours, and lines broken between words: at 80 columns,
+// or the window's width where it is narrower. On a laid-out screen the text
+// goes among the scrolling messages instead, broken at the window's width,
+// unless it draws the fixed area. On a pipe or a file it only converts.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,7 @@ class TerminalCharset;
 
 class TerminalWriter {
 public:
-    // `terminal`: colours, fill columns and the 80-column wrap.
+    // `terminal`: colours, fill columns and the lines broken between words.
     TerminalWriter(ConsoleSink& sink, TerminalCharset& charset, bool terminal);
 
     // `lead` carries half a character from one call to the next; 0 when none.
@@ -35,12 +36,14 @@ public:
     // Later text in a new 4-bit attribute.
     void ChangeAttribute(int newAttribute);
 
-    // The bytes made so far and not yet written.
-    std::string& Pending() { return output; }
+    // The bytes made so far and not yet written. The word being written
+    // goes out with them: whatever is added to them ends it.
+    std::string& Pending();
+    size_t PendingBytes() const { return output.size(); }
     void Flush();
 
     // The cursor is back at the start of a line.
-    void StartLine() { wrap.StartLine(); }
+    void StartLine();
     // The terminal's widths have changed.
     void ForgetGlyphs() { glyphs.Forget(); }
     // Text goes among the messages of `laidOut` while it is laid out;
@@ -52,17 +55,21 @@ private:
     void EmitAscii(unsigned char byte);
     void EmitGlyph(const TerminalGlyph& glyph);
     void EmitReplacement();
-    void Show(const char* bytes, size_t length);
-    void TakeColumns(int columns);
+    // Text that shows `columns` columns: part of a word where lines break.
+    void EmitShown(const std::string& bytes, int columns);
+    void EndWord();
+    void PlaceOnLine(const std::string& bytes);
+    void BreakLine();
+    int LineColumns() const;
     bool LaidOut() const;
     bool AmongMessages() const { return LaidOut() && !drawingArea; }
-    bool Wraps() const { return terminal && !LaidOut(); }
+    bool BreaksLines() const { return terminal && !(LaidOut() && drawingArea); }
 
     ConsoleSink& sink;
     bool terminal;
     GlyphCache glyphs;
     std::string output;
-    ColumnWrap wrap;  // on a terminal only
+    ColumnWrap wrap;  // on a terminal, outside the fixed area
     int attribute = NORMAL_ATTRIBUTE;
     ConsoleScreen* screen = nullptr;
     bool drawingArea = false;

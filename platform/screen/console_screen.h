@@ -34,6 +34,7 @@ public:
     void Leave() { laidOut = false; }
 
     // Around message text: the cursor goes to the messages and comes back.
+    bool InMessages() const { return inMessages; }
     void EnterMessages(std::string& out);
     void LeaveMessages(std::string& out);
 

@@ -60,8 +60,9 @@ bool LaidOutScreen::LayOut(int areaRows, int areaColumns, int fewestMessageRows,
 
 bool LaidOutScreen::LaidOut() const { return screen && screen->LaidOut(); }
 
+// Text that goes on among the messages leaves the word being written open.
 void LaidOutScreen::StartOwnText() {
-    if (LaidOut()) screen->EnterMessages(writer.Pending());
+    if (LaidOut() && !screen->InMessages()) screen->EnterMessages(writer.Pending());
 }
 
 void LaidOutScreen::WriteOut() {

@@ -472,6 +472,100 @@ TEST(ErrorWords, NoServerIsExplainedOnATerminal) {
     }
 }
 
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < line.size();) {
+        size_t start = line.find_first_not_of(' ', at);
+        if (start == std::string::npos) break;
+        size_t end = line.find(' ', start);
+        if (end == std::string::npos) end = line.size();
+        words.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+// Each of `lines` (UTF-8, as the program writes them) on the screen's
+// `rows` from `row` on, broken only between words; an indented line goes on
+// indented, an option's description under itself. Empty rows and lines are
+// passed over.
+void ExpectWholeWords(const std::vector<std::string>& lines, const std::vector<std::string>& rows, size_t row = 0) {
+    for (const std::string& line : lines) {
+        std::vector<std::string> wanted = Words(line);
+        if (wanted.empty()) continue;
+        while (row < rows.size() && Words(rows[row]).empty()) ++row;
+        std::vector<std::string> shown;
+        for (size_t first = row; shown.size() < wanted.size() && row < rows.size(); ++row) {
+            if (row > first && line[0] == ' ') {
+                EXPECT_EQ(rows[row][0], ' ') << rows[row];
+            }
+            for (const std::string& word : Words(rows[row])) shown.push_back(word);
+        }
+        EXPECT_EQ(shown, wanted) << line;
+    }
+}
+
+// What a person reads in a window 80 columns wide: each program's usage and
+// the launcher's refusal, every line whole, as the same program writes them
+// on a pipe.
+TEST(EightyColumns, ProgramsLinesBreakOnlyBetweenWords) {
+    std::string why;
+    ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    if (!TmuxTerminal::Available()) {
+        if (std::getenv("CI") == nullptr) GTEST_SKIP() << "tmux is not installed";
+        FAIL() << "tmux is not installed";
+    }
+    ScriptedServer taken;  // the port a host would want is in use
+    ASSERT_TRUE(taken.Listen());
+    const char* const commands[] = {"bell_play --help", "bell_client --help", "bell_server --help",
+                                    "bell_bot --help", "bell_play --host"};
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        std::string program = ProgramPath(command);
+        std::vector<std::string> lines = CaptureLines(RunCommand("LC_ALL=C.UTF-8 " + program + " 2>&1 </dev/null"));
+        ASSERT_FALSE(lines.empty());
+        std::vector<std::string> last = Words(lines.back());
+        TmuxTerminal terminal("bell-columns-test", 80, program + "; sleep 60", 50);
+        ASSERT_TRUE(terminal.Started());
+        ASSERT_TRUE(terminal.WaitFor(last.back(), PATIENCE));
+        ExpectWholeWords(lines, CaptureLines(terminal.Visible()));
+    }
+}
+
+// A notice and a chat longer than a row, among the laid-out messages and on
+// the scrolling console: each word whole, the chat's name with its words.
+class LongMessages : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(LongMessages, BreakOnlyBetweenWords) {
+    TerminalClient client;
+    START_OR_SKIP(client, GetParam());
+    ASSERT_TRUE(client.server.Send(SampleTable(1)));
+    GameMessage chat = MakeMessage(MSG_CHAT);
+    std::strcpy(chat.name, "영희");
+    std::strcpy(chat.text, "이번 판은 정말 빨랐어요 다음 판에는 바나나 다섯 개가 나오면 제가 먼저 종을 치겠습니다");
+    const struct {
+        GameMessage message;
+        std::string shown;  // CP949
+    } cases[] = {
+        {Notice("지영이님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다"),
+         "알림 : 지영이님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다"},
+        {chat, std::string("[영희] ") + chat.text},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(ToUtf8(test.shown));
+        ASSERT_TRUE(client.server.Send(test.message));
+        std::vector<std::string> words = Words(ToUtf8(test.shown));
+        ASSERT_TRUE(client.terminal->WaitFor(words.back(), PATIENCE));
+        std::vector<std::string> rows = client.Screen();
+        size_t first = FirstLineStartingWith(rows, words[0] + " " + words[1] + " " + words[2]);
+        ASSERT_LT(first, rows.size());
+        ExpectWholeWords({ToUtf8(test.shown)}, rows, first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LongMessages,
+                         ::testing::Values(WindowSize{80, 24}, WindowSize{120, 40}, WindowSize{80, 20}));
+
 // The messages stay through a new layout, PgUp and PgDn look back, and End
 // or typing comes back.
 TEST(MessageHistory, SurvivesAResizeAndScrollsBack) {

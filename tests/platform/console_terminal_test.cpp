@@ -99,11 +99,12 @@ std::vector<std::string> ScreenRows(int width, const std::string& cp949) {
 
 class ConsoleWrap : public testing::TestWithParam<int> {};
 
+// As the table picture writes them on a terminal: each row ends its line.
 TEST_P(ConsoleWrap, CardPictureRowsEachFillOneScreenRow) {
     const int CARDS = 4;
-    std::string picture = Repeat("┌────────┐", CARDS);
+    std::string picture = Repeat("┌────────┐", CARDS) + "\n";
     const char* inner[] = {"  ∨      ∨    ", "  /￣＼   /￣＼ ", " │ ＼│ │ ＼│", "                "};
-    for (int row = 1; row <= 13; ++row) picture += Repeat(std::string("│") + inner[row % 4] + "│", CARDS);
+    for (int row = 1; row <= 13; ++row) picture += Repeat(std::string("│") + inner[row % 4] + "│", CARDS) + "\n";
     picture += Repeat("└────────┘", CARDS);
     TerminalScreen screen(GetParam());
     screen.Feed(OnTerminal(picture + "\n"));
@@ -150,7 +151,8 @@ TEST(ConsoleTerminal, WrapCountsOnlyWhatTheTerminalShows) {
     }
     console.Write("b");
     std::string output = capture.Finish();
-    EXPECT_EQ(output.substr(output.size() - 3), "\r\nb");
+    std::string lastWord = "\r\n" + Utf8(u8"가") + "b";  // "가b" is one word, past column 80
+    EXPECT_EQ(output.substr(output.size() - lastWord.size()), lastWord);
 }
 
 // Everything the terminal has sent back, until it ends with `end` or a
