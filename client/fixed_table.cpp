@@ -7,6 +7,7 @@
 #include "client/table_news.h"
 #include "client/table_picture.h"
 #include "platform/screen/fixed_area_text.h"
+#include "text/cp949.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int STATUS_ATTRIBUTE = 0x70;     // black on grey
 constexpr int RING_ATTRIBUTE = 14;         // yellow: who rang
 constexpr int WINNER_ATTRIBUTE = 10;       // bright green: who won
 constexpr int OUT_ATTRIBUTE = 8;           // grey: a seat out of the game
-constexpr size_t WINNER_COLUMN = 52;
+constexpr size_t WINNER_COLUMN = 52;  // the winner's leftmost place; it stands at the row's end
 constexpr size_t NEWS_NAME_LIMIT = 16;
 // The card row that no count of fruits reaches: the top card in words.
 constexpr int WORDS_ROW = CARD_ROWS - 2;
@@ -25,6 +26,7 @@ constexpr size_t SCORE_NAME_LIMIT = 20;    // two entries always fit a row
 constexpr size_t STATUS_NAME_LIMIT = 16;
 
 const char* const TURN_ARROW = "▶";
+const char* const CUT_MARK = "…";
 const char* const NO_ARROW = "  ";
 const char* const OWN_MARK = "(나)";
 constexpr size_t OWN_MARK_COLUMNS = 4;
@@ -139,6 +141,19 @@ void AddStatusRow(const char* myName, FixedAreaText& text) {
     text.EndRow();
 }
 
+// At the row's end, and never nearer than a space to what the row says
+// already: that is cut short first.
+void AddWinner(const std::string& winner, FixedAreaText& text) {
+    const char* const title = "지난 게임 승자: ";
+    size_t name = cp949::WholeCharactersWithin(winner.data(), winner.size(), FIXED_TABLE_COLUMNS - WINNER_COLUMN -
+                                                                                std::strlen(title));
+    size_t column = FIXED_TABLE_COLUMNS - std::strlen(title) - name;
+    text.ShortenRow(column - 1, CUT_MARK);
+    text.PadTo(column, ATTRIBUTE_NORMAL);
+    text.Add(title, WINNER_ATTRIBUTE);
+    text.AddPeer(winner.c_str(), NAME_SIZE, name, WINNER_ATTRIBUTE);
+}
+
 // Who rang last and what came of it, or the countdown before a deal, or
 // while nobody has been dealt how many are at the table; on the right, who
 // won the last game.
@@ -155,11 +170,7 @@ void AddNewsRow(const TableNews& news, const TableMarks::Face& marks, FixedAreaT
     } else if (marks.secondsLeft > 0) {
         text.Add((" " + std::to_string(marks.secondsLeft) + "초 후 게임을 시작합니다").c_str(), RING_ATTRIBUTE);
     }
-    if (!news.Winner().empty()) {
-        text.PadTo(WINNER_COLUMN, ATTRIBUTE_NORMAL);
-        text.Add("지난 게임 승자: ", WINNER_ATTRIBUTE);
-        text.AddPeer(news.Winner().c_str(), NAME_SIZE, FIXED_TABLE_COLUMNS - text.RowLength(), WINNER_ATTRIBUTE);
-    }
+    if (!news.Winner().empty()) AddWinner(news.Winner(), text);
     text.EndRow();
 }
 

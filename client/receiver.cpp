@@ -38,7 +38,8 @@ void WritePlayerCount(int32_t playerCount) {
     console.Write(NOTICE_START);
     console.Write("현재 총원은 ");
     console.WriteDecimal(playerCount);
-    console.WriteLine(" 명 입니다.");
+    // A pipe keeps the classic spacing; a person reads the count as one word.
+    console.WriteLine(console.OnTerminal() ? "명입니다." : " 명 입니다.");
 }
 
 void ShowChat(const GameMessage& message) {

@@ -23,6 +23,37 @@ void FixedAreaText::PadTo(size_t column, int attribute) {
     if (used < column) Add(std::string(column - used, ' ').c_str(), attribute);
 }
 
+void FixedAreaText::ShortenRow(size_t columns, const char* ending) {
+    size_t endingLength = std::strlen(ending);
+    if (RowLength() <= columns || columns < endingLength) return;
+    size_t room = columns - endingLength;
+    Row kept;
+    bool midWord = false;
+    for (const Run& run : current) {
+        size_t length = cp949::WholeCharactersWithin(run.bytes.data(), run.bytes.size(), room);
+        if (length > 0) kept.push_back(Run{run.attribute, run.fromPeer, run.bytes.substr(0, length)});
+        room -= length;
+        if (length == run.bytes.size()) continue;
+        midWord = run.bytes[length] != ' ' && (kept.empty() || kept.back().bytes.back() != ' ');
+        break;
+    }
+    int attribute = kept.empty() ? current.front().attribute : kept.back().attribute;
+    if (midWord) KeepWholeWords(kept);
+    current = kept;
+    Add(ending, attribute);
+}
+
+// Up to the last space, where the row holds one.
+void FixedAreaText::KeepWholeWords(Row& kept) {
+    for (size_t run = kept.size(); run-- > 0;) {
+        size_t space = kept[run].bytes.rfind(' ');
+        if (space == std::string::npos) continue;
+        kept[run].bytes.resize(space + 1);
+        kept.resize(run + 1);
+        return;
+    }
+}
+
 void FixedAreaText::EndRow() {
     rows.push_back(current);
     current.clear();

@@ -23,6 +23,10 @@ public:
     void AddPeer(const char* field, size_t fieldWidth, size_t limit, int attribute);
     // Spaces up to `column` of the current row.
     void PadTo(size_t column, int attribute);
+    // The current row cut to at most `columns` columns, after its last
+    // whole word that fits (a whole character where no space comes before),
+    // ending with `ending` in its last attribute where anything was cut off.
+    void ShortenRow(size_t columns, const char* ending);
     void EndRow();
 
     // The bytes of the current row so far.
@@ -31,6 +35,8 @@ public:
     std::vector<Row> Rows() const;
 
 private:
+    static void KeepWholeWords(Row& kept);
+
     std::vector<Row> rows;
     Row current;
 };

@@ -214,6 +214,49 @@ TEST(FixedTable, SaysWhatHappened) {
     }
 }
 
+// The last winner at the row's end beside a ring and its verdict: both stay
+// readable, the ring's words cut short with "…" where they would run into
+// the winner's, at least a space between them.
+TEST(FixedTable, NewsRowKeepsTheRingAndTheWinnerApart) {
+    const std::string missed = "님이 종을 쳤습니다: 합이 5개인 과일이 없습니다";
+    const struct {
+        const char* ringer;
+        const char* winner;
+        std::string left;  // the row's text before the winner, spaces around it left out
+        const char* right;
+    } cases[] = {
+        {"영희", "철수", "땡! 영희" + missed, "지난 게임 승자: 철수"},
+        {"가나다라마바사아", "철수", "땡! 가나다라마바사아님이 종을 쳤습니다: 합이 5개인 …",
+         "지난 게임 승자: 철수"},
+        {"가나다라마바사아", "자차카타파하", "땡! 가나다라마바사아님이 종을 쳤습니다: 합이 …",
+         "지난 게임 승자: 자차카타파하"},
+        {"민수", "가나다라마바사아", "땡! 민수님이 종을 쳤습니다: 합이 5개인 과일이 …", "지난 게임 승자: 가나다라마바"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.left);
+        TableNews news = DealtNews("");
+        news.Note(Notice((std::string(test.winner) + "님이 이 게임에서 승리하였습니다").c_str()));
+        GameMessage bell = MakeMessage(MSG_BELL);
+        std::strcpy(bell.name, test.ringer);
+        news.Note(bell);
+        news.Note(Notice((std::string("합이 5개인 과일이 없습니다. ") + test.ringer + "님의 패가 늘어납니다").c_str()));
+        FixedAreaText text;
+        ComposeFixedTable(Snapshot(), "철수", news, RINGING, text);
+        std::string row = RowText(text.Rows()[19]);
+        EXPECT_LE(row.size(), 80u) << row;
+        std::string right = test.right;
+        ASSERT_GE(row.size(), right.size());
+        EXPECT_EQ(row.substr(row.size() - right.size()), right) << row;
+        std::string left = row.substr(0, row.size() - right.size());
+        ASSERT_GE(left.size(), 2u);
+        EXPECT_EQ(left.back(), ' ') << "a space before the winner: " << row;
+        size_t start = left.find_first_not_of(' ');
+        size_t end = left.find_last_not_of(' ');
+        EXPECT_EQ(left.substr(start, end - start + 1), test.left) << row;
+        EXPECT_EQ(AttributeOf(text.Rows()[19], "…"), test.left.find("…") == std::string::npos ? -1 : 14);
+    }
+}
+
 // The bell's mark and the countdown stand from their arrival as long as the
 // plain console's pauses would; a second bell or deal meanwhile joins the
 // one that stands, and the next change is always the one the face shows.

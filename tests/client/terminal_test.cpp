@@ -685,7 +685,7 @@ TEST_P(ScrollingConsole, FourCardsLineUpInColourAndKoreanReads) {
     std::string screen = client.terminal->Capture(true);
     std::string plain = StripEscapes(screen);
     for (const char* text : {"알림 : 토파룬 서버에 접속하였습니다.", "알림 : 철수님이 입장하였습니다",
-                             "알림 : 현재 총원은 4 명 입니다.", "[철수 : 0승1패] 14장", "[영희 : 1승2패] 13장"}) {
+                             "알림 : 현재 총원은 4명입니다.", "[철수 : 0승1패] 14장", "[영희 : 1승2패] 13장"}) {
         EXPECT_NE(plain.find(ToUtf8(text)), std::string::npos) << ToUtf8(text);
     }
     EXPECT_EQ(plain.find("Ctrl-D"), std::string::npos) << "no status row";

@@ -76,7 +76,7 @@ void Converse(ScriptedServer& server, ClientSide& client) {
     GameMessage entered = NamedRecord(MSG_ENTERED, "철수");
     entered.playerCount = 4;
     ASSERT_TRUE(server.Send(entered));
-    ASSERT_TRUE(client.Shows("현재 총원은 4 명 입니다.", PATIENCE));
+    ASSERT_TRUE(client.Shows("현재 총원은 4", PATIENCE));
 
     ASSERT_TRUE(client.Type("안녕하세요 ♡"));
     GameMessage chat;
@@ -84,6 +84,9 @@ void Converse(ScriptedServer& server, ClientSide& client) {
     EXPECT_EQ(chat.type, MSG_CHAT);
     EXPECT_STREQ(chat.text, "안녕하세요 ♡") << "typed Korean arrives as CP949";
     ASSERT_TRUE(server.Send(NamedRecord(MSG_CHAT, "영희", "반가워\x1B[2J요")));
+    // Longer than a row: a terminal breaks it between words.
+    ASSERT_TRUE(server.Send(
+        NamedRecord(MSG_NOTICE, "", "지영이님의 연결이 끊어졌습니다. 돌아올 때까지 서버가 대신 카드를 뒤집습니다")));
     ASSERT_TRUE(server.Send(SampleTable()));
     ASSERT_TRUE(client.Shows(LAST_SCORE, PATIENCE));
 }
@@ -114,6 +117,8 @@ TEST_F(WindowsClient, OnAPipeWritesTheCp949BytesOfTheLinuxClientsText) {
         outputs[windows] = windows ? client.process.Output() : ToCp949(client.process.Output());
     }
     EXPECT_NE(outputs[1].find("[영희] 반가워?[2J요\n"), std::string::npos) << "a peer's control byte is \"?\"";
+    EXPECT_NE(outputs[1].find("현재 총원은 4 명 입니다.\n"), std::string::npos) << "the classic spacing";
+    EXPECT_NE(outputs[1].find("서버가 대신 카드를 뒤집습니다\n"), std::string::npos) << "one line, unbroken";
     EXPECT_EQ(outputs[1], outputs[0]);
 }
 
@@ -131,6 +136,9 @@ TEST_F(WindowsClient, InATerminalShowsTheLinuxClientsScrollingConsole) {
         screens[windows] = client.terminal.Capture(true);
     }
     EXPECT_EQ(StripEscapes(screens[1]), StripEscapes(screens[0]));
+    std::string shown = StripEscapes(screens[1]);
+    EXPECT_NE(shown.find(ToUtf8("알림 : 현재 총원은 4명입니다.")), std::string::npos) << shown;
+    EXPECT_NE(shown.find(ToUtf8("대신 카드를\n뒤집습니다")), std::string::npos) << "broken between words: " << shown;
     EXPECT_EQ(screens[1], screens[0]) << "the same colours";
 }
 
