@@ -33,6 +33,9 @@ const char* const BANNER_LINES[BANNER_LINE_COUNT] = {
 
 }  // namespace
 
+// A window narrower than the hearts would only tear them apart.
 void PrintBanner() {
+    int columns = 0;
+    if (StandardConsole().NarrowWindow(columns)) return;
     for (const char* line : BANNER_LINES) StandardConsole().WriteLine(line);
 }

@@ -10,9 +10,10 @@
 
 #include "client/table_marks.h"
 #include "shared/game_message.h"
+#include "text/column_wrap.h"
 
 constexpr int FIXED_TABLE_ROWS = 20;
-constexpr int FIXED_TABLE_COLUMNS = 80;
+constexpr int FIXED_TABLE_COLUMNS = ColumnWrap::COLUMNS;
 // With the table's rows, 80 x 24 still lays out.
 constexpr int FIXED_TABLE_FEWEST_MESSAGE_ROWS = 3;
 

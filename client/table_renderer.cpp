@@ -3,6 +3,7 @@
 #include "client/score_entry.h"
 #include "client/table_picture.h"
 #include "platform/console/console.h"
+#include "text/column_wrap.h"
 
 static_assert(TABLE_CARDS == SNAPSHOT_SLOTS, "one card per snapshot slot");
 
@@ -36,9 +37,21 @@ void WriteScoreBlock(Console& console, const PlayerSnapshot (&players)[SNAPSHOT_
     }
 }
 
+// In place of a picture that a narrower window would tear apart.
+void SayTableNeedsColumns(int columns) {
+    std::string line = "\r알림 : 창의 너비가 " + std::to_string(ColumnWrap::COLUMNS) +
+                       "칸 이상이어야 탁자를 그릴 수 있습니다 (지금 " + std::to_string(columns) + "칸)";
+    StandardConsole().WriteLine(line.c_str());
+}
+
 }  // namespace
 
 void ShowTable(const GameMessage& snapshot) {
+    int columns = 0;
+    if (StandardConsole().NarrowWindow(columns)) {
+        SayTableNeedsColumns(columns);
+        return;
+    }
     int32_t fruits[TABLE_CARDS];
     int32_t counts[TABLE_CARDS];
     for (int i = 0; i < TABLE_CARDS; ++i) {

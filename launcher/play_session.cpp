@@ -8,6 +8,7 @@
 #include "shared/command_line.h"
 #include "shared/game_message.h"
 #include "shared/table_rules.h"
+#include "text/column_wrap.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ namespace {
 constexpr int SERVER_START_MILLISECONDS = 30000;
 constexpr int POLL_MILLISECONDS = 100;
 constexpr int PAUSE_MILLISECONDS = 60000;
-constexpr int TABLE_COLUMNS = 80;
 
 // The hosting paths' table: a turn clock that keeps an idle player from
 // stopping the others, seats that outlast a dropped connection, a newcomer
@@ -37,14 +37,6 @@ bool SomethingListens(int port) {
     bool connected = NetConnect(probe, address);
     NetClose(probe);
     return connected;
-}
-
-bool IsNarrowTerminal(int& columns) {
-    TerminalDevice device(STANDARD_INPUT, STANDARD_OUTPUT);
-    TerminalSize size;
-    if (!device.Usable() || !device.Size(size)) return false;
-    columns = size.columns;
-    return columns < TABLE_COLUMNS;
 }
 
 // The client's screen covers at once what was said before it: on a
@@ -203,9 +195,10 @@ int PlaySession::Host() {
 
 int PlaySession::Play() {
     int columns = 0;
-    bool narrow = IsNarrowTerminal(columns);
+    bool narrow = StandardConsole().NarrowWindow(columns);
     if (narrow)
-        Say("알림 : 터미널 폭이 " + std::to_string(columns) + "칸입니다. 게임 화면은 80칸을 씁니다. 터미널을 넓혀 주세요.");
+        Say("알림 : 터미널 폭이 " + std::to_string(columns) + "칸입니다. 게임 화면은 " +
+            std::to_string(ColumnWrap::COLUMNS) + "칸을 씁니다. 터미널을 넓혀 주세요.");
     // Only a table started here has seats we know of.
     if ((ownTable && AnnounceOpenSeats(computerPlayers + 1)) || narrow) PauseBeforeTheTable();
     if (Interrupted()) return 0;

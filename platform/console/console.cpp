@@ -11,6 +11,7 @@
 #include "platform/console/terminal_device.h"
 #include "platform/console/terminal_writer.h"
 #include "platform/screen/laid_out_screen.h"
+#include "text/column_wrap.h"
 #include "text/cp949.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct PendingLead {
 struct Console::State {
     State(std::unique_ptr<ConsoleSink> sink, int outputFd, int inputFd, const ConsoleOptions& options)
         : sink(std::move(sink)), options(options), charset(options.charset),
-          writer(*this->sink, charset, options.terminal), reader(inputFd),
+          writer(*this->sink, charset, options.terminal, outputFd), reader(inputFd),
           inputEchoes(options.terminal && IsTerminal(inputFd)), screen(writer, charset, inputFd, outputFd) {}
 
     std::unique_ptr<ConsoleSink> sink;
@@ -150,6 +151,16 @@ Console::Input Console::ReadInput(char* buffer, size_t size) { return ReadKeys(b
 bool Console::OnTerminal() const { return state->options.terminal; }
 
 size_t Console::ReplacedInLastLine() const { return state->replacedInLine; }
+
+bool Console::NarrowWindow(int& columns) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!state->options.terminal) return false;
+    state->writer.LookAtWindow();
+    int window = state->writer.WindowColumns();
+    if (window == 0 || window >= ColumnWrap::COLUMNS) return false;
+    columns = window;
+    return true;
+}
 
 Console::Input Console::ReadKeys(char* buffer, size_t size, bool quickKeys) {
     std::lock_guard<std::mutex> inputGuard(state->inputLock);

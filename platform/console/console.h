@@ -65,6 +65,9 @@ public:
     // Whether the output goes to a terminal, which can take more words than
     // a pipe's fixed lines.
     bool OnTerminal() const;
+    // Where the output is a terminal window narrower than the console's 80
+    // columns the pictures are drawn for: true, with the window's width.
+    bool NarrowWindow(int& columns);
 
     // Where output and input are one terminal in this process's foreground:
     // learns how wide it shows characters of ambiguous width, and where it

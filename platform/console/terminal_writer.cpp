@@ -2,6 +2,7 @@
 
 #include "platform/console/console_sink.h"
 #include "platform/console/terminal_charset.h"
+#include "platform/console/terminal_device.h"
 #include "platform/screen/console_screen.h"
 #include "text/cp949.h"
 
@@ -11,12 +12,15 @@ bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 }  // namespace
 
-TerminalWriter::TerminalWriter(ConsoleSink& sink, TerminalCharset& charset, bool terminal)
+TerminalWriter::TerminalWriter(ConsoleSink& sink, TerminalCharset& charset, bool terminal, int outputFd)
     : sink(sink),
       terminal(terminal),
+      outputFd(outputFd),
       glyphs([&charset](const char* code, size_t length, TerminalGlyph& glyph) {
           return charset.Encode(code, length, glyph);
-      }) {}
+      }) {
+    LookAtWindow();
+}
 
 void TerminalWriter::EndCharacter(unsigned char& lead) {
     if (lead == 0) return;
@@ -77,7 +81,12 @@ void TerminalWriter::Flush() {
 
 void TerminalWriter::StartLine() {
     EndWord();
+    StartWrappedLine();
+}
+
+void TerminalWriter::StartWrappedLine() {
     wrap.StartLine();
+    LookAtWindow();
 }
 
 void TerminalWriter::EmitAscii(unsigned char byte) {
@@ -88,7 +97,7 @@ void TerminalWriter::EmitAscii(unsigned char byte) {
     EndWord();
     if (BreaksLines()) {
         if (byte == ' ' && !wrap.TakesSpace(LineColumns())) return;
-        if (byte == '\r' || byte == '\n') wrap.StartLine();
+        if (byte == '\r' || byte == '\n') StartWrappedLine();
     }
     if (AmongMessages())
         screen->MessageByte(byte, output);
@@ -147,10 +156,18 @@ void TerminalWriter::BreakLine() {
         output += "\r\n";
 }
 
+int TerminalWriter::WindowColumns() const { return screen != nullptr ? screen->Columns() : plainWindowColumns; }
+
+void TerminalWriter::LookAtWindow() {
+    if (!terminal || screen != nullptr || outputFd < 0) return;
+    TerminalSize size;
+    plainWindowColumns = TerminalDevice(-1, outputFd).Size(size) ? size.columns : 0;
+}
+
 // The laid-out messages take the window's width, at least the fixed area's;
 // elsewhere the console's 80 columns, or fewer in a narrower window.
 int TerminalWriter::LineColumns() const {
-    int window = screen != nullptr ? screen->Columns() : 0;
+    int window = WindowColumns();
     if (AmongMessages() || (window > 0 && window < ColumnWrap::COLUMNS)) return window;
     return ColumnWrap::COLUMNS;
 }

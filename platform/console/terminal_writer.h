@@ -19,8 +19,9 @@ class TerminalCharset;
 
 class TerminalWriter {
 public:
-    // `terminal`: colours, fill columns and the lines broken between words.
-    TerminalWriter(ConsoleSink& sink, TerminalCharset& charset, bool terminal);
+    // `terminal`: colours, fill columns and the lines broken between words,
+    // for the window of `outputFd` (-1: an 80-column one).
+    TerminalWriter(ConsoleSink& sink, TerminalCharset& charset, bool terminal, int outputFd);
 
     // `lead` carries half a character from one call to the next; 0 when none.
     void EmitBytes(const char* bytes, size_t length, unsigned char& lead);
@@ -46,6 +47,12 @@ public:
     void StartLine();
     // The terminal's widths have changed.
     void ForgetGlyphs() { glyphs.Forget(); }
+    // The window's width, 0 where unknown: as the laid-out screen last found
+    // it where a layout was asked for (asking the console again would hide
+    // a change from it on Windows), else as the terminal said when a line
+    // last started or LookAtWindow asked.
+    int WindowColumns() const;
+    void LookAtWindow();
     // Text goes among the messages of `laidOut` while it is laid out;
     // `drawing` the fixed area, it goes straight out.
     void RouteMessagesTo(ConsoleScreen* laidOut) { screen = laidOut; }
@@ -58,6 +65,7 @@ private:
     // Text that shows `columns` columns: part of a word where lines break.
     void EmitShown(const std::string& bytes, int columns);
     void EndWord();
+    void StartWrappedLine();
     void PlaceOnLine(const std::string& bytes);
     void BreakLine();
     int LineColumns() const;
@@ -67,6 +75,8 @@ private:
 
     ConsoleSink& sink;
     bool terminal;
+    int outputFd;
+    int plainWindowColumns = 0;
     GlyphCache glyphs;
     std::string output;
     ColumnWrap wrap;  // on a terminal, outside the fixed area

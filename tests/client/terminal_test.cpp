@@ -119,15 +119,21 @@ std::ostream& operator<<(std::ostream& out, const WindowSize& size) {
     return out << size.columns << "x" << size.rows;
 }
 
+const char* const NO_TMUX = "tmux is not installed";
+
+// The test's private network, with tmux to run terminals in.
+bool TmuxInTestNetwork(std::string& why) {
+    if (!EnterTestNetwork(why)) return false;
+    if (TmuxTerminal::Available()) return true;
+    why = NO_TMUX;
+    return false;
+}
+
 // bell_client in tmux at a scripted server, seated as 철수.
 class TerminalClient {
 public:
     bool Start(WindowSize size, std::string& why) {
-        if (!EnterTestNetwork(why)) return false;
-        if (!TmuxTerminal::Available()) {
-            why = "tmux is not installed";
-            return false;
-        }
+        if (!TmuxInTestNetwork(why)) return false;
         if (!server.Listen()) return Fail("no listening socket", why);
         terminal = std::make_unique<TmuxTerminal>("bell-client-test", size.columns,
                                                   ProgramPath("bell_client") + "; sleep 60", size.rows);
@@ -186,14 +192,19 @@ private:
     }
 };
 
+// Outside CI a machine without tmux skips the terminal tests.
+#define READY_OR_SKIP(ready, why)                                                     \
+    do {                                                                              \
+        if (!(ready)) {                                                               \
+            if ((why) == NO_TMUX && std::getenv("CI") == nullptr) GTEST_SKIP() << why; \
+            FAIL() << why;                                                            \
+        }                                                                             \
+    } while (false)
+
 #define START_OR_SKIP(client, size)                                                   \
     do {                                                                              \
         std::string why;                                                              \
-        if (!(client).Start(size, why)) {                                             \
-            if (why == "tmux is not installed" && std::getenv("CI") == nullptr)       \
-                GTEST_SKIP() << why;                                                  \
-            FAIL() << why;                                                            \
-        }                                                                             \
+        READY_OR_SKIP((client).Start(size, why), why);                                \
     } while (false)
 
 constexpr int NAME_ROW = 0;
@@ -447,11 +458,7 @@ struct NoServerCase {
 // console's line, then what to do.
 TEST(ErrorWords, NoServerIsExplainedOnATerminal) {
     std::string why;
-    ASSERT_TRUE(EnterTestNetwork(why)) << why;
-    if (!TmuxTerminal::Available()) {
-        if (std::getenv("CI") == nullptr) GTEST_SKIP() << "tmux is not installed";
-        FAIL() << "tmux is not installed";
-    }
+    READY_OR_SKIP(TmuxInTestNetwork(why), why);
     std::vector<NoServerCase> cases = {
         {"", "에러 : " + std::to_string(ECONNREFUSED) + " - 그 주소와 포트에서 받는 서버가 없습니다"}};
     if (UnroutedAddressIsUnreachable())
@@ -505,27 +512,26 @@ void ExpectWholeWords(const std::vector<std::string>& lines, const std::vector<s
     }
 }
 
-// What a person reads in a window 80 columns wide: each program's usage and
-// the launcher's refusal, every line whole, as the same program writes them
-// on a pipe.
+// What a person reads in a window 80 columns wide, or a narrower one: each
+// program's usage and the launcher's refusal, every line whole, as the same
+// program writes them on a pipe.
 TEST(EightyColumns, ProgramsLinesBreakOnlyBetweenWords) {
     std::string why;
-    ASSERT_TRUE(EnterTestNetwork(why)) << why;
-    if (!TmuxTerminal::Available()) {
-        if (std::getenv("CI") == nullptr) GTEST_SKIP() << "tmux is not installed";
-        FAIL() << "tmux is not installed";
-    }
+    READY_OR_SKIP(TmuxInTestNetwork(why), why);
     ScriptedServer taken;  // the port a host would want is in use
     ASSERT_TRUE(taken.Listen());
-    const char* const commands[] = {"bell_play --help", "bell_client --help", "bell_server --help",
-                                    "bell_bot --help", "bell_play --host"};
-    for (const char* command : commands) {
-        SCOPED_TRACE(command);
-        std::string program = ProgramPath(command);
+    const struct {
+        const char* command;
+        int columns;
+    } cases[] = {{"bell_play --help", 80}, {"bell_client --help", 80}, {"bell_server --help", 80},
+                 {"bell_bot --help", 80},  {"bell_play --host", 80},   {"bell_play --help", 60}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.command) + " at " + std::to_string(test.columns));
+        std::string program = ProgramPath(test.command);
         std::vector<std::string> lines = CaptureLines(RunCommand("LC_ALL=C.UTF-8 " + program + " 2>&1 </dev/null"));
         ASSERT_FALSE(lines.empty());
         std::vector<std::string> last = Words(lines.back());
-        TmuxTerminal terminal("bell-columns-test", 80, program + "; sleep 60", 50);
+        TmuxTerminal terminal("bell-columns-test", test.columns, program + "; sleep 60", 50);
         ASSERT_TRUE(terminal.Started());
         ASSERT_TRUE(terminal.WaitFor(last.back(), PATIENCE));
         ExpectWholeWords(lines, CaptureLines(terminal.Visible()));
@@ -671,6 +677,41 @@ TEST_P(UnheldCharacters, TheSenderIsToldOfCharactersSentAsQuestionMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, UnheldCharacters, ::testing::Values(WindowSize{80, 24}, WindowSize{80, 20}));
+
+// A window narrower than the table says how wide it must be in place of
+// every picture, torn frames never, and the table comes back in place once
+// the window is wide enough again; one that starts narrow shows no banner.
+TEST(WindowChange, NarrowWindowSaysHowWideTheTableNeedsUntilItIsWideAgain) {
+    const std::string narrowLine = ToUtf8("알림 : 창의 너비가 80칸 이상이어야 탁자를 그릴 수 있습니다 (지금 60칸)");
+    const std::vector<std::string> words = Words(narrowLine);
+    for (WindowSize start : {WindowSize{120, 40}, WindowSize{60, 24}}) {
+        SCOPED_TRACE(start);
+        TerminalClient client;
+        START_OR_SKIP(client, start);
+        ASSERT_TRUE(client.terminal->Resize(60, 24));
+        ASSERT_TRUE(client.server.Send(SampleTable(3)));
+        ASSERT_TRUE(client.terminal->WaitFor(words.back(), PATIENCE)) << client.terminal->Visible();
+        std::vector<std::string> lines = client.Screen();
+        size_t said = FirstLineStartingWith(lines, words[0] + " " + words[1] + " " + words[2]);
+        ASSERT_LT(said, lines.size());
+        ExpectWholeWords({narrowLine}, lines, said);
+        // What the window showed before it shrank may stand above; no picture comes after.
+        std::string shown = client.terminal->Capture();
+        EXPECT_EQ(shown.find(ToUtf8("│"), shown.find(words[0] + " " + words[1] + " " + words[2])), std::string::npos)
+            << shown;
+        if (start.columns < 80) {
+            EXPECT_EQ(shown.find(ToUtf8("♡")), std::string::npos) << "no banner: " << shown;
+        }
+        ASSERT_TRUE(client.server.Send(Notice("영희 님의 차례입니다")));
+        ASSERT_TRUE(client.terminal->WaitFor(ToUtf8("알림 : 영희 님의 차례입니다"), PATIENCE));
+
+        ASSERT_TRUE(client.terminal->Resize(80, 24));
+        ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 3, 1, 14)));
+        lines = client.Screen();
+        ExpectFramesLineUp(ColumnsOf(lines), TOP_BORDER_ROW);
+        EXPECT_NE(lines[STATUS_ROW].find("Ctrl-D"), std::string::npos) << lines[STATUS_ROW];
+    }
+}
 
 // Too few rows for the fixed layout: the scrolling console, as on any
 // terminal before the layout existed.

@@ -186,7 +186,7 @@ void PlayAndChat(SeatedClient& client) {
         ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", round, 1, 14))) << "round " << round;
     }
     ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("▶ 영희")));
-    // Longer than the widest window: it wraps among the messages as a terminal wraps it.
+    // Longer than the widest window: it breaks between words among the messages.
     ASSERT_TRUE(client.server.Send(Chat("영희", LONG_CHAT)));
     ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("끝")));
 
@@ -357,6 +357,30 @@ TEST_F(ShrunkWindow, ATableAndNoticesRightAfterAShrinkLandInTheNewLayoutOnBothSy
         EXPECT_EQ(lines.back(), ">");
     }
     EXPECT_EQ(screens[true], screens[false]);
+}
+
+// A window narrower than the table: one line in place of every picture,
+// the table in place again once the window is wide enough.
+TEST_F(DealtTable, NarrowWindowSaysHowWideTheTableNeedsUntilItIsWideAgain) {
+    Seat(WindowSize{80, 24}, 2);
+    if (!Seated()) return;
+    SeatedClient& client = *this->client;
+    ASSERT_TRUE(client.Resize(WindowSize{60, 24}));
+    ASSERT_TRUE(client.server.Send(SampleTable(3)));
+    const std::string said = ToUtf8("알림 : 창의 너비가 80칸 이상이어야 탁자를 그릴 수 있습니다");
+    ASSERT_TRUE(client.terminal->WaitFor(ToUtf8("(지금 60칸)"), PATIENCE));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
+    while (Count(client.terminal->Capture(), said) < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string shown = client.terminal->Capture();
+    EXPECT_GE(Count(shown, said), 2u) << "for the new window and for the snapshot";
+    // What the window showed before it shrank may stand above; no picture comes after.
+    EXPECT_EQ(shown.find(ToUtf8("│"), shown.find(said)), std::string::npos) << shown;
+
+    ASSERT_TRUE(client.Resize(WindowSize{80, 24}));
+    ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
+    ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 3, 1, 14)));
+    ExpectFourFrames(client.Screen());
 }
 
 }  // namespace
