@@ -20,10 +20,13 @@ constexpr int PAUSE_MILLISECONDS = 60000;
 // The hosting paths' table: a turn clock that keeps an idle player from
 // stopping the others, seats that outlast a dropped connection, a newcomer
 // told at once who sits at the table, and collected piles shuffled so that a
-// game does not repeat itself, and a backlog that holds a crowd joining at once.
+// game does not repeat itself, a backlog that holds a crowd joining at once,
+// and a waiting list that no one address can fill.
 const std::vector<std::string> HOSTING_OPTIONS = {"--keep-seats", "--tell-seats", "--turn-seconds", "10",
                                                   "--shuffle-collected", "--backlog",
-                                                  std::to_string(ServerOptions::HOSTING_BACKLOG)};
+                                                  std::to_string(ServerOptions::HOSTING_BACKLOG),
+                                                  "--waiting-per-address",
+                                                  std::to_string(ServerOptions::HOSTING_WAITING_PER_ADDRESS)};
 
 void Say(const std::string& text) { StandardConsole().WriteLine(text.c_str()); }
 

@@ -47,7 +47,7 @@ done
 unit=/usr/lib/systemd/system/bell-server.service
 systemd-analyze verify "$unit"
 [ ! -e /etc/systemd/system/multi-user.target.wants/bell-server.service ] || fail "bell-server 가 켜져 있습니다."
-grep -q "^ExecStart=$games/bell_server --keep-seats --tell-seats --turn-seconds 10 --shuffle-collected --backlog 4096 --level match$" "$unit" ||
+grep -q "^ExecStart=$games/bell_server --keep-seats --tell-seats --turn-seconds 10 --shuffle-collected --backlog 4096 --waiting-per-address 2 --level match$" "$unit" ||
   fail "bell-server 의 ExecStart 에 사람을 위한 탁자의 옵션이 없습니다."
 # The template's instance is the port of one more table: verified as one.
 template=/usr/lib/systemd/system/bell-server@.service

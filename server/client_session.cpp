@@ -26,7 +26,15 @@ const char FULL_WIDTH_BLANK[] = "\xA1\xA1";
 // What one session keeps for its connection.
 struct Session {
     explicit Session(SocketHandle socket)
-        : socket(socket), peer{}, incoming{}, answerCount(0), notice{}, name{}, joined(false), refusedNames(0) {}
+        : socket(socket),
+          peer{},
+          incoming{},
+          answerCount(0),
+          notice{},
+          name{},
+          joined(false),
+          shownPresent(false),
+          refusedNames(0) {}
 
     SocketHandle socket;
     // The peer's address and port, 0 when unknown.
@@ -43,6 +51,8 @@ struct Session {
     char name[NAME_SIZE];
     // A connection that never joined has nobody to announce when it ends.
     bool joined;
+    // Its record is marked as having somebody there.
+    bool shownPresent;
     int refusedNames;
 };
 
@@ -127,6 +137,7 @@ void Register(Session& session) REQUIRES(gameServer.Lock()) {
     AnnounceEntry(session);
     if (gameServer.tellSeats && session.joined) gameServer.TellSeats(session.socket);
     if (gameServer.keepSeats && gameTable.IsInGame()) gameServer.SendNotice(session.socket, JOIN_WAITS_FOR_NEXT_GAME);
+    if (session.joined) computerSeats.TellWaiting(session.socket);
 }
 
 void HandleJoin(Session& session) REQUIRES(gameServer.Lock()) {
@@ -140,6 +151,8 @@ void HandleJoin(Session& session) REQUIRES(gameServer.Lock()) {
         TakeSeatBack(session, holder);
     } else if (!playerRegistry.HasRoom()) {
         TurnAway(session, JOIN_WAITING_LIST_FULL);
+    } else if (!playerRegistry.HasRoomFrom(session.peer.ipv4)) {
+        TurnAway(session, JOIN_ADDRESS_WAITING_FULL);
     } else {
         Register(session);
     }
@@ -249,7 +262,17 @@ void Leave(Session& session, int errorNumber) REQUIRES(gameServer.Lock()) {
     gameServer.CloseConnection(session.socket);
 }
 
+// Whatever a joined connection sends after its join shows that somebody is
+// there: an idle name never takes a computer player's seat.
+void NotePresent(Session& session) REQUIRES(gameServer.Lock()) {
+    if (!session.joined || session.shownPresent) return;
+    PlayerRecord* player = playerRegistry.FindPlayer(session.socket);
+    if (player != nullptr) player->present = true;
+    session.shownPresent = true;
+}
+
 void Handle(Session& session) REQUIRES(gameServer.Lock()) {
+    NotePresent(session);
     std::memset(session.notice, 0, sizeof(session.notice));
     KeepWholeName(session.incoming.name);
     session.answerCount = session.incoming.playerCount;

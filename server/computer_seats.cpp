@@ -54,12 +54,23 @@ void ComputerSeats::Left(SocketHandle socket) {
                 seats.end());
 }
 
+void ComputerSeats::TellWaiting(SocketHandle socket) {
+    if (playerRegistry.HoldsTableSeat(socket) || !HoldsATableSeat()) return;
+    gameServer.SendNotice(socket, WAITING_HINT);
+}
+
 void ComputerSeats::GiveWay() {
+    if (count == 0) return;
+    playerRegistry.LinePresentFirst();
     while (playerRegistry.GetCount() > TABLE_SEATS) {
         auto last = std::find_if(seats.rbegin(), seats.rend(),
                                  [](const std::shared_ptr<Seat>& seat) { return seat->joined; });
         if (last == seats.rend()) return;
         SocketHandle socket = (*last)->socket;
+        // A computer player that only waits is no use to anybody; one at the
+        // table makes room for the first in line, who must have shown they
+        // are there.
+        if (playerRegistry.HoldsTableSeat(socket) && !playerRegistry.Waiting().front()->present) return;
         seats.erase(std::next(last).base());
         gameServer.DismissPlayer(socket);
     }
@@ -144,6 +155,13 @@ bool ComputerSeats::FreeName(std::string& name) const {
 
 bool ComputerSeats::HasPendingSeat() const {
     return std::any_of(seats.begin(), seats.end(), [](const std::shared_ptr<Seat>& seat) { return !seat->joined; });
+}
+
+bool ComputerSeats::HoldsATableSeat() const {
+    for (const std::shared_ptr<Seat>& seat : seats) {
+        if (seat->joined && playerRegistry.HoldsTableSeat(seat->socket)) return true;
+    }
+    return false;
 }
 
 int ComputerSeats::CountJoinedSeats() const {

@@ -8,9 +8,11 @@
 // - when fewer than four are registered, at least one of them a person, and
 //   the table has been full before, a computer player sits down after a
 //   short pause, unless a person takes the seat first;
-// - before every deal, while more than four are registered, the computer
-//   player that sat down last gives its seat, so that whoever waits is dealt
-//   into that game.
+// - before every deal, the waiting people who have sent something since
+//   their join go ahead of those who have not, and while more than four are
+//   registered the computer player that sat down last gives its seat to the
+//   first in line, only if that one has shown they are there: an idle name
+//   never takes a computer player's seat.
 #pragma once
 
 #include <chrono>
@@ -34,6 +36,9 @@ public:
     // A computer player whose join was not taken (its name went to a person
     // meanwhile) is let go after this long.
     static constexpr std::chrono::seconds JOIN_PATIENCE{10};
+    // What a person who waits beside a computer player is told: a seat is
+    // given only to whoever has sent something since joining.
+    static constexpr char WAITING_HINT[] = "다음 게임에 컴퓨터 플레이어 대신 앉으려면 아무 말이나 한 줄 입력하여 주세요";
 
     ComputerSeats();
     ~ComputerSeats();
@@ -53,6 +58,9 @@ public:
     void Joined(const NetEndpoint& peer, SocketHandle socket) REQUIRES(gameServer.Lock());
     // A joined connection has ended.
     void Left(SocketHandle socket) REQUIRES(gameServer.Lock());
+    // A player has joined: one who waits while a computer player holds a
+    // seat at the table is told how to be given it.
+    void TellWaiting(SocketHandle socket) REQUIRES(gameServer.Lock());
     // Before every deal.
     void GiveWay() REQUIRES(gameServer.Lock());
     // Some dealt player still holds cards, and every one who does is ours.
@@ -74,6 +82,7 @@ private:
     bool FreeName(std::string& name) const REQUIRES(gameServer.Lock());
     bool HasPendingSeat() const REQUIRES(gameServer.Lock());
     bool IsJoinedSeat(SocketHandle socket) const REQUIRES(gameServer.Lock());
+    bool HoldsATableSeat() const REQUIRES(gameServer.Lock());
     int CountJoinedSeats() const REQUIRES(gameServer.Lock());
     void Ended(uint64_t id) REQUIRES(gameServer.Lock());
     // The computer player's thread: reach the table, say which connection is

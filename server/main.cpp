@@ -37,6 +37,7 @@ void Apply(const ServerOptions& options) {
     gameServer.chatPerSecond = options.chatPerSecond;
     gameServer.keepSeats = options.keepSeats;
     gameServer.tellSeats = options.tellSeats;
+    playerRegistry.LimitWaitingPerAddress(options.waitingPerAddress);
     gameTable.shuffleCollected = options.shuffleCollected;
     turnClock.SetTurnSeconds(options.turnSeconds);
     computerSeats.Configure(options.computerPlayers, *options.level, options.port);

@@ -15,7 +15,7 @@ void KeepWholeName(char* nameField) {
 }
 
 PlayerRecord::PlayerRecord(const char* nameField, SocketHandle playerSocket)
-    : wins(0), losses(0), handCount(0), active(true), dealt(false), away(false), socket(playerSocket), address(0), leaveTold(false), hand(nullptr), faceUp(nullptr),
+    : wins(0), losses(0), handCount(0), active(true), dealt(false), away(false), present(false), socket(playerSocket), address(0), leaveTold(false), hand(nullptr), faceUp(nullptr),
       prev(this), next(this) {
     CopyField(name, NAME_SIZE, nameField, NAME_SIZE);
     KeepWholeName(name);
@@ -26,7 +26,7 @@ PlayerRecord::~PlayerRecord() {
     DestroyCards(faceUp);
 }
 
-PlayerRegistry::PlayerRegistry() : tail(nullptr), head(nullptr), count(0) {}
+PlayerRegistry::PlayerRegistry() : tail(nullptr), head(nullptr), count(0), waitingPerAddress(WAITING_SEATS) {}
 
 // Only a process exit gets here; no session is left to close its connection,
 // and no turn to pass on: the table has gone before the registry.
@@ -146,6 +146,15 @@ void PlayerRegistry::RemoveSeat(PlayerRecord* record, GameTable& table) {
 
 bool PlayerRegistry::HasRoom() const { return count < TABLE_SEATS + WAITING_SEATS; }
 
+void PlayerRegistry::LimitWaitingPerAddress(int32_t places) { waitingPerAddress = places; }
+
+bool PlayerRegistry::HasRoomFrom(uint32_t address) const {
+    std::vector<PlayerRecord*> waiting = Waiting();
+    auto held = std::count_if(waiting.begin(), waiting.end(),
+                              [address](const PlayerRecord* record) { return record->address == address; });
+    return count < TABLE_SEATS || held < waitingPerAddress;
+}
+
 bool PlayerRegistry::IsActive(SocketHandle socket) const {
     PlayerRecord* record = FindPlayer(socket);
     return record != nullptr && record->active && record->dealt;
@@ -159,4 +168,31 @@ bool PlayerRegistry::HoldsTableSeat(SocketHandle socket) const {
         if (record->socket == socket) return true;
     }
     return false;
+}
+
+std::vector<PlayerRecord*> PlayerRegistry::Waiting() const {
+    std::vector<PlayerRecord*> waiting;
+    PlayerRecord* record = head;
+    for (int32_t place = 0; place < count; ++place, record = record->next) {
+        if (place >= TABLE_SEATS) waiting.push_back(record);
+    }
+    return waiting;
+}
+
+void PlayerRegistry::LinePresentFirst() {
+    std::vector<PlayerRecord*> line = Waiting();
+    std::stable_partition(line.begin(), line.end(), [](const PlayerRecord* record) { return record->present; });
+    for (PlayerRecord* record : line) MoveToEnd(record);
+}
+
+void PlayerRegistry::MoveToEnd(PlayerRecord* record) {
+    if (record == tail) return;
+    record->prev->next = record->next;
+    record->next->prev = record->prev;
+    if (record == head) head = record->next;
+    record->prev = tail;
+    record->next = head;
+    tail->next = record;
+    head->prev = record;
+    tail = record;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/net/net.h"
 #include "shared/game_message.h"
@@ -38,6 +39,8 @@ public:
     // The player's connection ended during the game and the seat plays on
     // without it; its socket is then AWAY_SOCKET.
     bool away;
+    // The connection has sent something since its join: somebody is there.
+    bool present;
     SocketHandle socket;
     // The player's remote IPv4 address (network order), 0 when unknown: the
     // way back to an away seat is from the same address.
@@ -97,16 +100,31 @@ public:
     // Room for one more registered player: the table's seats and the
     // waiting list are not yet taken.
     bool HasRoom() const;
+    // The people of one address hold at most this many waiting places
+    // (WAITING_SEATS unless set): a seat at the table is no waiting place.
+    void LimitWaitingPerAddress(int32_t places);
+    // One more player from `address` (network order) would sit down, or
+    // would wait in a place the address may still take.
+    bool HasRoomFrom(uint32_t address) const;
     bool IsActive(SocketHandle socket) const;
     // Enough players are registered to deal a table.
     bool TableIsFull() const;
     // The connection's player is one of the first TABLE_SEATS from the head.
     bool HoldsTableSeat(SocketHandle socket) const;
+    // The players beyond the table's seats, first in line first.
+    std::vector<PlayerRecord*> Waiting() const;
+    // The waiting players who have shown they are there go ahead of those
+    // who have not, each group in its own order; the seated stay as they are.
+    void LinePresentFirst();
 
 private:
     void Unlink(PlayerRecord* record);
+    // The record goes last in the ring, its cards and place in the table
+    // untouched; only for one that holds no seat.
+    void MoveToEnd(PlayerRecord* record);
 
     PlayerRecord* tail;
     PlayerRecord* head;
     int32_t count;
+    int32_t waitingPerAddress;
 };

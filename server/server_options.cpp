@@ -14,7 +14,18 @@ constexpr long MAX_TURN_SECONDS = 3600;
 constexpr long MAX_COMPUTER_PLAYERS = TABLE_SEATS - 1;
 constexpr long MAX_BACKLOG = 65535;
 
-enum OptionId { PORT, CHAT_RATE, TURN_SECONDS, KEEP_SEATS, TELL_SEATS, COMPUTER_PLAYERS, LEVEL, SHUFFLE_COLLECTED, BACKLOG };
+enum OptionId {
+    PORT,
+    CHAT_RATE,
+    TURN_SECONDS,
+    KEEP_SEATS,
+    TELL_SEATS,
+    COMPUTER_PLAYERS,
+    LEVEL,
+    SHUFFLE_COLLECTED,
+    BACKLOG,
+    WAITING_PER_ADDRESS
+};
 
 const std::vector<CommandLineOption> OPTIONS = {
     {"port", true, PORT},
@@ -26,6 +37,7 @@ const std::vector<CommandLineOption> OPTIONS = {
     {"level", true, LEVEL},
     {"shuffle-collected", false, SHUFFLE_COLLECTED},
     {"backlog", true, BACKLOG},
+    {"waiting-per-address", true, WAITING_PER_ADDRESS},
 };
 
 bool ReadRate(const char* text, double& rate) {
@@ -58,6 +70,7 @@ bool ServerOptions::TakeOption(int id, const char* value) {
     if (id == TURN_SECONDS) return ReadWholeNumber(value, 0, MAX_TURN_SECONDS, turnSeconds);
     if (id == COMPUTER_PLAYERS) return ReadWholeNumber(value, 0, MAX_COMPUTER_PLAYERS, computerPlayers);
     if (id == BACKLOG) return ReadWholeNumber(value, 1, MAX_BACKLOG, backlog);
+    if (id == WAITING_PER_ADDRESS) return ReadWholeNumber(value, 1, WAITING_SEATS, waitingPerAddress);
     return (level = FindBotLevel(value)) != nullptr;
 }
 
@@ -65,7 +78,7 @@ void ServerOptions::PrintUsage() {
     Console& console = StandardConsole();
     console.WriteLine("사용법 : bell_server [--port N] [--chat-rate N] [--turn-seconds N] [--keep-seats] [--tell-seats]");
     console.WriteLine("                    [--computer-players N] [--level match|easy|normal|hard] [--shuffle-collected]");
-    console.WriteLine("                    [--backlog N]");
+    console.WriteLine("                    [--backlog N] [--waiting-per-address N]");
     console.WriteLine("  포트 4040(또는 --port 로 준 포트)에서 네 명의 플레이어를 받아 게임을 진행합니다.");
     console.WriteLine("  --port N              받을 TCP 포트 (1-65535, 기본 4040)");
     console.WriteLine("  --chat-rate N         한 플레이어가 1초에 보낼 수 있는 채팅과 종의 수 (기본 1000)");
@@ -77,5 +90,7 @@ void ServerOptions::PrintUsage() {
     console.WriteLine("  --level L             컴퓨터 플레이어의 수준: match(앉은 사람에 맞춤), easy, normal, hard (기본 normal)");
     console.WriteLine("  --shuffle-collected   종을 친 플레이어가 가져가는 카드를 섞어서 패 밑에 넣습니다");
     console.WriteLine("  --backlog N           받기 전에 시스템이 붙잡아 둘 접속의 수 (1-65535, 기본 4)");
+    console.WriteLine("  --waiting-per-address N");
+    console.WriteLine("                        한 주소에서 자리를 기다릴 수 있는 사람의 수 (1-4, 기본 4)");
     console.WriteLine("  --help                이 안내를 보이고 끝냅니다");
 }

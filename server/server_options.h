@@ -1,10 +1,12 @@
 // The command line of bell_server: --port N, --chat-rate N, --turn-seconds N,
 // --computer-players N, --level L (each also as --option=value),
-// --backlog N, --keep-seats, --tell-seats, --shuffle-collected, -h or --help.
+// --backlog N, --waiting-per-address N, --keep-seats, --tell-seats,
+// --shuffle-collected, -h or --help.
 #pragma once
 
 #include "bot/bot_level.h"
 #include "server/flood_allowance.h"
+#include "server/player_registry.h"
 #include "shared/game_message.h"
 
 class ServerOptions {
@@ -21,9 +23,15 @@ public:
     // person of a hosted table) is held instead of waiting for its SYN to be
     // retried; Linux caps it at net.core.somaxconn, 4096 by default.
     static constexpr int HOSTING_BACKLOG = 4096;
+    // Waiting places the people of one address may hold: the bare server's
+    // whole waiting list, or the hosting paths' two. Two lets a household or
+    // a room behind one router bring a second person, and leaves the other
+    // half of the list to everybody else: no address can fill it.
+    static constexpr int HOSTING_WAITING_PER_ADDRESS = 2;
 
     int port = SERVER_PORT;
     int backlog = BARE_BACKLOG;
+    int waitingPerAddress = WAITING_SEATS;
     double chatPerSecond = FloodAllowance::DEFAULT_PER_SECOND;
     int turnSeconds = 0;
     bool keepSeats = false;

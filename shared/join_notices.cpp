@@ -8,6 +8,8 @@ const char* const JOIN_NAME_AWAY_ELSEWHERE =
     "그 자리의 플레이어는 다른 주소에서 나갔습니다. 다른 이름을 입력하여 주세요";
 const char* const JOIN_WAITS_FOR_NEXT_GAME = "게임이 진행 중입니다. 다음 게임부터 함께합니다";
 const char* const JOIN_WAITING_LIST_FULL = "기다리는 자리가 모두 찼습니다. 나중에 다시 접속하여 주세요";
+const char* const JOIN_ADDRESS_WAITING_FULL =
+    "같은 주소에서 자리를 기다리는 사람이 너무 많습니다. 나중에 다시 접속하여 주세요";
 const char* const JOIN_TOO_MANY_TRIES = "이름을 너무 여러 번 거절당했습니다. 다시 접속하여 주세요";
 
 bool AsksForAnotherName(const char* noticeText) {
@@ -16,5 +18,6 @@ bool AsksForAnotherName(const char* noticeText) {
 }
 
 bool TurnsAway(const char* noticeText) {
-    return std::strcmp(noticeText, JOIN_WAITING_LIST_FULL) == 0 || std::strcmp(noticeText, JOIN_TOO_MANY_TRIES) == 0;
+    return std::strcmp(noticeText, JOIN_WAITING_LIST_FULL) == 0 ||
+           std::strcmp(noticeText, JOIN_ADDRESS_WAITING_FULL) == 0 || std::strcmp(noticeText, JOIN_TOO_MANY_TRIES) == 0;
 }

@@ -15,6 +15,9 @@ extern const char* const JOIN_NAME_AWAY_ELSEWHERE;
 extern const char* const JOIN_WAITS_FOR_NEXT_GAME;
 // No room left on the waiting list; the server closes the connection.
 extern const char* const JOIN_WAITING_LIST_FULL;
+// The joiner's address holds every waiting place it may; the server closes
+// the connection.
+extern const char* const JOIN_ADDRESS_WAITING_FULL;
 // Too many refused names on one connection; the server closes it.
 extern const char* const JOIN_TOO_MANY_TRIES;
 

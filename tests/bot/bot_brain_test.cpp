@@ -334,6 +334,7 @@ TEST(BotBrain, RefusalsCountOnlyBeforeItsOwnEntry) {
                  {JOIN_NAME_BLANK, BOT_NOTICE_NAME_REFUSED},
                  {JOIN_NAME_AWAY_ELSEWHERE, BOT_NOTICE_NAME_REFUSED},
                  {JOIN_WAITING_LIST_FULL, BOT_NOTICE_TURNED_AWAY},
+                 {JOIN_ADDRESS_WAITING_FULL, BOT_NOTICE_TURNED_AWAY},
                  {JOIN_TOO_MANY_TRIES, BOT_NOTICE_TURNED_AWAY},
                  {JOIN_WAITS_FOR_NEXT_GAME, BOT_NOTICE_OTHER}};
     for (const Case& entry : cases) {

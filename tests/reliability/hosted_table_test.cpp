@@ -1,7 +1,8 @@
 // A table that copes with people, on the real server: the turn clock plays
 // for an idle player, a seat survives its player's drop and takes the player
 // back, strangers wait for the next game, the server's own computer
-// players keep the table at four, and whoever joins is told who sits there.
+// players keep the table at four, whoever joins is told who sits there, and
+// no one address fills the waiting list or takes seats with idle names.
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/computer_seats.h"
 #include "shared/join_notices.h"
 #include "tests/reliability/real_server_test.h"
 
@@ -144,9 +146,10 @@ TEST_F(HostedTableTest, KeptSeatTakesItsPlayerBackFromTheSameAddressOnly) {
     EXPECT_EQ(server.Count(GAME_STOP_LINE), 0u);
 }
 
-// Two computer players and people: a person waiting beyond the four gets
-// the seat of the computer player that sat down last before the next deal,
-// and a table short of a player after a departure is refilled by one.
+// Two computer players and people: a person waiting beyond the four who has
+// said something gets the seat of the computer player that sat down last
+// before the next deal, and a table short of a player after a departure is
+// refilled by one.
 TEST_F(HostedTableTest, ComputerPlayersGiveWayAndRefillByTheRules) {
     ASSERT_NO_FATAL_FAILURE(StartServer(WithMachineSpeedChat({"--computer-players", "2", "--level", "hard"})));
     ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 2, WAIT_MS)) << "the computer players sat down";
@@ -165,6 +168,11 @@ TEST_F(HostedTableTest, ComputerPlayersGiveWayAndRefillByTheRules) {
     ASSERT_TRUE(second.ReceiveType(MSG_ENTERED, message, WAIT_MS));
     ASSERT_TRUE(second.ReceiveType(MSG_ENTERED, message, WAIT_MS));
     ASSERT_EQ(message.playerCount, 6);
+    for (int at = 0; at < 2; ++at) {
+        const char* name = at == 0 ? "세찬" : "네오";
+        ASSERT_TRUE(waiting[at].Send(RawClient::Chat(name, "왔어요")));
+        ASSERT_TRUE(ReadToNamed(second, MSG_CHAT, name, message));
+    }
 
     // A person leaves: the game stops, five are left, and the computer
     // player that sat down last makes room before the next deal. Whoever's
@@ -197,6 +205,69 @@ TEST_F(HostedTableTest, ComputerPlayersGiveWayAndRefillByTheRules) {
     ASSERT_TRUE(second.ReceiveType(MSG_STATE, message, WAIT_MS));
     EXPECT_TRUE(Seated(message, "나래"));
     EXPECT_EQ(server.Count("서버에 접속하였습니다"), 0u) << "the computer players say nothing on the console";
+}
+
+// One address joins four idle names beside two people and two computer
+// players, as the hosting paths limit it: two of them wait, two are told why
+// and closed, and a friend from another address still gets in. At the next
+// deal the friend, who has said something, takes a computer player's seat;
+// the other computer player keeps its own rather than give it to an idle
+// name. (Without --keep-seats, so that a person's departure stops the game
+// and the next deal comes at once; everybody connects before the game.)
+TEST_F(HostedTableTest, OneAddressNeitherFillsTheWaitingListNorTakesSeatsWithIdleNames) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(WithMachineSpeedChat(
+        {"--computer-players", "2", "--level", "hard", "--waiting-per-address", "2"})));
+    ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 2, WAIT_MS)) << "the computer players sat down";
+    RawClient first, second, idle[4], friendly;
+    int descriptors = server.CountDescriptors();
+    ASSERT_TRUE(first.Connect());
+    ASSERT_TRUE(second.Connect());
+    for (RawClient& name : idle) ASSERT_TRUE(name.Connect(SERVER_PORT, WAIT_MS, "127.0.0.2"));
+    ASSERT_TRUE(friendly.Connect(SERVER_PORT, WAIT_MS, "127.0.0.3"));
+    // Accepted before the deal, which closes whatever is accepted after it.
+    ASSERT_TRUE(server.WaitForDescriptors(descriptors + 7, WAIT_MS));
+    ASSERT_TRUE(first.Send(RawClient::Join("하나")));
+    ASSERT_TRUE(second.Send(RawClient::Join("두리")));
+    GameMessage message;
+    ASSERT_TRUE(second.ReceiveType(MSG_NEW_GAME, message, WAIT_MS));
+
+    const char* const idleNames[] = {"빈이름1", "빈이름2", "빈이름3", "빈이름4"};
+    for (int at = 0; at < 4; ++at) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(idle[at].Send(RawClient::Join(idleNames[at])));
+        ASSERT_TRUE(idle[at].Receive(message, WAIT_MS));
+        if (at < 2) {
+            EXPECT_EQ(message.type, MSG_ENTERED);
+            EXPECT_EQ(message.playerCount, 5 + at);
+            ASSERT_TRUE(idle[at].Receive(message, WAIT_MS));
+            EXPECT_EQ(NoticeText(message), ComputerSeats::WAITING_HINT);
+        } else {
+            EXPECT_EQ(NoticeText(message), JOIN_ADDRESS_WAITING_FULL);
+            EXPECT_TRUE(idle[at].WaitClosed(WAIT_MS));
+        }
+    }
+    ASSERT_TRUE(friendly.Send(RawClient::Join("친구")));
+    ASSERT_TRUE(friendly.Receive(message, WAIT_MS));
+    ASSERT_EQ(message.type, MSG_ENTERED) << "the friend was refused: " << NoticeText(message);
+    EXPECT_EQ(message.playerCount, 7);
+    ASSERT_TRUE(friendly.Send(RawClient::Chat("친구", "저도 왔어요")));
+    ASSERT_TRUE(ReadToNamed(friendly, MSG_CHAT, "친구", message));
+
+    first.Close();
+    std::string left;
+    bool asked = false, announced = false;
+    while (!(announced && message.type == MSG_STATE)) {
+        ASSERT_TRUE(second.Receive(message, WAIT_MS)) << ToUtf8(server.Console());
+        if (NoticeText(message) == GAME_STOPPED_NOTICE && !asked) asked = second.Send(RawClient::Chat("두리", "다음 게임"));
+        if (message.type == MSG_LEFT) left += std::string(message.name) + " ";
+        announced = announced || message.type == MSG_NEW_GAME;
+    }
+    // Whoever's handling notices the departure first may deal before its MSG_LEFT.
+    EXPECT_NE(left.find("나래 "), std::string::npos) << "the computer player that sat down last gave way";
+    EXPECT_EQ(left.find("가온 "), std::string::npos) << "the other kept its seat";
+    EXPECT_TRUE(Seated(message, "친구"));
+    EXPECT_TRUE(Seated(message, "가온")) << "a computer player's seat went to an idle name";
+    EXPECT_FALSE(Seated(message, idleNames[1]));
 }
 
 // As `make play BOTS=1` starts it: the person who joins is told at once

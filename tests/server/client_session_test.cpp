@@ -460,12 +460,7 @@ TEST_F(SessionTest, NameThatIsTakenOrBlankIsRefusedAndAnotherOneJoins) {
 TEST_F(SessionTest, TooManyRefusedNamesAndAFullWaitingListTurnTheConnectionAway) {
     // Four seats and four waiting: the ninth name finds no room.
     StartGame(10);
-    for (int joining = 4; joining < 8; ++joining) {
-        ASSERT_TRUE(Send(joining, NamedRecord(MSG_JOIN, NAMES[joining])));
-        for (int i = 0; i <= joining; ++i) {
-            ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, NAMES[joining], nullptr, joining + 1}}));
-        }
-    }
+    JoinPlayersFrom(4, 8);
     ASSERT_TRUE(Send(8, NamedRecord(MSG_JOIN, NAMES[8])));
     EXPECT_TRUE(ReceivesInOrder(Peer(8), {{MSG_NOTICE, nullptr, JOIN_WAITING_LIST_FULL}}));
     EXPECT_TRUE(SeesClosed(Peer(8)));

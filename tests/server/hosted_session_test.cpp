@@ -1,7 +1,9 @@
 // The hosted table's sessions on both systems, over TCP on 127.0.0.1: the
 // server's clock plays an idle player's turn, a seat kept for a player who
-// dropped plays on and is taken back from the same address, and whoever
-// joins is told who sits at the table.
+// dropped plays on and is taken back from the same address, whoever joins is
+// told who sits at the table, one address holds only its share of the
+// waiting places, and a computer player gives its seat only to somebody who
+// is there.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 
 #include "bot/bot_level.h"
 #include "server/globals.h"
+#include "shared/game_notices.h"
 #include "shared/join_notices.h"
 #include "shared/table_rules.h"
 #include "tests/server/session_test.h"
@@ -25,6 +28,27 @@ bool FromTheComputerPlayer(SocketHandle& serverEnd, SocketHandle& peerEnd) {
     serverEnd = NetAccept(computerListener, peer);
     peerEnd = INVALID_SOCKET_HANDLE;  // the computer player's own
     return serverEnd != INVALID_SOCKET_HANDLE;
+}
+
+// One computer player sits down and reaches for the test's listener.
+void StartOneComputerPlayer() {
+    int port = FreshPort();
+    computerListener = NetCreateTcpSocket();
+    ASSERT_TRUE(NetBindAny(computerListener, port));
+    ASSERT_TRUE(NetListen(computerListener, 1));
+    {
+        GameServer::Guard guard;
+        computerSeats.Configure(1, DefaultBotLevel(), port);
+    }
+    computerSeats.Start();
+}
+
+void StopComputerPlayers() {
+    {
+        GameServer::Guard guard;
+        computerSeats.Configure(0, DefaultBotLevel(), SERVER_PORT);
+    }
+    NetClose(computerListener);
 }
 
 // The clock warns the table, then plays the idle player's turn as its own
@@ -278,15 +302,7 @@ TEST_F(SessionTest, JoinerDuringAGameIsToldTheGameAsItIs) {
 // player's connection gives way before a deal, and its late join is refused
 // as any taken name.
 TEST_F(SessionTest, PersonUnderAComputerPlayersNameIsNeverTakenForIt) {
-    int port = FreshPort();
-    computerListener = NetCreateTcpSocket();
-    ASSERT_TRUE(NetBindAny(computerListener, port));
-    ASSERT_TRUE(NetListen(computerListener, 1));
-    {
-        GameServer::Guard guard;
-        computerSeats.Configure(1, DefaultBotLevel(), port);
-    }
-    computerSeats.Start();
+    ASSERT_NO_FATAL_FAILURE(StartOneComputerPlayer());
     const char* const name = COMPUTER_PLAYER_NAMES[0];
     StartGame(5);
     ASSERT_TRUE(Send(4, NamedRecord(MSG_JOIN, name)));
@@ -303,10 +319,9 @@ TEST_F(SessionTest, PersonUnderAComputerPlayersNameIsNeverTakenForIt) {
     {
         GameServer::Guard guard;
         EXPECT_EQ(playerRegistry.GetCount(), 5);
-        computerSeats.Configure(0, DefaultBotLevel(), SERVER_PORT);
     }
+    StopComputerPlayers();
     EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4}));
-    NetClose(computerListener);
 }
 
 // Once the last person at the table is out, the people are told once that
@@ -357,5 +372,148 @@ TEST_F(SessionTest, ComputerPlayersAloneWithCardsFinishTheGameAndTheNextIsDealt)
     computerSeats.Configure(0, DefaultBotLevel(), SERVER_PORT);
     NetClose(computerListener);
 }
+
+// As the hosting paths limit it, two waiting places an address: the four at
+// the table hold none, a third waiting join from the same address is told
+// why and closed while the table goes on, and a place its own player gave up
+// may be taken again.
+TEST_F(SessionTest, OneAddressHoldsOnlyItsWaitingPlaces) {
+    WaitingPerAddress(2);
+    StartGame(8);
+    JoinPlayersFrom(4, 6);
+    ASSERT_TRUE(Send(6, NamedRecord(MSG_JOIN, NAMES[6])));
+    EXPECT_TRUE(ReceivesInOrder(Peer(6), {{MSG_NOTICE, nullptr, JOIN_ADDRESS_WAITING_FULL}}));
+    EXPECT_TRUE(SeesClosed(Peer(6)));
+    EXPECT_TRUE(NothingElseFor({0, 1, 2, 3, 4, 5})) << "nobody else heard of it";
+
+    ClosePeer(5);
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4}, {{MSG_LEFT, NAMES[5], nullptr, 5}}));
+    ASSERT_TRUE(Send(7, NamedRecord(MSG_JOIN, NAMES[7])));
+    EXPECT_TRUE(AllReceive({0, 1, 2, 3, 4, 7}, {{MSG_ENTERED, NAMES[7], nullptr, 6}}));
+    GameServer::Guard guard;
+    EXPECT_EQ(playerRegistry.GetCount(), 6);
+    EXPECT_TRUE(gameTable.IsInGame());
+}
+
+// Two people wait beside a table of three people and a computer player;
+// what each of them sends after joining decides whether the computer player
+// gives its seat at the next deal, and to whom.
+struct GivingCase {
+    const char* label;
+    MessageType sent;
+    bool firstSends;
+    bool secondSends;
+    int seated;  // which of the two is dealt in, -1 for neither
+};
+
+const GivingCase GIVING_CASES[] = {
+    {"NeitherSentAnything", MSG_CHAT, false, false, -1},
+    {"OnlyTheSecondChatted", MSG_CHAT, false, true, 1},
+    {"OnlyTheFirstFlippedOutOfTurn", MSG_TURN, true, false, 0},
+    {"BothRang", MSG_BELL, true, true, 0},
+};
+
+class SeatGivingTest : public SessionTest, public ::testing::WithParamInterface<GivingCase> {
+protected:
+    static constexpr int WAITING = 4;  // the first of the two who wait
+
+    void TearDown() override {
+        {
+            GameServer::Guard guard;
+            if (computer >= 0 && playerRegistry.FindPlayer(Number(computer)) != nullptr) {
+                gameServer.DismissPlayer(Number(computer));
+            }
+        }
+        StopComputerPlayers();
+        SessionTest::TearDown();
+    }
+
+    // The three people join, then the computer player, whose join deals.
+    void DealWithTheComputerPlayer() {
+        ASSERT_NO_FATAL_FAILURE(StartOneComputerPlayer());
+        for (int i = 0; i < 3; ++i) Connect();
+        JoinPlayers(3);
+        computer = Connect(FromTheComputerPlayer);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, COMPUTER_PLAYER_NAMES[0], nullptr, 4},
+                                                  {MSG_NEW_GAME}, {MSG_STATE}, {MSG_NOTICE}}));
+        }
+    }
+
+    // Player `index` sends a record of this type, then reads on to the
+    // server's answer to it: the record has been handled then.
+    ::testing::AssertionResult SendsAndIsAnswered(int index, MessageType type) {
+        const std::string name = NAMES[index];
+        if (!Send(index, NamedRecord(type, name.c_str(), "안녕"))) return ::testing::AssertionFailure() << "send";
+        auto answers = [&](const GameMessage& message) {
+            std::string text = message.text;
+            if (type == MSG_CHAT) return message.type == MSG_CHAT && name == message.name;
+            if (type == MSG_TURN) return message.type == MSG_NOTICE && text == "턴이 아닙니다";
+            return message.type == MSG_NOTICE && text == name + RING_IGNORED_NOTICE_END;
+        };
+        GameMessage message;
+        do {
+            if (!ReceiveRecord(Peer(index), message)) return ::testing::AssertionFailure() << "no answer";
+        } while (!answers(message));
+        return ::testing::AssertionSuccess();
+    }
+
+    // The next game's snapshot, read by player `index`; `left` names whoever
+    // it was told left before it.
+    GameMessage NextDeal(int index, std::string& left) {
+        GameMessage message = MakeMessage(MSG_NOTICE);
+        bool announced = false;
+        while (ReceiveRecord(Peer(index), message) && !(announced && message.type == MSG_STATE)) {
+            if (message.type == MSG_LEFT) left += message.name;
+            announced = announced || message.type == MSG_NEW_GAME;
+        }
+        EXPECT_TRUE(announced && message.type == MSG_STATE) << "no next deal for player " << index;
+        return message;
+    }
+
+    int computer = -1;
+};
+
+bool Dealt(const GameMessage& state, const char* name) {
+    for (const PlayerSnapshot& seat : state.players) {
+        if (std::string(seat.name) == name) return true;
+    }
+    return false;
+}
+
+TEST_P(SeatGivingTest, OnlySomebodyWhoIsThereTakesTheComputerPlayersSeat) {
+    const GivingCase& giving = GetParam();
+    ASSERT_NO_FATAL_FAILURE(DealWithTheComputerPlayer());
+    for (int waiting = WAITING; waiting < WAITING + 2; ++waiting) {
+        Connect();
+        ASSERT_TRUE(Send(waiting, NamedRecord(MSG_JOIN, NAMES[waiting])));
+        ASSERT_TRUE(AllReceive({0, 1, 2}, {{MSG_ENTERED, NAMES[waiting]}}));
+        ASSERT_TRUE(ReceivesInOrder(Peer(waiting), {{MSG_ENTERED, NAMES[waiting], nullptr, waiting + 1},
+                                                    {MSG_NOTICE, nullptr, ComputerSeats::WAITING_HINT}}))
+            << "told how to be given a seat";
+    }
+    for (int waiting : {0, 1}) {
+        if (waiting == 0 ? giving.firstSends : giving.secondSends) {
+            ASSERT_TRUE(SendsAndIsAnswered(WAITING + waiting, giving.sent));
+        }
+    }
+
+    ArrangeGameEndingFlip();
+    ASSERT_TRUE(Send(0, NamedRecord(MSG_TURN, NAMES[0])));
+    for (int reader : {0, WAITING, WAITING + 1}) {
+        SCOPED_TRACE(reader);
+        std::string left;
+        GameMessage dealt = NextDeal(reader, left);
+        const char* computerName = COMPUTER_PLAYER_NAMES[0];
+        EXPECT_EQ(left, giving.seated < 0 ? "" : computerName);
+        EXPECT_EQ(Dealt(dealt, computerName), giving.seated < 0);
+        for (int waiting = 0; waiting < 2; ++waiting) {
+            EXPECT_EQ(Dealt(dealt, NAMES[WAITING + waiting]), giving.seated == waiting) << NAMES[WAITING + waiting];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presence, SeatGivingTest, ::testing::ValuesIn(GIVING_CASES),
+                         [](const ::testing::TestParamInfo<GivingCase>& info) { return info.param.label; });
 
 }  // namespace

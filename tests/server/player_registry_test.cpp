@@ -16,11 +16,11 @@ namespace {
 
 const char* const NOT_FOUND = "에러 : 삭제할 클라이언트를 찾을수 없습니다\n";
 
-// Players are single letters A to E, each with a connection of its own.
+// Players are single letters A to H, each with a connection of its own.
 struct Letters {
     SocketHandle SocketOf(char letter) const { return connections[letter - 'A'].server; }
     int PeerOf(char letter) const { return connections[letter - 'A'].peer; }
-    SocketPair connections[5];
+    SocketPair connections[8];
 };
 
 bool Seat(PlayerRegistry& registry, const Letters& letters, char letter) {
@@ -106,6 +106,71 @@ TEST(PlayerRegistry, RingKeepsItsLinksThroughEveryAddAndRemove) {
         EXPECT_EQ(Order(registry), ringCase.order);
         EXPECT_EQ(result, ringCase.lastResult);
         EXPECT_EQ(console.Text(), ringCase.printed);
+        Empty(registry);
+    }
+}
+
+// Before a deal on a table with computer players, the waiting who have shown
+// they are there go first in line; the ring stays whole either way.
+TEST(PlayerRegistry, PresentWaitingPlayersGoFirstInLine) {
+    const struct LineCase {
+        const char* title;
+        const char* seats;
+        const char* present;
+        const char* order;
+    } cases[] = {
+        {"nobody waits", "ABCD", "CD", "ABCD"},
+        {"nobody waiting has shown it", "ABCDEF", "AB", "ABCDEF"},
+        {"the last in line alone", "ABCDEFGH", "H", "ABCDHEFG"},
+        {"each group keeps its order", "ABCDEFGH", "HFA", "ABCDFHEG"},
+        {"all of them: nothing moves", "ABCDEFG", "GEF", "ABCDEFG"},
+    };
+    for (const LineCase& line : cases) {
+        SCOPED_TRACE(line.title);
+        Letters letters;
+        PlayerRegistry registry;
+        for (const char* seat = line.seats; *seat != '\0'; ++seat) Seat(registry, letters, *seat);
+        for (const char* shown = line.present; *shown != '\0'; ++shown) {
+            registry.FindPlayer(letters.SocketOf(*shown))->present = true;
+        }
+        registry.LinePresentFirst();
+        EXPECT_TRUE(RingHolds(registry));
+        EXPECT_EQ(Order(registry), line.order);
+        std::string order = line.order;
+        EXPECT_EQ(ReverseOrder(registry), order.substr(0, 1) + std::string(order.rbegin(), order.rend() - 1));
+        Empty(registry);
+    }
+}
+
+// A seat at the table is no waiting place; each address holds at most its
+// share of the places beyond the seats.
+TEST(PlayerRegistry, AnAddressWaitsOnlyInItsShareOfPlaces) {
+    const struct RoomCase {
+        const char* title;
+        const char* addresses;  // one digit per registered player, in order
+        int limit;              // 0 leaves the registry's own
+        char joining;
+        bool room;
+    } cases[] = {
+        {"a free seat", "111", 1, '1', true},
+        {"the seats are no waiting places", "1111", 1, '1', true},
+        {"its one place taken", "11111", 1, '1', false},
+        {"another address beside it", "11111", 1, '2', true},
+        {"two places, one taken", "111121", 2, '1', true},
+        {"two places, both taken", "1111211", 2, '1', false},
+        {"the whole list unless limited", "1111111", 0, '1', true},
+    };
+    for (const RoomCase& room : cases) {
+        SCOPED_TRACE(room.title);
+        Letters letters;
+        PlayerRegistry registry;
+        if (room.limit > 0) registry.LimitWaitingPerAddress(room.limit);
+        for (int at = 0; room.addresses[at] != '\0'; ++at) {
+            char letter = static_cast<char>('A' + at);
+            Seat(registry, letters, letter);
+            registry.FindPlayer(letters.SocketOf(letter))->address = static_cast<uint32_t>(room.addresses[at]);
+        }
+        EXPECT_EQ(registry.HasRoomFrom(static_cast<uint32_t>(room.joining)), room.room);
         Empty(registry);
     }
 }

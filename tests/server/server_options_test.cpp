@@ -67,19 +67,33 @@ TEST(ServerOptions, TakesEachOptionInBothSpellings) {
     }
 }
 
-// The bare server keeps its backlog of four; the hosting paths ask for more.
-TEST(ServerOptions, TakesTheBacklogWithinItsRange) {
-    const std::pair<std::vector<std::string>, int> cases[] = {
-        {{}, ServerOptions::BARE_BACKLOG}, {{"--backlog", "4096"}, 4096}, {{"--backlog=1"}, 1}, {{"--backlog", "65535"}, 65535},
+// The bare server keeps its backlog of four and lets one address take the
+// whole waiting list; the hosting paths ask for more, and for less.
+TEST(ServerOptions, TakesTheBacklogAndTheWaitingPerAddressWithinTheirRanges) {
+    const struct NumberCase {
+        std::vector<std::string> words;
+        int ServerOptions::*field;
+        int value;
+    } cases[] = {
+        {{}, &ServerOptions::backlog, ServerOptions::BARE_BACKLOG},
+        {{"--backlog", "4096"}, &ServerOptions::backlog, 4096},
+        {{"--backlog=1"}, &ServerOptions::backlog, 1},
+        {{"--backlog", "65535"}, &ServerOptions::backlog, 65535},
+        {{}, &ServerOptions::waitingPerAddress, WAITING_SEATS},
+        {{"--waiting-per-address", "2"}, &ServerOptions::waitingPerAddress, 2},
+        {{"--waiting-per-address=1"}, &ServerOptions::waitingPerAddress, 1},
+        {{"--waiting-per-address", "4"}, &ServerOptions::waitingPerAddress, 4},
     };
-    for (const auto& [words, backlog] : cases) {
+    for (const NumberCase& number : cases) {
         CapturedConsole console;
         ServerOptions options;
-        ASSERT_TRUE(Parse(words, options)) << Shown(words);
-        EXPECT_EQ(options.backlog, backlog) << Shown(words);
+        ASSERT_TRUE(Parse(number.words, options)) << Shown(number.words);
+        EXPECT_EQ(options.*number.field, number.value) << Shown(number.words);
     }
     for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {"--backlog"}, {"--backlog", "0"}, {"--backlog=65536"}, {"--backlog", "-4"}, {"--backlog", "4x"}}) {
+             {"--backlog"}, {"--backlog", "0"}, {"--backlog=65536"}, {"--backlog", "-4"}, {"--backlog", "4x"},
+             {"--waiting-per-address"}, {"--waiting-per-address", "0"}, {"--waiting-per-address=5"},
+             {"--waiting-per-address", "2x"}}) {
         CapturedConsole usage;
         ServerOptions options;
         EXPECT_FALSE(Parse(words, options)) << Shown(words);

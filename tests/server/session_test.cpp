@@ -27,6 +27,7 @@ void SessionTest::TearDown() {
         GameServer::Guard guard;
         gameServer.keepSeats = false;
         gameServer.tellSeats = false;
+        playerRegistry.LimitWaitingPerAddress(WAITING_SEATS);
     }
     for (int index = 0; index < static_cast<int>(players.size()); ++index) ClosePeer(index);
     // A number the system handed out again leaves once for each session.
@@ -70,6 +71,11 @@ void SessionTest::TellSeats() {
     gameServer.tellSeats = true;
 }
 
+void SessionTest::WaitingPerAddress(int places) {
+    GameServer::Guard guard;
+    playerRegistry.LimitWaitingPerAddress(places);
+}
+
 void SessionTest::TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord) {
     GameServer::Guard guard;
     gameServer.joinLimit = join;
@@ -96,8 +102,10 @@ void SessionTest::ClosePeer(int index) {
     players[index].peer = INVALID_SOCKET_HANDLE;
 }
 
-void SessionTest::JoinPlayers(int count, const char* const* names) {
-    for (int joining = 0; joining < count; ++joining) {
+void SessionTest::JoinPlayers(int count, const char* const* names) { JoinPlayersFrom(0, count, names); }
+
+void SessionTest::JoinPlayersFrom(int first, int end, const char* const* names) {
+    for (int joining = first; joining < end; ++joining) {
         ASSERT_TRUE(Send(joining, NamedRecord(MSG_JOIN, names[joining])));
         for (int i = 0; i <= joining; ++i) {
             ASSERT_TRUE(ReceivesInOrder(Peer(i), {{MSG_ENTERED, names[joining], nullptr, joining + 1}}));

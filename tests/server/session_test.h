@@ -37,6 +37,8 @@ protected:
     static void TurnSeconds(int seconds);
     static void KeepSeats();
     static void TellSeats();
+    // The people of one address may hold this many waiting places.
+    static void WaitingPerAddress(int places);
     // Connections opened from now on have this long to join, or to complete
     // a record once its first byte has come.
     static void TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord);
@@ -53,6 +55,8 @@ protected:
 
     // Joins `count` players in order; each join reaches every joined player.
     void JoinPlayers(int count, const char* const* names = NAMES);
+    // Players `first` to `end - 1` join, after those before them have.
+    void JoinPlayersFrom(int first, int end, const char* const* names = NAMES);
     // Four players joined and the first game dealt, everything read.
     void StartGame(int connections = 4, ConnectionMaker make = OverLoopback);
     // Player 0 chats; when every given player's next record is that chat,
