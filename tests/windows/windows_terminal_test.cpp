@@ -6,7 +6,8 @@
 // outside CP949 sent as one "?", a window change laid out again, and the
 // messages shown as they arrive while the bell's and the countdown's marks
 // stand in the table; a table and notices that come right after the window
-// shrinks land in the new layout on both systems alike.
+// shrinks land in the new layout on both systems alike, and over a buffer
+// taller than the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,11 +114,18 @@ public:
 
     std::vector<std::string> Screen(bool colours = false) { return CaptureLines(terminal->Visible(colours)); }
 
-    // Waits until the rows of the window are as `shows` wants them.
-    bool WaitForScreen(const std::function<bool(const std::vector<std::string>&)>& shows) {
+    // The rows of the Windows console's window as the console itself holds
+    // them, which is what a window on Windows shows.
+    std::vector<std::string> ConsoleRows() {
+        return CaptureLines(RunCommand(WindowsCommand("console_text") + " bell_client.exe 2>/dev/null"));
+    }
+
+    // Waits until the rows of the window (with `fromConsole`, the console's
+    // own) are as `shows` wants them.
+    bool WaitForScreen(const std::function<bool(const std::vector<std::string>&)>& shows, bool fromConsole = false) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (shows(Screen())) return true;
+            if (shows(fromConsole ? ConsoleRows() : Screen())) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -142,13 +150,15 @@ public:
     }
 
     // The window changes size: tmux's, and the console's as Windows would
-    // report a dragged window (wine's console does not follow its terminal).
-    bool Resize(WindowSize size) {
+    // report a dragged window (wine's console does not follow its terminal),
+    // over a buffer of `bufferRows` rows (0: as tall as the window).
+    bool Resize(WindowSize size, int bufferRows = 0) {
         if (!terminal->Resize(size.columns, size.rows)) return false;
         if (!windows) return true;
         ChildProcess resize;
-        std::vector<std::string> argv = WindowsProgram(
-            "console_resize", {std::to_string(size.columns), std::to_string(size.rows), "bell_client.exe"});
+        std::vector<std::string> arguments = {std::to_string(size.columns), std::to_string(size.rows), "bell_client.exe"};
+        if (bufferRows > 0) arguments.push_back(std::to_string(bufferRows));
+        std::vector<std::string> argv = WindowsProgram("console_resize", arguments);
         return resize.Start(argv) && resize.Wait(PATIENCE) == 0;
     }
 
@@ -315,46 +325,58 @@ TEST_F(DealtTable, LaysTheTableOutAgainAfterAWindowChangeAndFallsBackToScrolling
     ExpectFourFrames(client.Screen());
 }
 
-// Seated at 120 x 40, the window shrinks to 80 x 24 and a busy table's next
-// snapshot and notices come 0.3 s later, while the new window is still fresh:
-// the screen once the last notice shows.
-void ShrinkThenABurst(bool windows, std::vector<std::string>& screen) {
-    SeatedClient client(windows, WindowSize{120, 40});
-    client.JoinAndDeal(2);
-    if (testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(client.WaitForRow(-1, ">", true));
-    ASSERT_TRUE(client.Resize(WindowSize{80, 24}));
+const char* const LAST_OF_THE_BURST = "알림 : 지영 님의 차례입니다";
+
+// A busy table's next snapshot and five notices, 0.3 s after the window
+// changed, while the new window is still fresh.
+void SendABurstSoonAfter(SeatedClient& client) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(client.server.SendTogether({SampleTable(3), Notice("영희 님의 차례입니다"),
                                             Notice("영희님이 카드를 뒤집었습니다"), Notice("민수 님의 차례입니다"),
                                             Notice("민수님이 카드를 뒤집었습니다"), Notice("지영 님의 차례입니다")}));
-    // The table is drawn before the notices that came behind it.
-    ASSERT_TRUE(client.WaitForShown(ToUtf8("알림 : 지영 님의 차례입니다")));
-    screen = client.Screen();
+}
+
+// The burst in the table laid out at 80 x 24: the table's top row at the top,
+// nothing left of the larger layout's messages (the banner), the newest
+// notice above the typed line.
+void ExpectTheBurstInTheShrunkTable(const std::vector<std::string>& lines) {
+    std::string shown;
+    for (const std::string& line : lines) shown += line + "\n";
+    SCOPED_TRACE(shown);
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_NE(lines[NAME_ROW].find(ToUtf8("철수(나)")), std::string::npos) << "the table's top row at the top";
+    ExpectFourFrames(lines);
+    EXPECT_NE(lines[FIRST_SCORE_ROW].find(ScoreOf("철수", 3, 1, 14)), std::string::npos) << lines[FIRST_SCORE_ROW];
+    EXPECT_NE(lines[STATUS_ROW].find("Ctrl-D"), std::string::npos) << lines[STATUS_ROW];
+    for (size_t row = 0; row < lines.size(); ++row)
+        EXPECT_EQ(lines[row].find(ToUtf8("♡")), std::string::npos) << "a banner line on row " << row;
+    EXPECT_EQ(lines[lines.size() - 2], ToUtf8(LAST_OF_THE_BURST));
+    EXPECT_EQ(lines.back(), ">");
+}
+
+bool ShowsTheLastOfTheBurst(const std::vector<std::string>& lines) {
+    return lines.size() >= 2 && lines[lines.size() - 2] == ToUtf8(LAST_OF_THE_BURST);
 }
 
 class ShrunkWindow : public WineTest {};
 
+// Seated at 120 x 40, the window shrinks to 80 x 24 and a burst follows; the
+// screen is read once the last of it shows, the table having come before it.
 TEST_F(ShrunkWindow, ATableAndNoticesRightAfterAShrinkLandInTheNewLayoutOnBothSystems) {
     if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed";
     std::vector<std::string> screens[2];
     for (bool windows : {false, true}) {
         SCOPED_TRACE(windows ? "Windows" : "Linux");
-        ShrinkThenABurst(windows, screens[windows]);
+        SeatedClient client(windows, WindowSize{120, 40});
+        client.JoinAndDeal(2);
         if (HasFatalFailure()) return;
-        const std::vector<std::string>& lines = screens[windows];
-        std::string shown;
-        for (const std::string& line : lines) shown += line + "\n";
-        SCOPED_TRACE(shown);
-        ASSERT_EQ(lines.size(), 24u);
-        EXPECT_NE(lines[NAME_ROW].find(ToUtf8("철수(나)")), std::string::npos) << "the table's top row at the top";
-        ExpectFourFrames(lines);
-        EXPECT_NE(lines[FIRST_SCORE_ROW].find(ScoreOf("철수", 3, 1, 14)), std::string::npos) << lines[FIRST_SCORE_ROW];
-        EXPECT_NE(lines[STATUS_ROW].find("Ctrl-D"), std::string::npos) << lines[STATUS_ROW];
-        for (size_t row = 0; row < lines.size(); ++row)
-            EXPECT_EQ(lines[row].find(ToUtf8("♡")), std::string::npos) << "a banner line on row " << row;
-        EXPECT_EQ(lines[lines.size() - 2], ToUtf8("알림 : 지영 님의 차례입니다"));
-        EXPECT_EQ(lines.back(), ">");
+        ASSERT_TRUE(client.WaitForRow(-1, ">", true));
+        ASSERT_TRUE(client.Resize(WindowSize{80, 24}));
+        SendABurstSoonAfter(client);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(client.WaitForShown(ToUtf8(LAST_OF_THE_BURST)));
+        screens[windows] = client.Screen();
+        ExpectTheBurstInTheShrunkTable(screens[windows]);
     }
     EXPECT_EQ(screens[true], screens[false]);
 }
@@ -381,6 +403,24 @@ TEST_F(DealtTable, NarrowWindowSaysHowWideTheTableNeedsUntilItIsWideAgain) {
     ASSERT_TRUE(client.WaitForRow(STATUS_ROW, "Ctrl-D"));
     ASSERT_TRUE(client.WaitForRow(FIRST_SCORE_ROW, ScoreOf("철수", 3, 1, 14)));
     ExpectFourFrames(client.Screen());
+}
+
+// A console whose buffer is taller than its window, as Windows opens one for
+// a shortcut or cmd.exe: the window that shrinks moves down the buffer to keep
+// the cursor in view, and the table follows it to the window's new top row.
+// Wine draws a window below its buffer's top into its terminal wrongly, so
+// the console's own rows are read here, not tmux's.
+TEST_F(DealtTable, OverATallerBufferTheTableFollowsTheWindowThatShrank) {
+    Seat(WindowSize{120, 40}, 2);
+    if (!Seated()) return;
+    SeatedClient& client = *this->client;
+    ASSERT_TRUE(client.WaitForRow(-1, ">", true));
+    ASSERT_TRUE(client.Resize(WindowSize{120, 40}, 300));
+    ASSERT_TRUE(client.Resize(WindowSize{80, 24}, 300));
+    SendABurstSoonAfter(client);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(client.WaitForScreen(ShowsTheLastOfTheBurst, true));
+    ExpectTheBurstInTheShrunkTable(client.ConsoleRows());
 }
 
 }  // namespace
