@@ -1,5 +1,7 @@
 #include "launcher/play_session.h"
 
+#include "launcher/table_probe.h"
+
 #include "platform/console/console.h"
 #include "platform/console/terminal_device.h"
 #include "platform/net/machine_addresses.h"
@@ -30,17 +32,26 @@ const std::vector<std::string> HOSTING_OPTIONS = {"--keep-seats", "--tell-seats"
 
 void Say(const std::string& text) { StandardConsole().WriteLine(text.c_str()); }
 
-// True when a server accepts connections on this machine's `port`; it
-// shrugs off a connection that closes without a word.
-bool SomethingListens(int port) {
-    SocketHandle probe = NetCreateTcpSocket();
-    if (probe == INVALID_SOCKET_HANDLE) return false;
+// The ports a table of its own may take when no port was asked for: the
+// usual one and the next nine.
+constexpr int OWN_TABLE_PORTS = 10;
+
+TableAnswer AskHere(int port) {
     SocketAddress address{};
     TableAddress(TableAddress().Host(), port).Find(address);
-    bool connected = NetConnect(probe, address);
-    NetClose(probe);
-    return connected;
+    return AskTable(address);
 }
+
+// Three lines: what is there, what it did, what to do.
+void SayNotAGameServer(const std::string& where, TableAnswer answer, const char* remedy) {
+    Say("에러 : " + where + " 의 프로그램은 게임 서버가 아닙니다.");
+    Say(answer == TableAnswer::SILENT
+            ? "알림 : 그 프로그램은 " + std::to_string(PROBE_SECONDS) + "초 동안 아무 답도 하지 않았습니다."
+            : std::string("알림 : 그 프로그램은 게임 서버가 보내지 않는 바이트를 보냈습니다."));
+    Say(std::string("알림 : ") + remedy);
+}
+
+const char* const OTHER_PORT_REMEDY = "그 프로그램을 마치거나 --port 로 다른 포트를 주세요.";
 
 // The client's screen covers at once what was said before it: on a
 // terminal the player goes on with a key, or after a minute.
@@ -102,28 +113,69 @@ bool PlaySession::AskForAddress() {
 }
 
 bool PlaySession::OpenTable() {
+    if (options.elsewhere) return SitDownElsewhere();
+    int port = options.table.Port();
+    TableAnswer answer = AskHere(port);
+    if (answer == TableAnswer::NOBODY) return OpenOwnTable();
+    std::string where = "포트 " + std::to_string(port);
+    if (options.host) {
+        if (IsOtherProgram(answer)) {
+            SayNotAGameServer(where, answer, OTHER_PORT_REMEDY);
+        } else {
+            Say("에러 : " + where + " 에는 이미 탁자가 열려 있습니다.");
+            Say("알림 : 그 탁자를 마치거나 --port 로 다른 포트를 주세요.");
+        }
+        return false;
+    }
+    // Asked for no port, the person asked for a table of their own: the
+    // people at the one already there are not their company.
+    if (!options.portGiven) return MoveToAFreePort(answer) && OpenOwnTable();
+    if (IsOtherProgram(answer)) {
+        SayNotAGameServer(where, answer, OTHER_PORT_REMEDY);
+        return false;
+    }
+    Say("알림 : " + where + " 의 서버를 그대로 씁니다.");
+    StartComputerPlayers(options.computerPlayers);
+    return true;
+}
+
+bool PlaySession::SitDownElsewhere() {
     const TableAddress& table = options.table;
-    if (options.elsewhere) {
-        SocketAddress found{};
-        const char* why = table.Find(found);
-        if (why != nullptr) {
-            RefuseArgument(why, table.Host().c_str());
-            return false;
-        }
-        Say("알림 : " + table.Shown() + " 의 탁자에 앉습니다.");
-        StartComputerPlayers(options.computerPlayers);
+    SocketAddress found{};
+    const char* why = table.Find(found);
+    if (why != nullptr) {
+        RefuseArgument(why, table.Host().c_str());
+        return false;
+    }
+    // Nobody there, or turned away: the client says why in its own words.
+    TableAnswer answer = AskTable(found);
+    if (IsOtherProgram(answer)) {
+        SayNotAGameServer(table.Shown(), answer, "주소와 포트를 확인하세요.");
+        return false;
+    }
+    Say("알림 : " + table.Shown() + " 의 탁자에 앉습니다.");
+    StartComputerPlayers(options.computerPlayers);
+    return true;
+}
+
+bool PlaySession::MoveToAFreePort(TableAnswer taken) {
+    int first = options.table.Port();
+    for (int port = first + 1; port < first + OWN_TABLE_PORTS; ++port) {
+        if (AskHere(port) != TableAnswer::NOBODY) continue;
+        options.table = TableAddress(options.table.Host(), port);
+        std::string from = "알림 : 포트 " + std::to_string(first);
+        std::string to = " 포트 " + std::to_string(port) + " 에";
+        Say(IsOtherProgram(taken) ? from + " 은(는) 다른 프로그램이 쓰고 있어" + to + " 탁자를 엽니다."
+                                  : from + " 에는 이미 탁자가 있어" + to + " 새 탁자를 엽니다.");
         return true;
     }
-    std::string port = std::to_string(table.Port());
-    if (SomethingListens(table.Port())) {
-        if (options.host) {
-            Say("에러 : 포트 " + port + " 을(를) 이미 다른 서버가 쓰고 있습니다. 그 서버를 마치고 다시 하세요.");
-            return false;
-        }
-        Say("알림 : 포트 " + port + " 의 서버를 그대로 씁니다.");
-        StartComputerPlayers(options.computerPlayers);
-        return true;
-    }
+    Say("에러 : 포트 " + std::to_string(first) + " 부터 " + std::to_string(first + OWN_TABLE_PORTS - 1) +
+        " 까지 모두 쓰이고 있습니다.");
+    Say("알림 : 쓰지 않는 탁자를 마치고 다시 하세요.");
+    return false;
+}
+
+bool PlaySession::OpenOwnTable() {
     computerPlayers = options.computerPlayers < 0 ? DEFAULT_COMPUTER_PLAYERS : options.computerPlayers;
     if (!StartServer(computerPlayers)) return false;
     ownTable = true;
@@ -138,7 +190,7 @@ bool PlaySession::StartServer(int seated) {
     if (seated > 0) arguments.insert(arguments.end(), {"--computer-players", std::to_string(seated), "--level", options.level});
     server = Process::Start(serverProgram, arguments, ChildConsole::DETACHED);
     for (int waited = 0; server && waited < SERVER_START_MILLISECONDS && !Interrupted(); waited += POLL_MILLISECONDS) {
-        if (SomethingListens(options.table.Port())) return true;
+        if (AskHere(options.table.Port()) == TableAnswer::GAME_SERVER) return true;
         if (server->Wait(POLL_MILLISECONDS)) break;
     }
     Say(server && server->Wait(0)

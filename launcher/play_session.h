@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher/play_options.h"
+#include "launcher/table_probe.h"
 #include "platform/process/process.h"
 
 class PlaySession {
@@ -25,9 +26,15 @@ private:
     bool FindPrograms();
     // Until an address that can be found is typed; false at the end of input.
     bool AskForAddress();
-    // True when a table is there to sit at: ours, started now, or one that
-    // already listens on this machine or at the address.
+    // True when a table is there to sit at: ours, started now, or a game
+    // server already on the port asked for or at the address. A program
+    // there that is not a game server is said so, and false.
     bool OpenTable();
+    bool SitDownElsewhere();
+    // The next free port for a table of its own when the usual one is
+    // `taken`, said in one line.
+    bool MoveToAFreePort(TableAnswer taken);
+    bool OpenOwnTable();
     bool StartServer(int computerPlayers);
     // At the table of the options, wherever it is.
     void StartComputerPlayers(int count);

@@ -95,6 +95,27 @@ bool NetConnect(SocketHandle socket, const SocketAddress& address) {
     return true;
 }
 
+bool NetConnectWithin(SocketHandle socket, const SocketAddress& address, int milliseconds) {
+    if (!NetSetNonBlocking(socket)) return false;
+    sockaddr_in target = ToSystemAddress(address);
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&target), sizeof(target)) != 0) {
+        if (!socket_shim::LastCallStartedConnecting()) return false;
+        if (NetWaitWritable(&socket, 1, milliseconds) == 0) {
+            socket_shim::SetLastSocketError(NetTimedOutError());
+            return false;
+        }
+        int failure = 0;
+        SocketLength length = sizeof(failure);
+        if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&failure), &length) != 0) return false;
+        if (failure != 0) {
+            socket_shim::SetLastSocketError(failure);
+            return false;
+        }
+    }
+    NetTuneConnected(socket);
+    return true;
+}
+
 uint16_t NetPortToNetworkOrder(int port) { return htons(static_cast<uint16_t>(port)); }
 
 void NetTuneConnected(SocketHandle socket) {

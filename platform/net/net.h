@@ -71,6 +71,10 @@ bool NetParseDottedAddress(const char* text, uint32_t& ipv4);
 // none (unknown, or known only by an IPv6 address).
 bool NetResolveIpv4(const char* host, uint32_t& ipv4);
 bool NetConnect(SocketHandle socket, const SocketAddress& address);
+// As NetConnect, giving up after `milliseconds` (the error is then the
+// timeout's); the socket is left non-blocking. For a look at an address that
+// must not hold a person up for the system's own minutes-long connect.
+bool NetConnectWithin(SocketHandle socket, const SocketAddress& address, int milliseconds);
 uint16_t NetPortToNetworkOrder(int port);
 
 // For every connected socket: no Nagle delay, keepalive that notices a

@@ -54,6 +54,8 @@ void SetLastSocketError(int errorNumber);
 // The last call failed only because a non-blocking socket had nothing to
 // give or no room to take.
 bool LastCallWouldBlock();
+// A connect on a non-blocking socket went on in the background.
+bool LastCallStartedConnecting();
 
 // The system's own calls, retried while a signal interrupts them; each
 // returns what the call returned, -1 (or the invalid handle) on failure.

@@ -56,6 +56,8 @@ void SetLastSocketError(int errorNumber) { errno = errorNumber; }
 
 bool LastCallWouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
+bool LastCallStartedConnecting() { return errno == EINPROGRESS; }
+
 long long Send(SocketHandle socket, const void* data, size_t length) {
     ssize_t sent;
     do {

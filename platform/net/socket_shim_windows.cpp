@@ -17,6 +17,8 @@ void SetLastSocketError(int errorNumber) { WSASetLastError(errorNumber); }
 
 bool LastCallWouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
 
+bool LastCallStartedConnecting() { return WSAGetLastError() == WSAEWOULDBLOCK; }
+
 long long Send(SocketHandle socket, const void* data, size_t length) {
     return ::send(socket, static_cast<const char*>(data), static_cast<int>(length), 0);
 }

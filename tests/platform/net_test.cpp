@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/loopback_pair.h"
+#include "tests/support/loopback_socket_address.h"
 
 // In each test the pair's receiving end reads only when the test says so.
 namespace {
@@ -92,6 +93,28 @@ TEST(NetReceiveAll, WholeRecordsGoThroughBlockingSocketsAndACloseEndsTheReceive)
     NetShutdown(connection.sender);
     EXPECT_FALSE(NetReceiveAll(connection.receiver, received.data(), received.size()));
     EXPECT_EQ(LastSocketError(), 0);
+}
+
+// bell_play's look at a port: a listener is reached, and a port nobody
+// listens on is refused as such, not waited out until the bound.
+TEST(NetConnectWithin, ReachesAListenerAndHearsARefusal) {
+    SocketHandle listening = NetCreateTcpSocket();
+    ASSERT_TRUE(NetBindAny(listening, 0));
+    ASSERT_TRUE(NetListen(listening, 4));
+    NetEndpoint bound;
+    ASSERT_TRUE(NetLocalEndpoint(listening, bound));
+    SocketAddress listener = LoopbackSocketAddress(0);
+    listener.port = bound.port;
+    SocketHandle reaching = NetCreateTcpSocket();
+    EXPECT_TRUE(NetConnectWithin(reaching, listener, 5000));
+    NetClose(reaching);
+    NetClose(listening);
+
+    SocketHandle refused = NetCreateTcpSocket();
+    EXPECT_FALSE(NetConnectWithin(refused, LoopbackSocketAddress(FreshPort()), 5000));
+    EXPECT_NE(LastSocketError(), NetTimedOutError());
+    EXPECT_NE(LastSocketError(), 0);
+    NetClose(refused);
 }
 
 }  // namespace
