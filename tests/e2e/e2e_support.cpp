@@ -216,6 +216,23 @@ bool ChildProcess::WaitForOutput(const std::string& needle, int milliseconds) {
     return true;
 }
 
+size_t ChildProcess::Occurrences(const std::string& part) {
+    ReadAvailable(0);
+    size_t count = 0;
+    for (size_t at = captured.find(part); at != std::string::npos; at = captured.find(part, at + part.size())) ++count;
+    return count;
+}
+
+bool ChildProcess::WaitForOccurrences(const std::string& part, size_t count, int milliseconds) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Occurrences(part) < count) {
+        int left = MillisecondsLeft(deadline);
+        if (left == 0) return false;
+        ReadAvailable(left < 50 ? left : 50);
+    }
+    return true;
+}
+
 const std::string& ChildProcess::Output() {
     ReadAvailable(0);
     return captured;

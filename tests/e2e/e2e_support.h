@@ -50,6 +50,10 @@ public:
     // Reads what is available; waits at most `milliseconds` for `needle` to
     // appear in all output read so far. True when it did.
     bool WaitForOutput(const std::string& needle, int milliseconds);
+    // How often `part` shows in all output read so far; and a wait of at
+    // most `milliseconds` until it shows at least `count` times.
+    size_t Occurrences(const std::string& part);
+    bool WaitForOccurrences(const std::string& part, size_t count, int milliseconds);
     const std::string& Output();  // everything read so far (stdout and stderr)
     void Signal(int signal);
     // Waits for the exit; the exit code, 128 + signal, or -1 on timeout.

@@ -2,9 +2,11 @@
 // a pseudo-terminal of its own for a CP949 locale) the table comes up after
 // the countdown, seats left for people are announced, a typed "/종" is
 // answered; a hosted table is the server's own, with its computer players and
-// seats kept for a player who drops; and however bell_play ends (the client
-// leaves, Ctrl-C, SIGTERM, a closed terminal, SIGKILL) no program of the game
-// it started is left running and nothing listens on port 4040.
+// seats kept for a player who drops; a second game alone on the machine gets
+// a table of its own; a program on the port that is not a game server is
+// told apart and said so; and however bell_play ends (the client leaves,
+// Ctrl-C, SIGTERM, a closed terminal, SIGKILL) no program of the game it
+// started is left running and nothing listens on port 4040.
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -26,7 +28,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "shared/game_notices.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/other_program.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/tmux_terminal.h"
 
@@ -38,6 +42,9 @@ const int GAME_WAIT_MS = 60000;
 const std::string PLAY_PROGRAM = std::string(BELL_BUILD_DIR) + "/bell_play";
 const int TABLE_OF_FOUR = 4;
 const std::string GAME_STOPPED = "게임이 중지되었습니다";
+const std::string NAME_PROMPT = "이름을 입력하여 주세요 : ";
+// Bytes of a program that is not a game server.
+const std::string NOT_A_RECORD = std::string(16 * 1024, 'x');
 const char* const GAME_PROGRAMS[] = {"bell_play", "bell_server", "bell_client", "bell_bot"};
 
 struct ProcessEntry {
@@ -209,12 +216,13 @@ TEST_F(PlayInTmux, OneComputerPlayerTwoScriptedPlayersAndThePlayerMakeATable) {
     ExpectNothingLeft();
 }
 
-// At a server that was there before, the computer players asked for are
-// bell_bot programs of ours, ended with us; the server is left as it was.
+// At a server that was there before on the port asked for, the computer
+// players asked for are bell_bot programs of ours, ended with us; the server
+// is left as it was.
 TEST_F(PlayInTmux, JoinsAServerAlreadyListeningAndLeavesItRunningAfterCtrlC) {
     ChildProcess server;
     StartServerOfOurOwn(server);
-    ASSERT_TRUE(StartPlay(100, "--computer-players 3"));
+    ASSERT_TRUE(StartPlay(100, "--port 4040 --computer-players 3"));
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
     EXPECT_TRUE(WaitForScreen("포트 4040 의 서버를 그대로 씁니다")) << Screen();
     std::multiset<std::string> running = GameProgramsBelowUs();
@@ -390,7 +398,9 @@ TEST_F(HostedTable, RefusesATableWhenThePortIsTaken) {
     ChildProcess host;
     ASSERT_TRUE(host.Start({PLAY_PROGRAM, "--host"}));
     EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), 1);
-    EXPECT_NE(host.Output().find(ToUtf8("이미 다른 서버가 쓰고 있습니다")), std::string::npos) << ToCp949(host.Output());
+    EXPECT_NE(host.Output().find(ToUtf8("포트 4040 에는 이미 탁자가 열려 있습니다")), std::string::npos)
+        << ToCp949(host.Output());
+    EXPECT_NE(host.Output().find("--port"), std::string::npos) << "what to do instead";
     EXPECT_EQ(GameProgramsBelowUs(), std::multiset<std::string>{"bell_server"});
 }
 
@@ -414,6 +424,100 @@ TEST_F(HostedTable, OpensASecondTableOnAPortOfItsChoice) {
     EXPECT_EQ(host.Wait(SCREEN_WAIT_MS), 0);
     ReapUntilOnly({"bell_server"});
     EXPECT_FALSE(SomethingListensOn(4041));
+}
+
+// bell_play on pipes, seated under `name`.
+void SitDown(ChildProcess& play, const std::vector<std::string>& arguments, const std::string& name) {
+    std::vector<std::string> argv = {PLAY_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ASSERT_TRUE(play.Start(argv));
+    ASSERT_TRUE(play.WaitForOutput(ToUtf8(NAME_PROMPT), SCREEN_WAIT_MS)) << play.Output();
+    ASSERT_TRUE(play.WriteInput(ToUtf8(name) + "\n"));
+}
+
+// Two people each start a game alone: the second table opens on the next
+// port with computer players of its own, and both games play on, neither
+// person seated at the other's table.
+TEST_F(PlayScript, TwoGamesAloneOnOneMachineEachGetATableOfTheirOwn) {
+    ChildProcess first, second;
+    SitDown(first, {}, "하나");
+    SitDown(second, {}, "두리");
+    EXPECT_NE(second.Output().find(ToUtf8("포트 4040 에는 이미 탁자가 있어 포트 4041 에 새 탁자를 엽니다")),
+              std::string::npos)
+        << second.Output();
+    EXPECT_NE(second.Output().find(ToUtf8("컴퓨터 플레이어 3명이 앉습니다")), std::string::npos) << second.Output();
+    // The two are read in turns, so that neither client stops on a full pipe.
+    const std::string turn = ToUtf8(TURN_NOTICE_END);
+    size_t firstGoal = first.Occurrences(turn) + TABLE_OF_FOUR;
+    size_t secondGoal = second.Occurrences(turn) + TABLE_OF_FOUR;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * GAME_WAIT_MS);
+    while (std::chrono::steady_clock::now() < deadline) {
+        bool firstWentRound = first.WaitForOccurrences(turn, firstGoal, 50);
+        if (second.WaitForOccurrences(turn, secondGoal, 50) && firstWentRound) break;
+    }
+    EXPECT_GE(first.Occurrences(turn), firstGoal) << first.Output();
+    EXPECT_GE(second.Occurrences(turn), secondGoal) << second.Output();
+    EXPECT_EQ(first.Output().find(ToUtf8("두리")), std::string::npos) << "the second person sat at the first table";
+    EXPECT_EQ(second.Output().find(ToUtf8("하나")), std::string::npos) << "the first person sat at the second table";
+    for (ChildProcess* play : {&first, &second}) {
+        play->CloseInput();
+        EXPECT_EQ(play->Wait(SCREEN_WAIT_MS), 0);
+    }
+    ExpectNothingLeft();
+    EXPECT_FALSE(SomethingListensOn(SERVER_PORT + 1));
+}
+
+// Whatever way bell_play was to sit down at the program on the port (the
+// port asked for, an address, a table to host there), it says within a few
+// seconds that the program is not a game server and ends, asking for no name.
+TEST_F(PlayScript, AProgramOnThePortThatIsNotAGameServerIsSaidSoAndEndsIt) {
+    const struct {
+        const char* program;
+        std::string greeting;
+        std::vector<std::string> arguments;
+        const char* said;
+    } cases[] = {
+        {"silent, the port asked for", "", {"--port", "4040"},
+         "에러 : 포트 4040 의 프로그램은 게임 서버가 아닙니다."},
+        {"spewing, at an address", NOT_A_RECORD, {"127.0.0.1"},
+         "에러 : 127.0.0.1 의 프로그램은 게임 서버가 아닙니다."},
+        {"spewing, hosted there", NOT_A_RECORD, {"--host"}, "에러 : 포트 4040 의 프로그램은 게임 서버가 아닙니다."},
+        {"silent, hosted there", "", {"--host", "--computer-players", "2"},
+         "에러 : 포트 4040 의 프로그램은 게임 서버가 아닙니다."},
+    };
+    for (const auto& tried : cases) {
+        SCOPED_TRACE(tried.program);
+        OtherProgram other(SERVER_PORT, tried.greeting);
+        ASSERT_TRUE(other.Listening());
+        ChildProcess play;
+        std::vector<std::string> argv = {PLAY_PROGRAM};
+        argv.insert(argv.end(), tried.arguments.begin(), tried.arguments.end());
+        ASSERT_TRUE(play.Start(argv));
+        EXPECT_EQ(play.Wait(GAME_WAIT_MS), 1) << play.Output();
+        const std::string& output = play.Output();
+        EXPECT_NE(output.find(ToUtf8(tried.said)), std::string::npos) << output;
+        const char* what = tried.greeting.empty() ? "초 동안 아무 답도 하지 않았습니다" : "게임 서버가 보내지 않는 바이트를 보냈습니다";
+        EXPECT_NE(output.find(ToUtf8(what)), std::string::npos) << output;
+        EXPECT_EQ(output.find(ToUtf8(NAME_PROMPT)), std::string::npos) << output;
+        EXPECT_TRUE(GameProgramsBelowUs().empty());
+    }
+}
+
+// A game alone needs no particular port: past a program on the usual one it
+// opens its table on the next, with its computer players.
+TEST_F(PlayScript, AGameAloneGoesPastAProgramThatIsNotAGameServer) {
+    OtherProgram other(SERVER_PORT, NOT_A_RECORD);
+    ASSERT_TRUE(other.Listening());
+    ChildProcess play;
+    SitDown(play, {}, "손님");
+    EXPECT_NE(play.Output().find(ToUtf8("포트 4040 은(는) 다른 프로그램이 쓰고 있어 포트 4041 에 탁자를 엽니다")),
+              std::string::npos)
+        << play.Output();
+    EXPECT_TRUE(play.WaitForOutput(ToUtf8(std::string("손님") + TURN_NOTICE_END), GAME_WAIT_MS)) << play.Output();
+    play.CloseInput();
+    EXPECT_EQ(play.Wait(SCREEN_WAIT_MS), 0);
+    ReapUntilOnly({});
+    EXPECT_FALSE(SomethingListensOn(SERVER_PORT + 1));
 }
 
 TEST_F(PlayScript, RefusesACommandLineItCannotRunWith) {

@@ -1,10 +1,11 @@
 // bell_play.exe under wine, with Linux players and servers beside it: a
 // table it hosts reaches a game with its server's computer players and a
 // Linux player; it tells friends the machine's addresses, as the Linux host
-// does; in a terminal its client sits at the table; it joins a table
-// at an address; a failure in a console of its own waits for a key before
-// the window closes; and however it ends (Ctrl-C, SIGTERM, the client leaving,
-// killed outright) its server ends with it.
+// does; in a terminal its client sits at the table; it joins a table at an
+// address; a second game alone gets a table of its own; a program on the
+// port that is not a game server is said so; a failure in a console of its
+// own waits for a key before the window closes; and however it ends (Ctrl-C,
+// SIGTERM, the client leaving, killed outright) its server ends with it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "shared/game_notices.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/other_program.h"
 #include "tests/e2e/tmux_terminal.h"
 #include "tests/windows/wine_session.h"
 
@@ -127,6 +130,59 @@ TEST_F(LauncherUnderWine, JoinsATableAtAnAddressAndLeavesItRunning) {
     play.CloseInput();
     EXPECT_EQ(play.Wait(WAIT_MS), 0);
     EXPECT_EQ(server.Wait(0), -1) << "a server it did not start stays";
+}
+
+// The shortcut "혼자 하기" twice: the second table opens on the next port with
+// its own computer players, and both games play on.
+TEST_F(LauncherUnderWine, TwoGamesAloneEachGetATableOfTheirOwn) {
+    ChildProcess plays[2];
+    const char* names[] = {"하나", "두리"};
+    for (int index = 0; index < 2; ++index) {
+        ASSERT_TRUE(plays[index].Start(WindowsProgram("bell_play")));
+        ASSERT_TRUE(plays[index].WaitForOutput(NAME_PROMPT, WAIT_MS)) << plays[index].Output();
+        ASSERT_TRUE(plays[index].WriteInput(std::string(names[index]) + "\n"));
+    }
+    EXPECT_NE(plays[1].Output().find("포트 4040 에는 이미 탁자가 있어 포트 4041 에 새 탁자를 엽니다"), std::string::npos)
+        << plays[1].Output();
+    // Read in turns, so that neither client stops on a full pipe.
+    size_t goals[2];
+    for (int index = 0; index < 2; ++index) goals[index] = plays[index].Occurrences(TURN_NOTICE_END) + 4;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * WAIT_MS);
+    while (std::chrono::steady_clock::now() < deadline) {
+        bool firstWentRound = plays[0].WaitForOccurrences(TURN_NOTICE_END, goals[0], 50);
+        if (plays[1].WaitForOccurrences(TURN_NOTICE_END, goals[1], 50) && firstWentRound) break;
+    }
+    for (int index = 0; index < 2; ++index)
+        EXPECT_GE(plays[index].Occurrences(TURN_NOTICE_END), goals[index]) << plays[index].Output();
+    EXPECT_EQ(plays[0].Output().find("두리"), std::string::npos) << "the second person sat at the first table";
+    for (ChildProcess& play : plays) {
+        play.CloseInput();
+        EXPECT_EQ(play.Wait(WAIT_MS), 0);
+    }
+    EXPECT_TRUE(PortFreed());
+}
+
+// The port asked for, or an address, holds a program that is not a game
+// server: bell_play says so and ends, asking for no name.
+TEST_F(LauncherUnderWine, AProgramOnThePortThatIsNotAGameServerIsSaidSo) {
+    const struct {
+        std::string greeting;
+        std::vector<std::string> arguments;
+        const char* said;
+    } cases[] = {
+        {"", {"--port", "4040"}, "에러 : 포트 4040 의 프로그램은 게임 서버가 아닙니다."},
+        {std::string(16 * 1024, 'x'), {"127.0.0.1"}, "에러 : 127.0.0.1 의 프로그램은 게임 서버가 아닙니다."},
+    };
+    for (const auto& tried : cases) {
+        SCOPED_TRACE(tried.said);
+        OtherProgram other(SERVER_PORT, tried.greeting);
+        ASSERT_TRUE(other.Listening());
+        ChildProcess play;
+        ASSERT_TRUE(play.Start(WindowsProgram("bell_play", tried.arguments)));
+        EXPECT_EQ(play.Wait(WAIT_MS), 1) << play.Output();
+        EXPECT_NE(play.Output().find(tried.said), std::string::npos) << play.Output();
+        EXPECT_EQ(play.Output().find(NAME_PROMPT), std::string::npos) << play.Output();
+    }
 }
 
 // One step to the table in wine's console: the client sits down and the
