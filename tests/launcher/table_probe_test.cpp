@@ -11,24 +11,29 @@
 #include <thread>
 
 #include "shared/game_message.h"
+#include "tests/support/loopback_pair.h"
 #include "tests/support/loopback_socket_address.h"
 
 namespace {
 
 using Behaviour = std::function<void(SocketHandle accepted)>;
 
-// Accepts one connection on a port of the system's choice and behaves; the
+class TableProbe : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(NetStartup(), 0); }
+    void TearDown() override { NetCleanup(); }
+};
+
+// Accepts one connection on a port nobody held a moment ago and behaves; the
 // connection stays open until the test is done with it.
 class ProgramOnAPort {
 public:
     explicit ProgramOnAPort(Behaviour behaviour) {
         listening = NetCreateTcpSocket();
-        NetBindAny(listening, 0);
+        int port = FreshPort();
+        NetBindAny(listening, port);
         NetListen(listening, 4);
-        NetEndpoint bound;
-        NetLocalEndpoint(listening, bound);
-        address = LoopbackSocketAddress(0);
-        address.port = bound.port;
+        address = LoopbackSocketAddress(port);
         serving = std::thread([this, behaviour] { Serve(behaviour); });
     }
     ~ProgramOnAPort() {
@@ -69,7 +74,7 @@ void AnswerAsAServer(SocketHandle accepted) {
     NetSendAll(accepted, &notice, sizeof(notice));
 }
 
-TEST(AskTable, TellsAGameServerFromEveryOtherProgramOnThePort) {
+TEST_F(TableProbe, TellsAGameServerFromEveryOtherProgramOnThePort) {
     const struct {
         const char* program;
         Behaviour behaviour;
@@ -98,7 +103,7 @@ TEST(AskTable, TellsAGameServerFromEveryOtherProgramOnThePort) {
     }
 }
 
-TEST(AskTable, APortNobodyListensOnHasNobody) {
+TEST_F(TableProbe, APortNobodyListensOnHasNobody) {
     SocketAddress nobody;
     {
         ProgramOnAPort gone([](SocketHandle) {});

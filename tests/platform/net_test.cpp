@@ -98,15 +98,13 @@ TEST(NetReceiveAll, WholeRecordsGoThroughBlockingSocketsAndACloseEndsTheReceive)
 // bell_play's look at a port: a listener is reached, and a port nobody
 // listens on is refused as such, not waited out until the bound.
 TEST(NetConnectWithin, ReachesAListenerAndHearsARefusal) {
+    ASSERT_EQ(NetStartup(), 0);
     SocketHandle listening = NetCreateTcpSocket();
-    ASSERT_TRUE(NetBindAny(listening, 0));
+    int port = FreshPort();
+    ASSERT_TRUE(NetBindAny(listening, port));
     ASSERT_TRUE(NetListen(listening, 4));
-    NetEndpoint bound;
-    ASSERT_TRUE(NetLocalEndpoint(listening, bound));
-    SocketAddress listener = LoopbackSocketAddress(0);
-    listener.port = bound.port;
     SocketHandle reaching = NetCreateTcpSocket();
-    EXPECT_TRUE(NetConnectWithin(reaching, listener, 5000));
+    EXPECT_TRUE(NetConnectWithin(reaching, LoopbackSocketAddress(port), 5000));
     NetClose(reaching);
     NetClose(listening);
 
@@ -115,6 +113,7 @@ TEST(NetConnectWithin, ReachesAListenerAndHearsARefusal) {
     EXPECT_NE(LastSocketError(), NetTimedOutError());
     EXPECT_NE(LastSocketError(), 0);
     NetClose(refused);
+    NetCleanup();
 }
 
 }  // namespace
