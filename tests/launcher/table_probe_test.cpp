@@ -29,10 +29,8 @@ protected:
 class ProgramOnAPort {
 public:
     explicit ProgramOnAPort(Behaviour behaviour) {
-        listening = NetCreateTcpSocket();
         int port = FreshPort();
-        NetBindAny(listening, port);
-        NetListen(listening, 4);
+        listening = ListenOn(port);
         address = LoopbackSocketAddress(port);
         serving = std::thread([this, behaviour] { Serve(behaviour); });
     }

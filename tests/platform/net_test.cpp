@@ -98,11 +98,9 @@ TEST(NetReceiveAll, WholeRecordsGoThroughBlockingSocketsAndACloseEndsTheReceive)
 // bell_play's look at a port: a listener is reached, and a port nobody
 // listens on is refused as such, not waited out until the bound.
 TEST(NetConnectWithin, ReachesAListenerAndHearsARefusal) {
-    ASSERT_EQ(NetStartup(), 0);
-    SocketHandle listening = NetCreateTcpSocket();
     int port = FreshPort();
-    ASSERT_TRUE(NetBindAny(listening, port));
-    ASSERT_TRUE(NetListen(listening, 4));
+    SocketHandle listening = ListenOn(port);
+    ASSERT_NE(listening, INVALID_SOCKET_HANDLE);
     SocketHandle reaching = NetCreateTcpSocket();
     EXPECT_TRUE(NetConnectWithin(reaching, LoopbackSocketAddress(port), 5000));
     NetClose(reaching);

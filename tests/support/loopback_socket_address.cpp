@@ -7,3 +7,11 @@ SocketAddress LoopbackSocketAddress(int port) {
     NetParseDottedAddress("127.0.0.1", address.ipv4);
     return address;
 }
+
+SocketHandle ListenOn(int port) {
+    if (NetStartup() != 0) return INVALID_SOCKET_HANDLE;
+    SocketHandle listening = NetCreateTcpSocket();
+    if (NetBindAny(listening, port) && NetListen(listening, 4)) return listening;
+    NetClose(listening);
+    return INVALID_SOCKET_HANDLE;
+}
