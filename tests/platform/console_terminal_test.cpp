@@ -142,6 +142,38 @@ TEST_P(ConsoleWrap, CarriageReturnStartsTheCountAgain) {
 
 INSTANTIATE_TEST_SUITE_P(ScreenWidths, ConsoleWrap, testing::Values(80, 132));
 
+struct WordBreakCase {
+    const char* what;
+    std::vector<std::string> writes;  // CP949, one Write each
+    std::vector<std::string> rows;    // UTF-8, as an 80-column terminal shows them
+};
+
+// Lines break at the space before the word that would cross column 80.
+TEST(ConsoleTerminal, LinesBreakBetweenWords) {
+    const std::string sixtyEight = std::string(68, 'a') + " ";
+    const WordBreakCase cases[] = {
+        {"a Korean word moves whole", {sixtyEight + "돌아올 뒤집습니다"},
+         {sixtyEight + Utf8(u8"돌아올 "), Utf8(u8"뒤집습니다")}},
+        {"a word across writes is one word", {sixtyEight + "돌아올 ", "지영", "님이"},
+         {sixtyEight + Utf8(u8"돌아올 "), Utf8(u8"지영님이")}},
+        {"a space at the edge is the break", {std::string(80, 'a') + " b"}, {std::string(80, 'a'), "b"}},
+        {"a word longer than a line starts one and is cut at its edge", {"ab " + std::string(90, 'c')},
+         {"ab ", std::string(80, 'c'), std::string(10, 'c')}},
+        {"an indented line goes on under its second column",
+         {"  --level L   " + std::string(60, 'x') + " " + std::string(10, 'y')},
+         {"  --level L   " + std::string(60, 'x') + " ", std::string(14, ' ') + std::string(10, 'y')}},
+        {"a line that starts at the edge goes on there", {"usage : x  " + std::string(60, 'y') + " zzzzzzzzzz"},
+         {"usage : x  " + std::string(60, 'y') + " ", "zzzzzzzzzz"}},
+    };
+    for (const WordBreakCase& test : cases) {
+        ConsoleCapture capture(CaptureTarget::TERMINAL, "UTF-8");
+        for (const std::string& write : test.writes) capture.Output().Write(write.data(), write.size());
+        TerminalScreen screen(80);
+        screen.Feed(capture.Finish());
+        EXPECT_EQ(screen.Rows(), test.rows) << test.what;
+    }
+}
+
 TEST(ConsoleTerminal, WrapCountsOnlyWhatTheTerminalShows) {
     ConsoleCapture capture(CaptureTarget::TERMINAL, "UTF-8");
     Console& console = capture.Output();
