@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "bot/bot_level.h"
@@ -405,6 +406,8 @@ struct GivingCase {
     bool secondSends;
     int seated;  // which of the two is dealt in, -1 for neither
 };
+
+void PrintTo(const GivingCase& giving, std::ostream* out) { *out << giving.label; }
 
 const GivingCase GIVING_CASES[] = {
     {"NeitherSentAnything", MSG_CHAT, false, false, -1},
