@@ -160,6 +160,9 @@ void HandleJoin(Session& session) REQUIRES(gameServer.Lock()) {
 
 void HandleChat(Session& session) REQUIRES(gameServer.Lock()) {
     if (!IsRegisteredSender(session) || !gameServer.MayRelayChat(session.socket)) return;
+    // The players' copies first: the console's note of the line is not on
+    // their way, and under the same lock it keeps its place among the others.
+    gameServer.Broadcast(session.incoming);
     Console& console = StandardConsole();
     console.Write("[");
     console.WriteDecimal(session.socket);
@@ -168,7 +171,6 @@ void HandleChat(Session& session) REQUIRES(gameServer.Lock()) {
     console.Write(" - ");
     console.WritePeer(session.incoming.text, TEXT_SIZE);
     console.WriteLine("");
-    gameServer.Broadcast(session.incoming);
 }
 
 void HandleTurn(Session& session) REQUIRES(gameServer.Lock()) {

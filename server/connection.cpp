@@ -86,11 +86,12 @@ bool Connection::Receive(GameMessage& message) {
 }
 
 // A failure noticed elsewhere (a send, the flusher) shuts the socket down to
-// wake this receive, but not every system wakes a wait that way (wine does
-// not), so the wait looks at the failure now and then itself.
+// wake this receive, but not every system wakes a wait that way, so there the
+// wait looks at the failure now and then itself.
 int Connection::WaitSlice(int wait) {
-    if (wait < 0 || wait > FAILURE_LOOK_MILLISECONDS) return FAILURE_LOOK_MILLISECONDS;
-    return wait;
+    int look = NetShutdownLookMilliseconds();
+    if (look < 0 || (wait >= 0 && wait <= look)) return wait;
+    return look;
 }
 
 bool Connection::HasRecordBefore(int64_t arrival) {

@@ -103,10 +103,9 @@ private:
     // How long a receive may still wait: -1 without limit, 0 when the time
     // is up.
     int MillisecondsLeft() const;
-    // At most this long a receive waits before it looks whether the
-    // connection has failed meanwhile.
+    // How long a receive waits before it looks whether the connection has
+    // failed meanwhile, of the `wait` it may still take.
     static int WaitSlice(int wait);
-    static constexpr int FAILURE_LOOK_MILLISECONDS = 500;
 
     // Fixed at construction: any thread.
     const SocketHandle socket;

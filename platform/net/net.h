@@ -92,6 +92,11 @@ bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length);
 // socket would not block. True when it would, also for a closed or failed
 // connection (the receive then reports it); false when the time ran out.
 bool NetWaitReadable(SocketHandle socket, int milliseconds);
+// How long such a wait may last before its thread must look for itself
+// whether another one shut the socket down meanwhile: -1, never, where a
+// shutdown always wakes the wait (Linux); 500 ms on Windows, where wine's
+// WSAPoll sleeps on through it.
+int NetShutdownLookMilliseconds();
 
 // The server's side of every connection it accepts: the whole socket is
 // non-blocking (a per-call flag does not exist everywhere), every receive is

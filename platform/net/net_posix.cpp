@@ -42,6 +42,8 @@ void NetSetSendTimeout(SocketHandle socket, int milliseconds) {
     setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
 }
 
+int NetShutdownLookMilliseconds() { return -1; }
+
 bool NetSetNonBlocking(SocketHandle socket) {
     int flags = fcntl(socket, F_GETFL);
     return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;

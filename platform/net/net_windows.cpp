@@ -10,6 +10,9 @@ static_assert(INVALID_SOCKET_HANDLE == INVALID_SOCKET);
 namespace {
 
 constexpr WORD WINSOCK_VERSION_2_2 = MAKEWORD(2, 2);
+// Twice a second: a player that stopped reading leaves within a moment of
+// its failure, and an idle connection costs next to nothing.
+constexpr int SHUTDOWN_LOOK_MILLISECONDS = 500;
 
 }  // namespace
 
@@ -36,6 +39,8 @@ void NetSetSendTimeout(SocketHandle socket, int milliseconds) {
     DWORD timeout = static_cast<DWORD>(milliseconds);
     setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
 }
+
+int NetShutdownLookMilliseconds() { return SHUTDOWN_LOOK_MILLISECONDS; }
 
 bool NetSetNonBlocking(SocketHandle socket) {
     u_long nonBlocking = 1;
