@@ -16,6 +16,9 @@ const char* const NAME_PROMPT = "\r이름을 입력하여 주세요 : ";
 const char* const WRONG_COMMAND_LINE = "에러 : 잘못된 명령어 입니다";
 
 const char* const BLANK_NAME_LINE = "에러 : 이름이 비어 있습니다. 다른 사람에게 보일 이름을 입력하여 주세요";
+// A Korean character takes two bytes of CP949.
+const std::string LONG_NAME_LINE = "에러 : 이름이 너무 깁니다. " + std::to_string(NAME_LIMIT) + "바이트(한글 약 " +
+                                   std::to_string(NAME_LIMIT / 2) + "자)까지 쓸 수 있습니다";
 
 // Nothing but spaces, or nothing at all: the others would see no name.
 bool IsBlankName(const char* line) {
@@ -25,7 +28,19 @@ bool IsBlankName(const char* line) {
     return true;
 }
 
-bool IsAcceptableName(const char* line) { return !IsBlankName(line) && FieldLength(line, TEXT_SIZE) <= NAME_LIMIT; }
+// Why the line cannot be the name, or nullptr when it can.
+const char* NameRefusal(const char* line) {
+    if (IsBlankName(line)) return BLANK_NAME_LINE;
+    if (FieldLength(line, TEXT_SIZE) > NAME_LIMIT) return LONG_NAME_LINE.c_str();
+    return nullptr;
+}
+
+// Says why a line cannot be the name; true when it can.
+bool CheckName(const char* line) {
+    const char* refusal = NameRefusal(line);
+    if (refusal != nullptr) StandardConsole().WriteLine(refusal);
+    return refusal == nullptr;
+}
 
 // The others see a "?" for each character the table's charset lacks; the
 // sender would never know. A pipe or a file keeps its lines.
@@ -53,12 +68,11 @@ bool CommandReader::ReadKeyboardLine(char* line) {
 }
 
 bool CommandReader::EnterName() {
-    char line[TEXT_SIZE] = {};  // empty: the prompt comes first
-    while (!IsAcceptableName(line)) {
+    char line[TEXT_SIZE];
+    do {
         ShowNamePrompt();
         if (!ReadKeyboardLine(line)) return false;
-        if (IsBlankName(line)) StandardConsole().WriteLine(BLANK_NAME_LINE);
-    }
+    } while (!CheckName(line));
     return TakeName(line);
 }
 
@@ -79,7 +93,7 @@ bool CommandReader::ReadCommand() {
     }
     if (table.NameWanted()) {
         if (input != Console::Input::LINE) return true;
-        if (IsAcceptableName(line)) return TakeName(line);
+        if (CheckName(line)) return TakeName(line);
         ShowNamePrompt();
         return true;
     }

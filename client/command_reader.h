@@ -15,7 +15,8 @@ class CommandReader {
 public:
     CommandReader(ServerLink& link, TableState& table) : link(link), table(table) {}
 
-    // Asks for the name until one of 1 to 255 bytes is typed, then joins.
+    // Asks for the name until one of 1 to 255 bytes, not all spaces, is
+    // typed, saying why each other line is refused; then joins.
     bool EnterName();
     // One keyboard line, acted on.
     bool ReadCommand();

@@ -85,19 +85,69 @@ protected:
 };
 
 const std::string BLANK_NAME_LINE = "에러 : 이름이 비어 있습니다. 다른 사람에게 보일 이름을 입력하여 주세요\n";
+const std::string LONG_NAME_LINE = "에러 : 이름이 너무 깁니다. 255바이트(한글 약 127자)까지 쓸 수 있습니다\n";
 
-// A blank line or one of spaces alone is told why it is asked again.
+std::string Repeated(const std::string& text, size_t times) {
+    std::string repeated;
+    for (size_t i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
+// A blank line, one of spaces alone or one too long is told why it is asked again.
 TEST_F(ClientTest, NamePromptReturnsUntilANameOf1To255BytesIsTyped) {
     console.Type("\n" + std::string(256, 'x') + "\n   \n" + std::string(255, 'y') + "\n");
     EXPECT_TRUE(reader->EnterName());
-    EXPECT_EQ(console.TakeOutput(),
-              NAME_PROMPT + BLANK_NAME_LINE + NAME_PROMPT + NAME_PROMPT + BLANK_NAME_LINE + NAME_PROMPT);
+    EXPECT_EQ(console.TakeOutput(), NAME_PROMPT + BLANK_NAME_LINE + NAME_PROMPT + LONG_NAME_LINE + NAME_PROMPT +
+                                        BLANK_NAME_LINE + NAME_PROMPT);
     GameMessage join;
     ASSERT_TRUE(Sent(join));
     GameMessage expected = MakeMessage(MSG_JOIN);
     std::memset(expected.name, 'y', 255);
     EXPECT_EQ(std::memcmp(&join, &expected, MESSAGE_SIZE), 0);
     EXPECT_FALSE(Sent(join));
+}
+
+struct NameCase {
+    const char* what;
+    std::string typed;
+    std::string refusal;  // empty when the name is taken
+};
+
+// The name field holds 255 bytes of CP949, where a Korean character takes two.
+const NameCase NAME_CASES[] = {
+    {"255 bytes", std::string(255, 'n'), ""},
+    {"256 bytes", std::string(256, 'n'), LONG_NAME_LINE},
+    {"127 Korean characters", Repeated("한", 127), ""},
+    {"127 Korean characters and a letter", Repeated("한", 127) + "a", ""},
+    {"128 Korean characters", Repeated("한", 128), LONG_NAME_LINE},
+    {"127 Korean characters and two letters", Repeated("한", 127) + "ab", LONG_NAME_LINE},
+    {"longer than a chat line", std::string(600, 'n'), LONG_NAME_LINE},
+    {"spaces alone", "  ", BLANK_NAME_LINE},
+};
+
+// Both prompts, the first and the one after the server refused a name, take
+// a name up to the field's size and say why they refuse any other line.
+TEST_F(ClientTest, EachNamePromptTakesANameThatFitsAndSaysWhyItRefusesOthers) {
+    for (bool askedAgain : {false, true}) {
+        for (const NameCase& test : NAME_CASES) {
+            SCOPED_TRACE(std::string(test.what) + (askedAgain ? ", asked again" : ", first prompt"));
+            TableState state;
+            CommandReader nameReader(*link, state);
+            if (askedAgain) state.TakeArrival(NamedRecord(MSG_NOTICE, "", JOIN_NAME_TAKEN));
+            console.Type(test.typed + "\n" + (test.refusal.empty() ? "" : "철수\n"));
+            EXPECT_TRUE(askedAgain ? nameReader.ReadCommand() : nameReader.EnterName());
+            if (askedAgain && !test.refusal.empty()) {
+                EXPECT_TRUE(nameReader.ReadCommand());
+            }
+            std::string before = askedAgain ? "" : NAME_PROMPT;
+            EXPECT_EQ(console.TakeOutput(), before + (test.refusal.empty() ? "" : test.refusal + NAME_PROMPT));
+            GameMessage join;
+            ASSERT_TRUE(Sent(join));
+            EXPECT_EQ(join.type, MSG_JOIN);
+            EXPECT_EQ(std::string(join.name), test.refusal.empty() ? test.typed : "철수");
+            EXPECT_FALSE(Sent(join)) << "a refused line sent nothing";
+        }
+    }
 }
 
 // A CP949 code with no character: the console makes two "?" of it.

@@ -2,7 +2,8 @@
 // in the same conversation: on a pipe it writes the very CP949 bytes the
 // Linux client's text stands for, and in a terminal (tmux, wine's console)
 // its screen is the Linux client's scrolling console, Korean, aligned
-// table, colours and all; typed Korean reaches the server as CP949.
+// table, colours and all; typed Korean reaches the server as CP949 and is
+// measured as CP949 against the name field.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,11 +64,18 @@ public:
     TmuxTerminal terminal;
 };
 
-// One conversation: the client joins as 철수 and says hello in Korean, the
-// server answers with the entry, a chat with a control byte and the table.
+// One conversation: the client refuses a name too long for the field, joins
+// as 철수 and says hello in Korean, the server answers with the entry, a chat
+// with a control byte and the table.
 void Converse(ScriptedServer& server, ClientSide& client) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     ASSERT_TRUE(client.Shows("이름을 입력하여 주세요 :", PATIENCE));
+    // 257 bytes of CP949, two more than the name field holds; the letter
+    // lets each wrapped row of the typed line end between characters.
+    std::string longName = "a";
+    for (int character = 0; character < 128; ++character) longName += "한";
+    ASSERT_TRUE(client.Type(longName));
+    ASSERT_TRUE(client.Shows("에러 : 이름이 너무 깁니다. 255바이트(한글 약 127자)까지 쓸 수 있습니다", PATIENCE));
     ASSERT_TRUE(client.Type("철수"));
     GameMessage join;
     ASSERT_TRUE(server.Receive(join, PATIENCE));
