@@ -1,5 +1,7 @@
 #include "client/own_chat_echoes.h"
 
+#include <algorithm>
+
 namespace {
 
 // Own chat lines the server has not relayed back yet; beyond this many it
@@ -14,8 +16,11 @@ void OwnChatEchoes::Shown(const char* text) {
 }
 
 bool OwnChatEchoes::IsEcho(const GameMessage& chat, const char* ownName) {
-    if (waiting.empty() || !FieldsEqual(chat.name, NAME_SIZE, ownName, NAME_SIZE)) return false;
-    if (!FieldsEqual(chat.text, TEXT_SIZE, waiting.front().c_str(), TEXT_SIZE)) return false;
-    waiting.pop_front();
+    if (!FieldsEqual(chat.name, NAME_SIZE, ownName, NAME_SIZE)) return false;
+    auto echoed = std::find_if(waiting.begin(), waiting.end(), [&chat](const std::string& line) {
+        return FieldsEqual(chat.text, TEXT_SIZE, line.c_str(), TEXT_SIZE);
+    });
+    if (echoed == waiting.end()) return false;
+    waiting.erase(waiting.begin(), echoed + 1);
     return true;
 }

@@ -10,8 +10,11 @@
 class OwnChatEchoes {
 public:
     void Shown(const char* text);
-    // Whether `chat` is the oldest own line still to come back; it is then
-    // forgotten.
+    // Whether `chat` is an own line still to come back; it is then
+    // forgotten with every older one. The server relays the own lines in the
+    // order they were sent but drops what the sender's allowance or the
+    // table's relay budget does not cover: an older line still waiting will
+    // never come.
     bool IsEcho(const GameMessage& chat, const char* ownName);
 
 private:

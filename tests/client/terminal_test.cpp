@@ -366,6 +366,50 @@ TEST_P(FixedLayout, OwnChatShowsOnce) {
     EXPECT_EQ(shown, 1u) << screen;
 }
 
+struct DroppedChatCase {
+    const char* what;
+    std::vector<std::string> typed;  // CP949 chat lines, in the order typed
+    std::vector<size_t> relayed;     // which of them the server relays back
+};
+
+// The server drops own lines that the sender's allowance or the table's
+// relay budget does not cover, and relays the others in order: each line
+// still shows once, as typed, and a dropped one shifts no later echo.
+TEST(OwnChatEchoes, ALineTheServerDroppedShowsNoLaterLineTwice) {
+    const DroppedChatCase cases[] = {
+        {"the first dropped", {"사과 하나", "배 두 개"}, {1}},
+        {"one in the middle dropped", {"감 하나", "귤 두 개", "밤 세 톨"}, {0, 2}},
+        {"the same line twice, the first dropped", {"또 말해요", "또 말해요", "이제 그만"}, {1, 2}},
+        {"all but the last dropped", {"하나요", "둘이요", "셋이요"}, {2}},
+    };
+    for (const DroppedChatCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TerminalClient client;
+        START_OR_SKIP(client, (WindowSize{80, 40}));
+        std::vector<GameMessage> sent;
+        for (const std::string& line : test.typed) {
+            ASSERT_TRUE(client.terminal->Type(ToUtf8(line)));
+            sent.emplace_back();
+            ASSERT_TRUE(client.server.Receive(sent.back(), PATIENCE));
+            ASSERT_EQ(sent.back().type, MSG_CHAT);
+        }
+        for (size_t index : test.relayed) ASSERT_TRUE(client.server.Send(sent[index]));
+        GameMessage after = MakeMessage(MSG_CHAT);
+        std::strcpy(after.name, "영희");
+        std::strcpy(after.text, "다 읽었어");
+        ASSERT_TRUE(client.server.Send(after));
+        ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 다 읽었어")));
+        std::string screen = client.terminal->Visible();
+        for (const std::string& line : test.typed) {
+            size_t typed = static_cast<size_t>(std::count(test.typed.begin(), test.typed.end(), line));
+            size_t shown = 0;
+            for (size_t at = screen.find(ToUtf8(line)); at != std::string::npos; at = screen.find(ToUtf8(line), at + 1))
+                ++shown;
+            EXPECT_EQ(shown, typed) << ToUtf8(line) << "\n" << screen;
+        }
+    }
+}
+
 // Each top card in words under its picture, the ringer at once on the row
 // below the status row, the plain console's notice of the ring in the messages.
 TEST_P(FixedLayout, FlipWordsAndTheRingerStandInTheTable) {

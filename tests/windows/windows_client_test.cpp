@@ -2,8 +2,8 @@
 // in the same conversation: on a pipe it writes the very CP949 bytes the
 // Linux client's text stands for, and in a terminal (tmux, wine's console)
 // its screen is the Linux client's scrolling console, Korean, aligned
-// table, colours and all; typed Korean reaches the server as CP949 and is
-// measured as CP949 against the name field.
+// table, colours and all; typed Korean reaches the server as CP949, and a
+// name is measured in CP949 against the name field.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,18 +64,22 @@ public:
     TmuxTerminal terminal;
 };
 
-// One conversation: the client refuses a name too long for the field, joins
-// as 철수 and says hello in Korean, the server answers with the entry, a chat
-// with a control byte and the table.
-void Converse(ScriptedServer& server, ClientSide& client) {
-    ASSERT_TRUE(server.Accept(PATIENCE));
-    ASSERT_TRUE(client.Shows("이름을 입력하여 주세요 :", PATIENCE));
-    // 257 bytes of CP949, two more than the name field holds; the letter
-    // lets each wrapped row of the typed line end between characters.
-    std::string longName = "a";
+// A name of 256 bytes in CP949, one more than the name field holds, is
+// refused with the reason.
+void TypeANameTooLong(ClientSide& client) {
+    std::string longName;
     for (int character = 0; character < 128; ++character) longName += "한";
     ASSERT_TRUE(client.Type(longName));
     ASSERT_TRUE(client.Shows("에러 : 이름이 너무 깁니다. 255바이트(한글 약 127자)까지 쓸 수 있습니다", PATIENCE));
+}
+
+// One conversation: the client joins as 철수 (after a name too long, when
+// asked to) and says hello in Korean, the server answers with the entry, a
+// chat with a control byte and the table.
+void Converse(ScriptedServer& server, ClientSide& client, bool nameTooLongFirst = false) {
+    ASSERT_TRUE(server.Accept(PATIENCE));
+    ASSERT_TRUE(client.Shows("이름을 입력하여 주세요 :", PATIENCE));
+    if (nameTooLongFirst) ASSERT_NO_FATAL_FAILURE(TypeANameTooLong(client));
     ASSERT_TRUE(client.Type("철수"));
     GameMessage join;
     ASSERT_TRUE(server.Receive(join, PATIENCE));
@@ -119,7 +123,7 @@ TEST_F(WindowsClient, OnAPipeWritesTheCp949BytesOfTheLinuxClientsText) {
         PipeClient client(
             windows ? WindowsProgram("bell_client") : std::vector<std::string>{ProgramPath("bell_client")}, windows);
         ASSERT_TRUE(client.started);
-        Converse(server, client);
+        Converse(server, client, true);
         server.CloseConnection();
         EXPECT_EQ(client.process.Wait(PATIENCE), 0);
         outputs[windows] = windows ? client.process.Output() : ToCp949(client.process.Output());
