@@ -14,7 +14,7 @@ constexpr int BOT_FASTEST_REACTION_MS = 250;
 constexpr int BOT_FLIP_REACTION_TENTHS = 15;
 // Among computer players a normal flip takes about a tenth of a second: the
 // game is soon over, and a person who still watches, or a connection far
-// away, gets a few records a second, not a flood.
+// away, gets a few dozen records a second, not a flood.
 constexpr int BOT_HURRY_DIVISOR = 20;
 }  // namespace
 
