@@ -8,7 +8,6 @@
 #include "client/command_reader.h"
 #include "client/message_pacer.h"
 #include "client/server_link.h"
-#include "client/table_renderer.h"
 #include "client/table_state.h"
 #include "platform/console/console.h"
 #include "platform/thread/thread.h"
@@ -173,7 +172,7 @@ void ShowServerMessage(const GameMessage& message, bool paced) {
             RingBell(message, paced);
             break;
         case MSG_STATE:
-            if (!StandardConsole().HasFixedArea()) ShowTable(message);
+            tableState.ShowArrivedState(message);
             break;
         case MSG_NEW_GAME:
             CountDown(paced);

@@ -14,7 +14,7 @@ std::string TextOfField(const char* field) { return std::string(field, FieldLeng
 
 }  // namespace
 
-TableState::TableState() {
+TableState::TableState(PictureDrawing drawPicture) : drawPicture(drawPicture) {
     std::memset(&lastState, 0, sizeof(lastState));
     std::memset(myName, 0, sizeof(myName));
 }
@@ -50,17 +50,23 @@ void TableState::ShowLastState() {
         RedrawFixedTable();
         return;
     }
+    std::lock_guard<std::mutex> drawingGuard(drawing);
     GameMessage copy;
     {
         std::lock_guard<std::mutex> guard(lock);
         copy = lastState;
     }
-    ShowTable(copy);
+    drawPicture(copy);
+}
+
+void TableState::ShowArrivedState(const GameMessage& snapshot) {
+    if (StandardConsole().HasFixedArea()) return;
+    std::lock_guard<std::mutex> drawingGuard(drawing);
+    drawPicture(snapshot);
 }
 
 // Never the scrolling picture: the mark ticks must not print one into a
-// window just grown too small. One drawing at a time, each composed when its
-// turn comes, so that an older table never lands over a newer one.
+// window just grown too small.
 void TableState::RedrawFixedTable() {
     Console& console = StandardConsole();
     if (!console.HasFixedArea()) return;

@@ -12,13 +12,16 @@
 #include "client/own_chat_echoes.h"
 #include "client/table_marks.h"
 #include "client/table_news.h"
+#include "client/table_renderer.h"
 #include "shared/game_message.h"
 
 class FixedAreaText;
 
 class TableState {
 public:
-    TableState();
+    // How a snapshot is drawn where there is no fixed area.
+    using PictureDrawing = void (*)(const GameMessage& snapshot);
+    explicit TableState(PictureDrawing drawPicture = ShowTable);
 
     void StoreState(const GameMessage& message);
     // The player's name, typed; the server waits for no other now.
@@ -34,6 +37,9 @@ public:
     // fixed area where it has one, else as a picture that scrolls with
     // everything else.
     void ShowLastState();
+    // A snapshot drawn where it comes among the messages; nothing where the
+    // fixed area shows the table.
+    void ShowArrivedState(const GameMessage& snapshot);
     // The fixed area drawn again, where there is one.
     void RedrawFixedTable();
     // Returns once the bell's mark or the countdown's has changed its face,
@@ -59,7 +65,11 @@ private:
     // A copy of the fixed table as it stands now.
     void ComposeLastState(FixedAreaText& text);
 
-    std::mutex drawing;  // taken before `lock`, never inside it
+    const PictureDrawing drawPicture;
+    // One drawing at a time, each copied when its turn comes, so that an
+    // older table never lands over or after a newer one. Taken before
+    // `lock`, never inside it.
+    std::mutex drawing;
     std::mutex lock;
     std::condition_variable marksSet;
     TableMarks marks;
