@@ -44,11 +44,11 @@ public:
     }
 
 private:
-    std::mutex lock;
-    std::condition_variable changed;
     std::string drawn;
     bool started = false;
     int finished = 0;
+    std::mutex lock;
+    std::condition_variable changed;
 };
 
 PictureLog* pictures = nullptr;
