@@ -1,6 +1,7 @@
 // A table that copes with people, on the real server: the turn clock plays
 // for an idle player, a seat survives its player's drop and takes the player
-// back, strangers wait for the next game, the server's own computer
+// back, an out player's leave is told as a leave, strangers wait for the
+// next game, the server's own computer
 // players keep the table at four, whoever joins is told who sits there, and
 // no one address fills the waiting list or takes seats with idle names.
 #include <atomic>
@@ -144,6 +145,62 @@ TEST_F(HostedTableTest, KeptSeatTakesItsPlayerBackFromTheSameAddressOnly) {
     ASSERT_TRUE(table.Exchange(3, RawClient::Turn(table.Name(3).c_str()), views));
     EXPECT_TRUE(HasType(views[0], MSG_STATE)) << DescribeRecords(views[0]);
     EXPECT_EQ(server.Count(GAME_STOP_LINE), 0u);
+}
+
+size_t CountLeaves(const std::vector<GameMessage>& seen, const std::string& name) {
+    size_t leaves = 0;
+    for (const GameMessage& message : seen) {
+        leaves += message.type == MSG_LEFT && FieldsEqual(message.name, NAME_SIZE, name.c_str(), NAME_SIZE);
+    }
+    return leaves;
+}
+
+// Nobody rings, so the first seat's cards are gone first and it is out; it
+// then leaves. The others are told of a leave, with the three of them left,
+// once: never the kept seat's words, and nothing more when the game they
+// play on to its end removes the seat.
+TEST_F(HostedTableTest, AnOutPlayersLeaveIsToldAsALeaveOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartServer(WithMachineSpeedChat({"--keep-seats"})));
+    ASSERT_NO_FATAL_FAILURE(SeatFourAndDeal(table));
+    const std::string out = table.Name(0) + "님이 모든 카드를 소모하여 패배하였습니다";
+    SeatViews views(table.Seats());
+    while (!HasNotice(views[1], out.c_str())) {
+        int seat = table.TurnSeat();
+        ASSERT_GE(seat, 0);
+        ASSERT_TRUE(table.Exchange(seat, RawClient::Turn(table.Name(seat).c_str()), views));
+    }
+    size_t leaves = server.Count(LEAVE_LINE);
+    table.Vacate(0);
+    table.Client(0).Close();
+    ASSERT_TRUE(server.WaitForCount(LEAVE_LINE, leaves + 1, WAIT_MS));
+    ASSERT_TRUE(table.Sync(views));
+    for (int seat = 1; seat < table.Seats(); ++seat) {
+        SCOPED_TRACE(DescribeRecords(views[seat]));
+        EXPECT_EQ(CountLeaves(views[seat], table.Name(0)), 1u);
+        EXPECT_FALSE(HasNotice(views[seat], (table.Name(0) + SEAT_KEPT_END).c_str()));
+        for (const GameMessage& message : views[seat]) {
+            if (message.type == MSG_LEFT) {
+                EXPECT_EQ(message.playerCount, 3);
+            }
+        }
+    }
+    std::string roster = "3 명 / 플레이어 : " + table.Name(1) + " " + table.Name(2) + " " + table.Name(3) + " ";
+    EXPECT_NE(server.Console().find(roster), std::string::npos) << ToUtf8(server.Console());
+
+    bool won = false;
+    size_t laterLeaves = 0;
+    while (!won) {
+        int seat = table.TurnSeat();
+        ASSERT_GE(seat, 1);
+        ASSERT_TRUE(table.Exchange(seat, RawClient::Turn(table.Name(seat).c_str()), views));
+        won = HasNotice(views[1], (table.Name(3) + "님이 이 게임에서 승리하였습니다").c_str());
+        laterLeaves += CountLeaves(views[1], table.Name(0));
+    }
+    ASSERT_TRUE(table.Sync(views));
+    laterLeaves += CountLeaves(views[1], table.Name(0));
+    EXPECT_EQ(laterLeaves, 0u) << "the leave was told again at the game's end";
+    EXPECT_TRUE(server.WaitForCount(GAME_STOP_LINE, 1, WAIT_MS))
+        << "the game was played to its end; three wait for a fourth";
 }
 
 // Two computer players and people: a person waiting beyond the four who has
