@@ -100,9 +100,10 @@ bool BotOptions::TakeAddress(const char* value) {
 }
 
 void BotOptions::PrintUsage() {
-    StandardConsole().WriteLine(
-        "사용법 : bell_bot [--name 이름] [--level match|easy|normal|hard] [--reaction 밀리초] [--speed 배속] [--fast] [--verbose] "
-        "[주소[:포트]]");
+    Console& console = StandardConsole();
+    console.WriteLine("사용법 : bell_bot [--name 이름] [--level match|easy|normal|hard]");
+    console.WriteLine("                 [--reaction 밀리초] [--speed 배속] [--fast] [--verbose]");
+    console.WriteLine("                 [주소[:포트]]");
 }
 
 void BotOptions::PrintHelp() {

@@ -8,7 +8,8 @@
 namespace {
 
 const char* const USAGE_LINES[] = {
-    "사용법 : bell_play [--computer-players 0..3] [--level match|easy|normal|hard] [--port N] [--host] [주소[:포트]]",
+    "사용법 : bell_play [--computer-players 0..3] [--level match|easy|normal|hard]",
+    "                  [--port N] [--host] [--join] [주소[:포트]]",
     "  주소 없이        이 컴퓨터에 탁자를 열고 컴퓨터 플레이어(기본 3명)와 함께 앉습니다",
     "  주소[:포트]      그 IPv4 주소나 컴퓨터 이름의 탁자에 앉습니다 (기본 포트 4040)",
     "  --host           탁자만 열고 앉지 않습니다; Ctrl-C 로 마칩니다",

@@ -76,15 +76,17 @@ bool ServerOptions::TakeOption(int id, const char* value) {
 
 void ServerOptions::PrintUsage() {
     Console& console = StandardConsole();
-    console.WriteLine("사용법 : bell_server [--port N] [--chat-rate N] [--turn-seconds N] [--keep-seats] [--tell-seats]");
-    console.WriteLine("                    [--computer-players N] [--level match|easy|normal|hard] [--shuffle-collected]");
+    console.WriteLine("사용법 : bell_server [--port N] [--chat-rate N] [--turn-seconds N]");
+    console.WriteLine("                    [--keep-seats] [--tell-seats] [--computer-players N]");
+    console.WriteLine("                    [--level match|easy|normal|hard] [--shuffle-collected]");
     console.WriteLine("                    [--backlog N] [--waiting-per-address N]");
     console.WriteLine("  포트 4040(또는 --port 로 준 포트)에서 네 명의 플레이어를 받아 게임을 진행합니다.");
     console.WriteLine("  --port N              받을 TCP 포트 (1-65535, 기본 4040)");
     console.WriteLine("  --chat-rate N         한 플레이어가 1초에 보낼 수 있는 채팅과 종의 수 (기본 1000)");
     console.WriteLine("  --turn-seconds N      차례가 N초 지나면 서버가 대신 카드를 뒤집습니다 (기본 0, 시간 제한 없음)");
-    console.WriteLine("  --keep-seats          게임 중에 나간 플레이어의 자리를 게임이 끝날 때까지 남겨 두고,");
-    console.WriteLine("                        같은 이름과 같은 주소로 돌아오면 그 자리에 다시 앉힙니다");
+    console.WriteLine(
+        "  --keep-seats          게임 중에 나간 플레이어의 자리를 게임이 끝날 때까지 남겨 두고, 같은 이름과 같은 주소로 "
+        "돌아오면 그 자리에 다시 앉힙니다");
     console.WriteLine("  --tell-seats          들어온 플레이어에게 탁자에 앉은 사람들을 바로 알립니다");
     console.WriteLine("  --computer-players N  컴퓨터 플레이어 N명(0-3)을 앉히고 탁자를 네 명으로 유지합니다 (기본 0)");
     console.WriteLine("  --level L             컴퓨터 플레이어의 수준: match(앉은 사람에 맞춤), easy, normal, hard (기본 normal)");

@@ -16,8 +16,9 @@ bool ParseArguments(const std::vector<std::string>& arguments, BotOptions& optio
 }
 
 const char USAGE[] =
-    "사용법 : bell_bot [--name 이름] [--level match|easy|normal|hard] [--reaction 밀리초] [--speed 배속] [--fast] [--verbose] "
-    "[주소[:포트]]\n";
+    "사용법 : bell_bot [--name 이름] [--level match|easy|normal|hard]\n"
+    "                 [--reaction 밀리초] [--speed 배속] [--fast] [--verbose]\n"
+    "                 [주소[:포트]]\n";
 
 struct Accepted {
     std::vector<std::string> arguments;
