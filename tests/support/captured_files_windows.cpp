@@ -11,13 +11,15 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 }  // namespace
 
 // A temporary file that is gone with its last handle, as near to a file in
-// memory as Windows comes.
+// memory as Windows comes. A positioned read moves the file pointer of a
+// handle like this one, so the handle may only append: a line written while
+// the test reads lands at the end, never over one written a moment before.
 int OpenMemoryFile() {
     char folder[MAX_PATH];
     char path[MAX_PATH];
     if (GetTempPathA(sizeof(folder), folder) == 0 || GetTempFileNameA(folder, "cap", 0, path) == 0) return -1;
     HANDLE file =
-        CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        CreateFileA(path, GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return -1;
     return _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
