@@ -31,6 +31,7 @@
 
 #include "bot/bot_player.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/occurrences.h"
 
 namespace {
 
@@ -66,26 +67,20 @@ const BotsTable BOTS_TABLES[] = {
 // which the match level tells from people's.
 const char* const PERSONS_OPPONENTS[] = {"가온", "나래", "다솜"};
 
-size_t Count(const std::string& text, const std::string& piece) {
-    size_t count = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
-    return count;
-}
-
 size_t RingWins(const std::string& notices, const std::string& name) {
-    return Count(notices, "\n알림 : " + name + "님이 이겼습니다. ");
+    return CountOccurrences(notices, "\n알림 : " + name + "님이 이겼습니다. ");
 }
 size_t WrongRings(const std::string& notices, const std::string& name) {
-    return Count(notices, "합이 5개인 과일이 없습니다. " + name + "님의 패가 늘어납니다\n");
+    return CountOccurrences(notices, "합이 5개인 과일이 없습니다. " + name + "님의 패가 늘어납니다\n");
 }
 size_t IgnoredRings(const std::string& notices, const std::string& name) {
-    return Count(notices, "\n알림 : " + name + "님의 종은 무시되었습니다\n");
+    return CountOccurrences(notices, "\n알림 : " + name + "님의 종은 무시되었습니다\n");
 }
 size_t GamesWon(const std::string& notices, const std::string& name) {
-    return Count(notices, "\n알림 : " + name + "님이 이 게임에서 승리하였습니다\n");
+    return CountOccurrences(notices, "\n알림 : " + name + "님이 이 게임에서 승리하였습니다\n");
 }
-size_t AllGames(const std::string& notices) { return Count(notices, "님이 이 게임에서 승리하였습니다\n"); }
-size_t AllRingWins(const std::string& notices) { return Count(notices, "님이 이겼습니다. "); }
+size_t AllGames(const std::string& notices) { return CountOccurrences(notices, "님이 이 게임에서 승리하였습니다\n"); }
+size_t AllRingWins(const std::string& notices) { return CountOccurrences(notices, "님이 이겼습니다. "); }
 
 // The real server and the bots of one table, with the first bot's notices.
 class TableRun {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/occurrences.h"
 
 namespace {
 
@@ -17,17 +18,6 @@ const int SOAK_GAMES = 20;
 const int SOAK_LIMIT_MS = 180000;
 const int WAIT_MS = 10000;
 const char* const BOT_NAMES[] = {u8"가람", u8"나리", u8"다온", u8"라희"};
-
-size_t Count(const std::string& text, const std::string& piece) {
-    size_t count = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
-    return count;
-}
-
-// Lines beginning with `start`.
-size_t CountLines(const std::string& text, const std::string& start) {
-    return Count("\n" + text, "\n" + start);
-}
 
 class BotSoak : public testing::Test {
 protected:
@@ -73,7 +63,7 @@ TEST_F(BotSoak, FourFastBotsPlayTwentyWholeGamesWithEveryCardAccountedFor) {
     EXPECT_EQ(CountLines(console, "알림 : 게임을 시작합니다"), 1u) << "one start, then game after game";
     size_t bellWins = CountLines(console, "승리 : ");
     EXPECT_GE(bellWins, static_cast<size_t>(SOAK_GAMES)) << "every game takes rings to win";
-    EXPECT_EQ(bellWins, Count(console, "님이 승리하였습니다\n"));
+    EXPECT_EQ(bellWins, CountOccurrences(console, "님이 승리하였습니다\n"));
 
     for (auto& bot : bots) {
         std::string output = ToCp949(bot->Output());
@@ -81,7 +71,7 @@ TEST_F(BotSoak, FourFastBotsPlayTwentyWholeGamesWithEveryCardAccountedFor) {
         EXPECT_EQ(CountLines(output, "검사 : 카드 56장, 상태 "), checked) << output.substr(0, 2000);
         EXPECT_EQ(CountLines(output, "에러"), 0u) << output.substr(0, 2000);
         // The win notice always comes right before the ledger's line.
-        EXPECT_EQ(Count(output, "님이 이 게임에서 승리하였습니다\n검사 : "), checked);
+        EXPECT_EQ(CountOccurrences(output, "님이 이 게임에서 승리하였습니다\n검사 : "), checked);
         EXPECT_GE(CountLines(output, "알림 : 새 게임입니다"), checked);
     }
 

@@ -11,6 +11,7 @@
 #include "tests/e2e/scripted_server.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/named_record.h"
+#include "tests/support/occurrences.h"
 
 namespace {
 
@@ -279,11 +280,7 @@ TEST_F(ClientProgram, FloodOfBellsDoesNotStallTheReading) {
     ASSERT_TRUE(server.Send(chat));
     ASSERT_TRUE(Shows("\r[민수] 아직 있니\n"));
     std::string output = Output();
-    size_t rings = 0;
-    for (size_t at = output.find("영희님이 종을 쳤습니다"); at != std::string::npos;
-         at = output.find("영희님이 종을 쳤습니다", at + 1))
-        ++rings;
-    EXPECT_EQ(rings, static_cast<size_t>(BELLS));
+    EXPECT_EQ(CountOccurrences(output, "영희님이 종을 쳤습니다"), static_cast<size_t>(BELLS));
     EXPECT_EQ(output.find("땡! 땡! 땡! 땡! 땡! \r\n알림 : 영희님이 종을 쳤습니다\n"),
               output.rfind("땡! 땡! 땡! 땡! 땡! \r\n알림 : 영희님이 종을 쳤습니다\n"))
         << "one sequence of strokes";

@@ -24,6 +24,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/tmux_terminal.h"
 #include "tests/platform/terminal_screen.h"
+#include "tests/support/occurrences.h"
 
 namespace {
 
@@ -360,10 +361,7 @@ TEST_P(FixedLayout, OwnChatShowsOnce) {
     ASSERT_TRUE(client.server.SendTogether({sent, other}));
     ASSERT_TRUE(client.WaitForRow(-2, ToUtf8("[영희] 반가워")));
     std::string screen = client.terminal->Capture();
-    size_t shown = 0;
-    for (size_t at = screen.find(ToUtf8("잘 부탁해")); at != std::string::npos; at = screen.find(ToUtf8("잘 부탁해"), at + 1))
-        ++shown;
-    EXPECT_EQ(shown, 1u) << screen;
+    EXPECT_EQ(CountOccurrences(screen, ToUtf8("잘 부탁해")), 1u) << screen;
 }
 
 struct DroppedChatCase {
@@ -402,10 +400,7 @@ TEST(OwnChatEchoes, ALineTheServerDroppedShowsNoLaterLineTwice) {
         std::string screen = client.terminal->Visible();
         for (const std::string& line : test.typed) {
             size_t typed = static_cast<size_t>(std::count(test.typed.begin(), test.typed.end(), line));
-            size_t shown = 0;
-            for (size_t at = screen.find(ToUtf8(line)); at != std::string::npos; at = screen.find(ToUtf8(line), at + 1))
-                ++shown;
-            EXPECT_EQ(shown, typed) << ToUtf8(line) << "\n" << screen;
+            EXPECT_EQ(CountOccurrences(screen, ToUtf8(line)), typed) << ToUtf8(line) << "\n" << screen;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "tests/support/named_record.h"
+#include "tests/support/occurrences.h"
 
 extern char** environ;
 
@@ -218,9 +219,7 @@ bool ChildProcess::WaitForOutput(const std::string& needle, int milliseconds) {
 
 size_t ChildProcess::Occurrences(const std::string& part) {
     ReadAvailable(0);
-    size_t count = 0;
-    for (size_t at = captured.find(part); at != std::string::npos; at = captured.find(part, at + part.size())) ++count;
-    return count;
+    return CountOccurrences(captured, part);
 }
 
 bool ChildProcess::WaitForOccurrences(const std::string& part, size_t count, int milliseconds) {

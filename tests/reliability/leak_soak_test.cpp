@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/occurrences.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ std::string ReadFile(const std::string& path) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-size_t CountLines(const std::string& text, const std::string& start) {
-    size_t count = 0;
-    std::string lines = "\n" + text;
-    for (size_t at = lines.find("\n" + start); at != std::string::npos; at = lines.find("\n" + start, at + 1)) ++count;
-    return count;
 }
 
 class LeakSoak : public ::testing::Test {

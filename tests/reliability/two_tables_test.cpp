@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/occurrences.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ constexpr size_t WHOLE_GAMES = 3;
 constexpr int OTHER_PORT = 4041;
 const char* const READY_LINE = "알림 : 클라이언트의 접속을 기다리는 중입니다.\n";
 const char* const GAME_WON = "님이 이 게임에서 승리하였습니다\n";
-
-size_t Count(const std::string& text, const std::string& piece) {
-    size_t count = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
-    return count;
-}
 
 struct Seat {
     const char* name;  // UTF-8, as typed
@@ -74,7 +69,7 @@ protected:
                 table->server.Output();
                 for (auto& bot : table->bots) {
                     bot->WaitForOutput("\x01", 10);
-                    fewest = std::min(fewest, Count(ToCp949(bot->Output()), GAME_WON));
+                    fewest = std::min(fewest, bot->Occurrences(ToUtf8(GAME_WON)));
                 }
             }
             if (fewest >= games) return true;
@@ -99,8 +94,8 @@ TEST_F(TwoTables, EachTablePlaysWholeGamesWithItsOwnPlayersOnItsOwnPort) {
     std::string usualConsole = ToCp949(usual.server.Output());
     std::string otherConsole = ToCp949(other.server.Output());
     for (const std::string& console : {usualConsole, otherConsole}) {
-        EXPECT_EQ(Count("\n" + console, "\n에러"), 0u) << console.substr(0, 3000);
-        EXPECT_EQ(Count(console, "알림 : 게임을 시작합니다"), 1u) << "one start, then game after game";
+        EXPECT_EQ(CountLines(console, "에러"), 0u) << console.substr(0, 3000);
+        EXPECT_EQ(CountOccurrences(console, "알림 : 게임을 시작합니다"), 1u) << "one start, then game after game";
     }
     for (const char* name : {"가람", "나리", "다온", "라희"}) {
         EXPECT_NE(usualConsole.find(name), std::string::npos) << name;

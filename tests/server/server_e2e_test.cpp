@@ -15,6 +15,7 @@
 #include "platform/net/net.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/tmux_terminal.h"
+#include "tests/support/occurrences.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ const int PATIENCE = 5000;
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-int CountOf(const std::string& text, const std::string& needle) {
-    int found = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++found;
-    return found;
 }
 
 std::string Banner() {
@@ -175,8 +170,8 @@ TEST_F(WholeGameTest, FourRawClientsPlayTwoWholeGamesInARow) {
     ASSERT_TRUE(server.WaitForOutput(ToUtf8(lastSync), PATIENCE));
     std::string console = Console();
     EXPECT_EQ(console.rfind(Banner(), 0), 0u) << "the banner comes first";
-    EXPECT_EQ(CountOf(console, "알림 : 게임을 시작합니다\n"), 1);
-    EXPECT_EQ(CountOf(console, "님이 승리하였습니다\n"), rings);
+    EXPECT_EQ(CountOccurrences(console, "알림 : 게임을 시작합니다\n"), 1u);
+    EXPECT_EQ(CountOccurrences(console, "님이 승리하였습니다\n"), static_cast<size_t>(rings));
     EXPECT_NE(console.find("알림 : 인원 : 4 명 / 플레이어 : 철수 영희 민수 지영 \n알림 : 게임을 시작합니다\n"),
               std::string::npos);
     EXPECT_NE(console.find("] 철수 - sync 1\n"), std::string::npos) << "chat lines are logged";

@@ -6,18 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/captured_files.h"
+#include "tests/support/occurrences.h"
 
 namespace {
 
 // Only a failing wait runs this long; a busy machine under wine has taken over
 // five seconds to let a closed session print its leave lines.
 constexpr std::chrono::milliseconds PATIENCE{20000};
-
-int CountOccurrences(const std::string& text, const std::string& needle) {
-    int found = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++found;
-    return found;
-}
 
 }  // namespace
 
@@ -61,7 +56,7 @@ std::string CapturedConsole::TakeOutput() {
 
 bool CapturedConsole::WaitFor(const std::string& needle, int occurrences) const {
     auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (CountOccurrences(Text(), needle) < occurrences) {
+    while (CountOccurrences(Text(), needle) < static_cast<size_t>(occurrences)) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/tmux_terminal.h"
+#include "tests/support/occurrences.h"
 #include "tests/windows/wine_session.h"
 
 namespace {
@@ -22,12 +23,6 @@ constexpr size_t OWN_TURNS = 3;
 const std::string READY_LINE = "알림 : 클라이언트의 접속을 기다리는 중입니다.";
 const std::string GAME_WON = "님이 이 게임에서 승리하였습니다\n";
 
-size_t Count(const std::string& text, const std::string& piece) {
-    size_t count = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
-    return count;
-}
-
 // Output of a program as CP949: a Linux one writes UTF-8 under C.UTF-8, a
 // Windows one writes CP949 to a pipe.
 struct Player {
@@ -35,16 +30,6 @@ struct Player {
     bool windows = false;
     std::string Output() const { return windows ? process->Output() : ToCp949(process->Output()); }
 };
-
-// Waits until `text` has shown `times` times in the output of `process`.
-bool WaitForCount(ChildProcess& process, const std::string& text, size_t times, int milliseconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Count(process.Output(), text) < times) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        process.WaitForOutput("\x01", 10);
-    }
-    return true;
-}
 
 class CrossPlay : public WineTest {
 protected:
@@ -86,7 +71,7 @@ protected:
             size_t fewest = games;
             for (Player& player : players) {
                 player.process->WaitForOutput("\x01", 10);
-                fewest = std::min(fewest, Count(player.Output(), GAME_WON));
+                fewest = std::min(fewest, CountOccurrences(player.Output(), GAME_WON));
             }
             if (fewest >= games) return true;
         }
@@ -96,7 +81,7 @@ protected:
     // How many games each player has seen won, for a failure message.
     std::string GamesSeen() {
         std::string seen;
-        for (Player& player : players) seen += std::to_string(Count(player.Output(), GAME_WON)) + " ";
+        for (Player& player : players) seen += std::to_string(CountOccurrences(player.Output(), GAME_WON)) + " ";
         std::string last = players.back().Output();
         return "games seen: " + seen + "\nthe last player's last output:\n" +
                last.substr(last.size() > 2000 ? last.size() - 2000 : 0);
@@ -104,8 +89,9 @@ protected:
 
     void ExpectNoErrorLines() {
         for (Player* table : {&server, &secondServer})
-            EXPECT_EQ(Count("\n" + table->Output(), "\n에러"), 0u) << table->Output().substr(0, 3000);
-        for (Player& player : players) EXPECT_EQ(Count(player.Output(), "에러"), 0u) << player.Output().substr(0, 2000);
+            EXPECT_EQ(CountLines(table->Output(), "에러"), 0u) << table->Output().substr(0, 3000);
+        for (Player& player : players)
+            EXPECT_EQ(CountOccurrences(player.Output(), "에러"), 0u) << player.Output().substr(0, 2000);
     }
 
     Player server;
@@ -135,7 +121,7 @@ TEST_F(CrossPlay, TheWindowsClientTakesItsTurnsAndChatsOnTheLinuxServer) {
     ASSERT_TRUE(client.WaitForOutput("이름을 입력하여 주세요 : ", WAIT_MS)) << client.Output();
     ASSERT_TRUE(client.WriteInput("창문\n"));
     for (size_t turn = 1; turn <= OWN_TURNS; ++turn) {
-        ASSERT_TRUE(WaitForCount(client, "창문 님의 차례입니다", turn, WAIT_MS)) << client.Output();
+        ASSERT_TRUE(client.WaitForOccurrences("창문 님의 차례입니다", turn, WAIT_MS)) << client.Output();
         ASSERT_TRUE(client.WriteInput("/턴\n"));
     }
     EXPECT_TRUE(client.WaitForOutput("[창문 : 0승0패] " + std::to_string(14 - OWN_TURNS) + "장", WAIT_MS));
