@@ -7,7 +7,8 @@
 
 // A descriptor, or -1.
 int OpenMemoryFile();
-// Everything in the file from `offset` on, without moving its position.
+// Everything in the file from `offset` on. What the console writes lands at
+// the end of the file, wherever a read left its position.
 std::string ReadFileFrom(int fd, long offset);
 bool OpenPipe(int ends[2]);
 bool WriteWhole(int fd, const std::string& bytes);
