@@ -5,7 +5,8 @@
 // carried out with the console's own calls. From an erased screen on, every
 // row is kept here and each changed one is written out whole from its first
 // column, so that the console's idea of a row never depends on where it
-// believes the cursor stands after a wide character.
+// believes the cursor stands after a wide character; what each row of the
+// console holds is kept too, so that a row is only written where it changes.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ private:
     struct Cell {
         wchar_t character;
         unsigned short attribute;
+        bool operator==(const Cell& other) const { return character == other.character && attribute == other.attribute; }
     };
     using Row = std::vector<Cell>;
     struct Place {
@@ -41,6 +43,7 @@ private:
     void MoveTo(int row, int column);
     void EraseScreen();
     void Blank(int row);
+    void BlankFrom(int row, int column);
     void PaintChanged();
     void PaintRow(int row, bool withCursor);
     void Plain(const std::wstring& text);
@@ -53,7 +56,7 @@ private:
     int width = 0;
     std::vector<Row> rows;
     std::vector<bool> changed;  // to be written out
-    std::vector<bool> blank;    // nothing but spaces in the console
+    std::vector<Row> shown;     // what the console holds in each row; empty: nothing but spaces
     Place cursor;
     Place saved;
     int regionTop = 0;

@@ -181,12 +181,12 @@ void ConsolePainter::ScrollRegion() {
         for (int row = regionTop; row < regionBottom; ++row) {
             rows[row] = rows[row + 1];
             changed[row] = changed[row + 1];
-            blank[row] = blank[row + 1];
+            shown[row] = shown[row + 1];
         }
+        shown[regionBottom].clear();  // the console filled it
     }
     rows[regionBottom].clear();
     changed[regionBottom] = false;
-    blank[regionBottom] = regionBottom > regionTop;
     Blank(regionBottom);
 }
 
@@ -219,8 +219,8 @@ void ConsolePainter::EraseScreen() {
     int height = info.srWindow.Bottom - info.srWindow.Top + 1;
     rows.assign(static_cast<size_t>(height), Row());
     changed.assign(static_cast<size_t>(height), false);
-    blank.assign(static_cast<size_t>(height), false);
-    for (int row = 0; row < height; ++row) Blank(row);
+    shown.assign(static_cast<size_t>(height), Row());
+    for (int row = 0; row < height; ++row) BlankFrom(row, 0);
     cursor = Place{};
     saved = Place{};
     regionTop = 0;
@@ -228,12 +228,17 @@ void ConsolePainter::EraseScreen() {
 }
 
 void ConsolePainter::Blank(int row) {
-    if (blank[row]) return;
-    COORD start = {left, static_cast<SHORT>(top + row)};
+    if (shown[row].empty()) return;
+    BlankFrom(row, 0);
+    shown[row].clear();
+}
+
+void ConsolePainter::BlankFrom(int row, int column) {
+    if (column >= width) return;
+    COORD start = {static_cast<SHORT>(left + column), static_cast<SHORT>(top + row)};
     DWORD filled = 0;
-    FillConsoleOutputCharacterW(handle, L' ', static_cast<DWORD>(width), start, &filled);
-    FillConsoleOutputAttribute(handle, NORMAL, static_cast<DWORD>(width), start, &filled);
-    blank[row] = true;
+    FillConsoleOutputCharacterW(handle, L' ', static_cast<DWORD>(width - column), start, &filled);
+    FillConsoleOutputAttribute(handle, NORMAL, static_cast<DWORD>(width - column), start, &filled);
 }
 
 // The cursor's row goes out last, so that the console's cursor ends where
@@ -245,16 +250,19 @@ void ConsolePainter::PaintChanged() {
     SetConsoleTextAttribute(handle, attribute);
 }
 
-// A row is blanked and written out whole from its first column.
+// A row is written out whole from its first column over what the console
+// shows, and only what lies past its end blanked after it: a table drawn
+// again never shows a row blank or half drawn on the way, and a row that
+// comes out as the console shows it already is not written at all.
 void ConsolePainter::PaintRow(int row, bool withCursor) {
     changed[row] = false;
-    Blank(row);
+    const Row& cells = rows[row];
+    if (!withCursor && cells == shown[row]) return;
     COORD start = {left, static_cast<SHORT>(top + row)};
     SetConsoleCursorPosition(handle, start);
-    const Row& cells = rows[row];
-    blank[row] = cells.empty();
     COORD cursorPlace = start;
     std::wstring run;
+    int columns = 0;
     for (size_t i = 0; i <= cells.size(); ++i) {
         bool atCursor = withCursor && i == cursor.index;
         bool runEnds = i == cells.size() || atCursor || (!run.empty() && cells[i].attribute != cells[i - 1].attribute);
@@ -267,8 +275,12 @@ void ConsolePainter::PaintRow(int row, bool withCursor) {
             CONSOLE_SCREEN_BUFFER_INFO info;
             if (GetConsoleScreenBufferInfo(handle, &info)) cursorPlace = info.dwCursorPosition;
         }
-        if (i < cells.size()) run.push_back(cells[i].character);
+        if (i == cells.size()) break;
+        run.push_back(cells[i].character);
+        columns += ConsoleColumns(cells[i].character);
     }
+    if (!shown[row].empty()) BlankFrom(row, columns);
+    shown[row] = cells;
     if (withCursor) SetConsoleCursorPosition(handle, cursorPlace);
 }
 

@@ -168,6 +168,8 @@ public:
     std::unique_ptr<TmuxTerminal> terminal;
 };
 
+const char* const OUT_NOTICE = "지영님이 모든 카드를 소모하여 패배하였습니다";
+
 // The seats a hosting server tells on the entry, every name at once; then
 // the deal, and a seat out whose top card still stands in words.
 void SeatsToldThenASeatOut(SeatedClient& client) {
@@ -178,11 +180,12 @@ void SeatsToldThenASeatOut(SeatedClient& client) {
     for (const char* name : {"영희", "민수", "철수(나)"})
         EXPECT_NE(names.find(ToUtf8(name)), std::string::npos) << names;
 
-    ASSERT_TRUE(client.server.SendTogether({SampleTable(0), Notice("지영님이 모든 카드를 소모하여 패배하였습니다")}));
-    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("지영 탈락")));
-    // The table is drawn row by row: the words row is whole once its last seat is in.
-    ASSERT_TRUE(client.WaitForRow(WORDS_ROW, ToUtf8("라임 3개")));
-    std::string words = client.Screen()[WORDS_ROW];
+    ASSERT_TRUE(client.server.SendTogether({SampleTable(0), Notice(OUT_NOTICE)}));
+    // The table is drawn again for the notice before the notice joins the messages.
+    ASSERT_TRUE(client.WaitForShown(ToUtf8(std::string("알림 : ") + OUT_NOTICE)));
+    std::vector<std::string> lines = client.Screen();
+    EXPECT_NE(lines[NAME_ROW].find(ToUtf8("지영 탈락")), std::string::npos) << lines[NAME_ROW];
+    const std::string& words = lines[WORDS_ROW];
     EXPECT_NE(words.find(ToUtf8("라임 3개")), std::string::npos) << words;
     EXPECT_EQ(words.find(ToUtf8("탈락")), std::string::npos) << words;
 }
@@ -291,6 +294,32 @@ TEST_F(DealtTable, MessagesShowAsTheyArriveWhileTheMarksStand) {
     EXPECT_NE(client.Screen()[NEWS_ROW].find(ToUtf8("초 후 게임을 시작합니다")), std::string::npos)
         << client.Screen()[NEWS_ROW];
     EXPECT_TRUE(client.WaitForRow(NEWS_ROW, ToUtf8(" 1초 후 게임을 시작합니다"))) << "it counts down";
+}
+
+// Every notice draws the table again; the turn moving on changes the name
+// row alone, and the cards below it never show torn or blank on the way.
+TEST_F(DealtTable, CardsStandWholeWhileNoticesDrawTheTableAgain) {
+    Seat(WindowSize{120, 40}, 1);
+    if (!Seated()) return;
+    SeatedClient& client = *this->client;
+    // The cards are drawn from the top: the bottom frame closes the dealt table.
+    std::vector<std::string> dealt;
+    ASSERT_TRUE(client.WaitForScreen([&](const std::vector<std::string>& lines) {
+        dealt = lines;
+        return lines.size() > static_cast<size_t>(BOTTOM_BORDER_ROW) &&
+               Count(lines[BOTTOM_BORDER_ROW], ToUtf8("┘")) == 4 && lines[WORDS_ROW].find(ToUtf8("자두 5개")) != std::string::npos;
+    }));
+    const char* const turns[] = {"영희 님의 차례입니다", "민수 님의 차례입니다"};
+    for (int notice = 0; notice < 40; ++notice) {
+        ASSERT_TRUE(client.server.Send(Notice(turns[notice % 2])));
+        for (int read = 0; read < 3; ++read) {
+            std::vector<std::string> lines = client.Screen();
+            ASSERT_GT(lines.size(), static_cast<size_t>(BOTTOM_BORDER_ROW));
+            for (int row = TOP_BORDER_ROW; row <= BOTTOM_BORDER_ROW; ++row)
+                ASSERT_EQ(lines[row], dealt[row]) << "notice " << notice << ", row " << row;
+        }
+    }
+    ASSERT_TRUE(client.WaitForRow(NAME_ROW, ToUtf8("▶ 민수")));
 }
 
 TEST_F(DealtTable, LaysTheTableOutAgainAfterAWindowChangeAndFallsBackToScrollingWhenTooSmall) {
