@@ -5,9 +5,9 @@
 // half-typed line kept on the bottom row), the same bytes sent, a character
 // outside CP949 sent as one "?", a window change laid out again, and the
 // messages shown as they arrive while the bell's and the countdown's marks
-// stand in the table; a table and notices that come right after the window
-// shrinks land in the new layout on both systems alike, and over a buffer
-// taller than the window.
+// stand in the table, the cards whole while every notice draws it again; a
+// table and notices that come right after the window shrinks land in the new
+// layout on both systems alike, and over a buffer taller than the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
