@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/net/bytes_taken.h"
 #include "server/send_flusher.h"
 
 Connection::Connection(SocketHandle socket, SendFlusher& flusher, Limits limits)
     : socket(socket), flusher(flusher), limits(limits), openedAt(Clock::now()), incoming{} {
-    NetSetNonBlocking(socket);
-    NetEnableReceiveStamps(socket);
+    NetPrepareServerSocket(socket);
 }
 
 Connection::Connection(SocketHandle socket, SendFlusher& flusher) : Connection(socket, flusher, Limits()) {}
@@ -52,11 +52,9 @@ bool Connection::Receive(GameMessage& message) {
             receiveError = NetTimedOutError();
             return false;
         }
-        // A busy table's next record is mostly there already: only an empty
-        // socket costs a wait.
+        int slice = WaitSlice(wait);
         ++readings;
-        long long received =
-            NetReceiveStamped(socket, bytes + incomingLength, sizeof(incoming) - incomingLength, arrivedAt);
+        long long received = ReadSome(bytes + incomingLength, sizeof(incoming) - incomingLength, slice);
         if (received < 0) {
             ++readings;
             receiveError = LastSocketError();
@@ -64,7 +62,7 @@ bool Connection::Receive(GameMessage& message) {
         }
         if (received == 0) {
             ++readings;
-            if (!NetWaitReadable(socket, WaitSlice(wait)) && HasFailed()) {
+            if (!NetWaitReadable(socket, slice) && HasFailed()) {
                 receiveError = FailureError();
                 return false;
             }
@@ -72,17 +70,27 @@ bool Connection::Receive(GameMessage& message) {
         }
         bool started = incomingLength == 0;
         incomingLength += static_cast<size_t>(received);
-        heldLength = incomingLength;
-        if (incomingLength == sizeof(incoming)) break;
-        if (started) recordStartedAt = Clock::now();
+        bool whole = incomingLength == sizeof(incoming);
+        if (started && !whole) recordStartedAt = Clock::now();
+        // What HasRecordBefore reads: the count of bytes taken last, once
+        // what they made is told.
+        heldLength = whole ? 0 : incomingLength;
+        if (whole) heldArrival = arrivedAt;
+        bytesRead += static_cast<uint64_t>(received);
         ++readings;
     }
     message = incoming;
     incomingLength = 0;
-    heldLength = 0;
-    heldArrival = arrivedAt;
-    ++readings;
     return true;
+}
+
+// A busy table's next record is mostly there already. Without a limit to
+// keep, the wait for it is the system's own receive, which wakes this thread
+// sooner than a wait before the receive; with one, only an empty socket costs
+// a wait (NetWaitReadable, by Receive).
+long long Connection::ReadSome(char* into, size_t length, int slice) {
+    if (slice < 0) return NetReceiveStampedWaiting(socket, into, length, arrivedAt);
+    return NetReceiveStamped(socket, into, length, arrivedAt);
 }
 
 // A failure noticed elsewhere (a send, the flusher) shuts the socket down to
@@ -95,17 +103,27 @@ int Connection::WaitSlice(int wait) {
 }
 
 bool Connection::HasRecordBefore(int64_t arrival) {
+    // The count first: a read that ends while this looks shows as bytes the
+    // system counts beyond it.
+    uint64_t readBefore = bytesRead;
     uint32_t readingsBefore = readings;
     int64_t held = heldArrival;
     // The bytes that complete the record the session has begun.
     GameMessage scratch;
     int64_t waiting = 0;
     bool waits = held == 0 && NetPeekArrival(socket, &scratch, sizeof(scratch) - heldLength, waiting);
-    // A read in between may have taken the record from the socket before
-    // telling of it: not known yet, so it may be earlier.
-    if (readingsBefore % 2 != 0 || readings != readingsBefore) return true;
+    // A read under way may have taken the record from the socket before
+    // telling of it: not known yet, so it may be earlier, unless the system
+    // says it has taken nothing yet (it still waits for bytes).
+    if (readingsBefore % 2 != 0 && !TookNothingSince(readBefore)) return true;
+    if (readings != readingsBefore) return true;
     if (held != 0) return held < arrival;
     return waits && waiting < arrival;
+}
+
+bool Connection::TookNothingSince(uint64_t read) const {
+    uint64_t taken = 0;
+    return NetBytesTaken(socket, taken) && taken == read;
 }
 
 bool Connection::Flush() {

@@ -104,8 +104,12 @@ private:
     // is up.
     int MillisecondsLeft() const;
     // How long a receive waits before it looks whether the connection has
-    // failed meanwhile, of the `wait` it may still take.
+    // failed meanwhile, of the `wait` it may still take (-1: without limit).
     static int WaitSlice(int wait);
+    // One receive into the record, waiting at most `slice` for its bytes.
+    long long ReadSome(char* into, size_t length, int slice);
+    // The system has counted no byte taken from the socket beyond `read`.
+    bool TookNothingSince(uint64_t read) const;
 
     // Fixed at construction: any thread.
     const SocketHandle socket;
@@ -125,10 +129,12 @@ private:
 
     // Written by the session's thread, read by any: what HasRecordBefore
     // looks at. The arrival of the record the session holds (0 for none),
-    // and how much of the next one it has read; odd while a read is taking
-    // bytes out of the socket before these tell of them.
+    // how much of the next one it has read, and of the whole connection;
+    // odd while a read may be taking bytes out of the socket before these
+    // tell of them.
     std::atomic<int64_t> heldArrival{0};
     std::atomic<size_t> heldLength{0};
+    std::atomic<uint64_t> bytesRead{0};
     std::atomic<uint32_t> readings{0};
 
     // The output: the session's handling and the flusher, under `lock`.

@@ -138,7 +138,7 @@ bool NetSendAll(SocketHandle socket, const void* data, size_t length) {
 bool NetReceiveAll(SocketHandle socket, void* buffer, size_t length) {
     char* next = static_cast<char*>(buffer);
     while (length > 0) {
-        long long received = socket_shim::Receive(socket, next, length);
+        long long received = socket_shim::Receive(socket, next, length, 0);
         if (received == 0) {
             socket_shim::SetLastSocketError(0);
             return false;
@@ -157,7 +157,7 @@ bool NetWaitReadable(SocketHandle socket, int milliseconds) {
 }
 
 long long NetSendSome(SocketHandle socket, const void* data, size_t length) {
-    long long sent = socket_shim::Send(socket, data, length);
+    long long sent = socket_shim::Send(socket, data, length, socket_shim::DONT_WAIT);
     if (sent >= 0) return sent;
     return socket_shim::LastCallWouldBlock() ? 0 : -1;
 }
@@ -177,11 +177,20 @@ long long ReceivedSome(long long received) {
 }  // namespace
 
 long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length) {
-    return ReceivedSome(socket_shim::Receive(socket, buffer, length));
+    return ReceivedSome(socket_shim::Receive(socket, buffer, length, socket_shim::DONT_WAIT));
 }
 
 long long NetReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt) {
-    return ReceivedSome(socket_shim::ReceiveStamped(socket, buffer, length, arrivedAt));
+    return ReceivedSome(socket_shim::ReceiveStamped(socket, buffer, length, socket_shim::DONT_WAIT, arrivedAt));
+}
+
+long long NetReceiveStampedWaiting(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt) {
+    for (;;) {
+        long long received = ReceivedSome(socket_shim::ReceiveStamped(socket, buffer, length, 0, arrivedAt));
+        // Only a socket that never waits as a whole (Windows) comes back empty.
+        if (received != 0) return received;
+        NetWaitReadable(socket, -1);
+    }
 }
 
 int NetWaitWritable(const SocketHandle* sockets, size_t count, int milliseconds) {

@@ -75,6 +75,9 @@ bool NetConnect(SocketHandle socket, const SocketAddress& address);
 // timeout's); the socket is left non-blocking. For a look at an address that
 // must not hold a person up for the system's own minutes-long connect.
 bool NetConnectWithin(SocketHandle socket, const SocketAddress& address, int milliseconds);
+// The whole socket never waits: a connect, a send or a receive on it returns
+// at once.
+bool NetSetNonBlocking(SocketHandle socket);
 uint16_t NetPortToNetworkOrder(int port);
 
 // For every connected socket: no Nagle delay, keepalive that notices a
@@ -98,25 +101,30 @@ bool NetWaitReadable(SocketHandle socket, int milliseconds);
 // WSAPoll sleeps on through it.
 int NetShutdownLookMilliseconds();
 
-// The server's side of every connection it accepts: the whole socket is
-// non-blocking (a per-call flag does not exist everywhere), every receive is
-// preceded by NetWaitReadable, and a send takes only what the socket holds
-// now; whatever is left waits in the connection's own queue until
-// NetWaitWritable says the socket drains again.
-bool NetSetNonBlocking(SocketHandle socket);
+// The server's side of every connection it accepts: a send takes only what
+// the socket holds now, and whatever is left waits in the connection's own
+// queue until NetWaitWritable says the socket drains again; a receive gives
+// what has arrived, or waits for it inside the system's own receive, which
+// wakes it sooner than a wait before the receive does. NetPrepareServerSocket
+// readies an accepted socket for these calls and for arrival stamps: Windows,
+// which has no per-call flag for not waiting, makes the whole socket
+// non-blocking; Linux passes the flag on every call that must not wait.
+bool NetPrepareServerSocket(SocketHandle socket);
 // Bytes the socket took now (0 when it is full), or -1 on failure.
 long long NetSendSome(SocketHandle socket, const void* data, size_t length);
 // Bytes received (above 0); 0 when nothing has arrived yet; -1 on failure or
 // orderly close (LastSocketError() is 0 after an orderly close).
 long long NetReceiveSome(SocketHandle socket, void* buffer, size_t length);
-// When the bytes a receive returns arrived: nanoseconds on one clock for
-// every socket of the process, comparable only with each other. On Linux it
-// is the system's own stamp of the last segment's arrival, taken before any
-// thread of ours woke up for it; on Windows, which keeps none for TCP, the
-// moment the receive returned.
-bool NetEnableReceiveStamps(SocketHandle socket);
-// As NetReceiveSome, with the arrival of what it returned.
+// As NetReceiveSome, with when what it returned arrived: nanoseconds on one
+// clock for every socket of the process, comparable only with each other. On
+// Linux it is the system's own stamp of the last segment's arrival, taken
+// before any thread of ours woke up for it; on Windows, which keeps none for
+// TCP, the moment the receive returned.
 long long NetReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt);
+// As NetReceiveStamped, but waits until some bytes have arrived, or the
+// connection has failed or closed: never 0. Only a shutdown ends the wait
+// early, and only where NetShutdownLookMilliseconds() is -1.
+long long NetReceiveStampedWaiting(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt);
 // The arrival of the last of the first `wanted` bytes waiting in the socket,
 // which stay there; `scratch` holds `wanted` bytes. False when fewer wait,
 // and on Windows, where bytes not yet received have no stamp.

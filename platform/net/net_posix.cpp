@@ -49,7 +49,9 @@ bool NetSetNonBlocking(SocketHandle socket) {
     return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-bool NetEnableReceiveStamps(SocketHandle socket) {
+// The socket itself stays blocking, so that a receive can wait in the
+// system; every call that must not wait says so (socket_shim::DONT_WAIT).
+bool NetPrepareServerSocket(SocketHandle socket) {
     int on = 1;
     return setsockopt(socket, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof(on)) == 0;
 }

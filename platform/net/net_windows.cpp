@@ -47,8 +47,9 @@ bool NetSetNonBlocking(SocketHandle socket) {
     return ioctlsocket(socket, FIONBIO, &nonBlocking) == 0;
 }
 
-// The stamps are the moments of reading (NetReceiveStamped): nothing to turn on.
-bool NetEnableReceiveStamps(SocketHandle) { return true; }
+// The stamps are the moments of reading (NetReceiveStamped): nothing to turn
+// on for them.
+bool NetPrepareServerSocket(SocketHandle socket) { return NetSetNonBlocking(socket); }
 
 // Bytes not yet read have no stamp on Windows.
 bool NetPeekArrival(SocketHandle, void*, size_t, int64_t&) { return false; }

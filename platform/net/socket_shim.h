@@ -57,13 +57,22 @@ bool LastCallWouldBlock();
 // A connect on a non-blocking socket went on in the background.
 bool LastCallStartedConnecting();
 
+// The flag that keeps one send or receive from waiting. Windows has none:
+// there the server's sockets never wait as a whole (NetPrepareServerSocket).
+#ifdef _WIN32
+constexpr int DONT_WAIT = 0;
+#else
+constexpr int DONT_WAIT = MSG_DONTWAIT;
+#endif
+
 // The system's own calls, retried while a signal interrupts them; each
 // returns what the call returned, -1 (or the invalid handle) on failure.
-// A send never raises SIGPIPE.
-long long Send(SocketHandle socket, const void* data, size_t length);
-long long Receive(SocketHandle socket, void* buffer, size_t length);
+// `flags` as the system's send and receive take them; a send never raises
+// SIGPIPE.
+long long Send(SocketHandle socket, const void* data, size_t length, int flags);
+long long Receive(SocketHandle socket, void* buffer, size_t length, int flags);
 // As Receive, with the arrival NetReceiveStamped describes.
-long long ReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt);
+long long ReceiveStamped(SocketHandle socket, void* buffer, size_t length, int flags, int64_t& arrivedAt);
 #ifndef _WIN32
 // As ReceiveStamped, leaving the bytes in the socket and never waiting.
 long long PeekStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt);

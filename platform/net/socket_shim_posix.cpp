@@ -58,24 +58,24 @@ bool LastCallWouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 bool LastCallStartedConnecting() { return errno == EINPROGRESS; }
 
-long long Send(SocketHandle socket, const void* data, size_t length) {
+long long Send(SocketHandle socket, const void* data, size_t length, int flags) {
     ssize_t sent;
     do {
-        sent = ::send(socket, data, length, MSG_NOSIGNAL);
+        sent = ::send(socket, data, length, flags | MSG_NOSIGNAL);
     } while (sent < 0 && errno == EINTR);
     return sent;
 }
 
-long long Receive(SocketHandle socket, void* buffer, size_t length) {
+long long Receive(SocketHandle socket, void* buffer, size_t length, int flags) {
     ssize_t received;
     do {
-        received = ::recv(socket, buffer, length, 0);
+        received = ::recv(socket, buffer, length, flags);
     } while (received < 0 && errno == EINTR);
     return received;
 }
 
-long long ReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt) {
-    return ReceiveWithStamp(socket, buffer, length, 0, arrivedAt);
+long long ReceiveStamped(SocketHandle socket, void* buffer, size_t length, int flags, int64_t& arrivedAt) {
+    return ReceiveWithStamp(socket, buffer, length, flags, arrivedAt);
 }
 
 long long PeekStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt) {
@@ -101,7 +101,7 @@ SocketHandle Accept(SocketHandle listening, sockaddr_in& from) {
 
 long long SendBlocking(SocketHandle socket, const void* data, size_t length) {
     auto started = std::chrono::steady_clock::now();
-    long long sent = Send(socket, data, length);
+    long long sent = Send(socket, data, length, 0);
     if (sent >= 0 && static_cast<size_t>(sent) < length && SendTimeRanOut(socket, started)) {
         errno = EAGAIN;
         return -1;

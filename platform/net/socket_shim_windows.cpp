@@ -19,17 +19,17 @@ bool LastCallWouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
 
 bool LastCallStartedConnecting() { return WSAGetLastError() == WSAEWOULDBLOCK; }
 
-long long Send(SocketHandle socket, const void* data, size_t length) {
-    return ::send(socket, static_cast<const char*>(data), static_cast<int>(length), 0);
+long long Send(SocketHandle socket, const void* data, size_t length, int flags) {
+    return ::send(socket, static_cast<const char*>(data), static_cast<int>(length), flags);
 }
 
-long long Receive(SocketHandle socket, void* buffer, size_t length) {
-    return ::recv(socket, static_cast<char*>(buffer), static_cast<int>(length), 0);
+long long Receive(SocketHandle socket, void* buffer, size_t length, int flags) {
+    return ::recv(socket, static_cast<char*>(buffer), static_cast<int>(length), flags);
 }
 
 // Windows keeps no arrival stamp for TCP: the moment the bytes were read.
-long long ReceiveStamped(SocketHandle socket, void* buffer, size_t length, int64_t& arrivedAt) {
-    long long received = Receive(socket, buffer, length);
+long long ReceiveStamped(SocketHandle socket, void* buffer, size_t length, int flags, int64_t& arrivedAt) {
+    long long received = Receive(socket, buffer, length, flags);
     arrivedAt = ArrivalClockNow();
     return received;
 }
@@ -45,7 +45,7 @@ SocketHandle Accept(SocketHandle listening, sockaddr_in& from) {
 
 // A blocking send on Windows takes the whole buffer or fails, WSAETIMEDOUT
 // when its timeout ran out, so the bound is never paid twice.
-long long SendBlocking(SocketHandle socket, const void* data, size_t length) { return Send(socket, data, length); }
+long long SendBlocking(SocketHandle socket, const void* data, size_t length) { return Send(socket, data, length, 0); }
 
 // Windows lets a restarted server bind over connections left in TIME_WAIT
 // without any option; SO_REUSEADDR would let a second program take the port

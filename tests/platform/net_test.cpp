@@ -37,7 +37,7 @@ TEST(NetSendAll, ATimeoutLeavesPromptSendsAlone) {
 // it says when it drains, and a failed peer is reported by the send.
 TEST(NetSendSome, AFullSocketTakesNothingUntilItDrains) {
     LoopbackPair connection;
-    ASSERT_TRUE(NetSetNonBlocking(connection.sender));
+    ASSERT_TRUE(NetPrepareServerSocket(connection.sender));
     std::vector<char> data(1 << 20, 'x');
     long long total = 0;
     for (long long sent; (sent = NetSendSome(connection.sender, data.data(), data.size())) > 0;) total += sent;
@@ -57,7 +57,7 @@ TEST(NetSendSome, AFullSocketTakesNothingUntilItDrains) {
 
 TEST(NetSendSome, AClosedPeerFailsTheSend) {
     LoopbackPair connection;
-    ASSERT_TRUE(NetSetNonBlocking(connection.sender));
+    ASSERT_TRUE(NetPrepareServerSocket(connection.sender));
     connection.CloseReceiver();
     char record[1880] = {};
     long long sent = 0;
@@ -68,7 +68,7 @@ TEST(NetSendSome, AClosedPeerFailsTheSend) {
 
 TEST(NetReceiveSome, NothingYetIsNotAFailureAndACloseIs) {
     LoopbackPair connection;
-    ASSERT_TRUE(NetSetNonBlocking(connection.receiver));
+    ASSERT_TRUE(NetPrepareServerSocket(connection.receiver));
     char buffer[16];
     EXPECT_EQ(NetReceiveSome(connection.receiver, buffer, sizeof(buffer)), 0);
     ASSERT_TRUE(connection.SendRaw("abc"));
@@ -124,7 +124,7 @@ namespace {
 TEST(NetReceiveStamped, StampsTellTheOrderOfArrivalNotOfReading) {
     LoopbackPair first;
     LoopbackPair second;
-    for (LoopbackPair* pair : {&first, &second}) ASSERT_TRUE(NetEnableReceiveStamps(pair->receiver));
+    for (LoopbackPair* pair : {&first, &second}) ASSERT_TRUE(NetPrepareServerSocket(pair->receiver));
     // Linux turns its stamping on a moment after the first socket asks.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     char record[1880] = {'a'};

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <chrono>
 #include <memory>
 #include <sys/socket.h>
@@ -10,6 +13,7 @@
 
 #include "server/send_flusher.h"
 #include "tests/server/server_test_support.h"
+#include "tests/support/loopback_pair.h"
 #include "tests/support/socket_pair.h"
 
 namespace {
@@ -147,6 +151,47 @@ TEST(Connection, ARecordThatStopsHalfwayFailsItsReceive) {
     GameMessage message;
     EXPECT_FALSE(connection->Receive(message));
     EXPECT_EQ(connection->ReceiveError(), NetTimedOutError());
+}
+
+// What a ring looks at in the other players' connections. A record that has
+// arrived is earlier than a later ring at every moment of its way in: waiting
+// in the socket, being read, held by its session. A session that waits for
+// its next record in its receive holds nothing earlier, or every ring would
+// wait for it.
+TEST(Connection, ARecordIsEarlierAllTheWayInAndAWaitingReceiveHoldsNothing) {
+    constexpr int64_t LATER_RING = std::numeric_limits<int64_t>::max();
+    LoopbackPair pair;
+    auto connection = std::make_shared<Connection>(pair.receiver, TheSendFlusher());
+    connection->MarkJoined();
+    std::atomic<int> received{0};
+    std::atomic<int> handled{0};
+    std::thread session([&connection, &received, &handled] {
+        GameMessage message;
+        while (connection->Receive(message)) {
+            ++received;
+            while (handled < received) std::this_thread::sleep_for(1ms);
+            connection->DoneWithRecord();
+        }
+    });
+    auto holdsNothingSoon = [&connection] {
+        for (int look = 0; look < 5000; ++look) {
+            if (!connection->HasRecordBefore(LATER_RING)) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    };
+    ASSERT_TRUE(holdsNothingSoon()) << "a session waiting in its receive held up a ring";
+    for (int look = 0; look < 20; ++look) EXPECT_FALSE(connection->HasRecordBefore(LATER_RING));
+
+    for (int record = 1; record <= 3; ++record) {
+        ASSERT_TRUE(SendRecord(pair.sender, NamedRecord(MSG_BELL, "철수", "")));
+        while (received < record) EXPECT_TRUE(connection->HasRecordBefore(LATER_RING));
+        EXPECT_TRUE(connection->HasRecordBefore(LATER_RING)) << "held, not handled yet";
+        ++handled;
+        EXPECT_TRUE(holdsNothingSoon()) << "record " << record;
+    }
+    pair.EndSending();
+    session.join();
 }
 
 }  // namespace
