@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <chrono>
 #include <memory>
 #include <sys/socket.h>
@@ -173,22 +174,24 @@ TEST(Connection, ARecordIsEarlierAllTheWayInAndAWaitingReceiveHoldsNothing) {
             connection->DoneWithRecord();
         }
     });
+    // Looks in a row that find nothing: on its way from one record back into
+    // its receive a session may show a read under way for a moment.
     auto holdsNothingSoon = [&connection] {
-        for (int look = 0; look < 5000; ++look) {
-            if (!connection->HasRecordBefore(LATER_RING)) return true;
-            std::this_thread::sleep_for(1ms);
+        constexpr int QUIET_LOOKS = 50;
+        int quiet = 0;
+        for (int look = 0; look < 5000 && quiet < QUIET_LOOKS; ++look) {
+            quiet = connection->HasRecordBefore(LATER_RING) ? 0 : quiet + 1;
+            if (quiet == 0) std::this_thread::sleep_for(1ms);
         }
-        return false;
+        return quiet == QUIET_LOOKS;
     };
-    ASSERT_TRUE(holdsNothingSoon()) << "a session waiting in its receive held up a ring";
-    for (int look = 0; look < 20; ++look) EXPECT_FALSE(connection->HasRecordBefore(LATER_RING));
-
     for (int record = 1; record <= 3; ++record) {
+        SCOPED_TRACE("record " + std::to_string(record));
         ASSERT_TRUE(SendRecord(pair.sender, NamedRecord(MSG_BELL, "철수", "")));
         while (received < record) EXPECT_TRUE(connection->HasRecordBefore(LATER_RING));
         EXPECT_TRUE(connection->HasRecordBefore(LATER_RING)) << "held, not handled yet";
         ++handled;
-        EXPECT_TRUE(holdsNothingSoon()) << "record " << record;
+        EXPECT_TRUE(holdsNothingSoon()) << "a session waiting in its receive held up a ring";
     }
     pair.EndSending();
     session.join();
