@@ -277,12 +277,15 @@ TEST_F(HostedTableTest, OneAddressNeitherFillsTheWaitingListNorTakesSeatsWithIdl
     ASSERT_TRUE(server.WaitForCount(JOIN_LINE, 2, WAIT_MS)) << "the computer players sat down";
     RawClient first, second, idle[4], friendly;
     int descriptors = server.CountDescriptors();
+    int threads = server.CountThreads();
     ASSERT_TRUE(first.Connect());
     ASSERT_TRUE(second.Connect());
     for (RawClient& name : idle) ASSERT_TRUE(name.Connect(SERVER_PORT, WAIT_MS, "127.0.0.2"));
     ASSERT_TRUE(friendly.Connect(SERVER_PORT, WAIT_MS, "127.0.0.3"));
-    // Accepted before the deal, which closes whatever is accepted after it.
-    ASSERT_TRUE(server.WaitForDescriptors(descriptors + 7, WAIT_MS));
+    // Let in before the deal, which closes whatever is accepted after it. A
+    // descriptor is there from the accept on, before the server has looked
+    // whether a game runs; a session's thread starts only once it is let in.
+    ASSERT_TRUE(server.WaitForCounts(descriptors + 7, threads + 7, WAIT_MS));
     ASSERT_TRUE(first.Send(RawClient::Join("하나")));
     ASSERT_TRUE(second.Send(RawClient::Join("두리")));
     GameMessage message;
