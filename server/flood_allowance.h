@@ -13,9 +13,11 @@
 #include <chrono>
 #include <cstdint>
 
+#include "server/token_bucket.h"
+
 class FloodAllowance {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = TokenBucket::Clock;
     // Records a second: far beyond a person, and beyond a fast computer
     // player; an operator may set another rate.
     static constexpr double DEFAULT_PER_SECOND = 1000;
@@ -50,8 +52,7 @@ private:
     double perSecond;
     double burst;
     double debtLimit;
-    double allowance;
-    Clock::time_point refilledAt;
+    TokenBucket allowance;
 
     bool missedBefore;
     uint64_t missedOnVersion;

@@ -8,13 +8,11 @@ bool RelayBudget::Admit(SocketHandle sender, int senders, double connectionRate,
     // raises the burst with it.
     double burst = std::max(BURST_LINES, perSecond);
     auto found = shares.find(sender);
-    if (found == shares.end()) found = shares.emplace(sender, Share{burst, now}).first;
-    Share& share = found->second;
-    double elapsed = std::chrono::duration<double>(now - share.refilledAt).count();
-    share.lines = std::min(burst, share.lines + std::max(0.0, elapsed) * perSecond);
-    share.refilledAt = now;
-    if (share.lines < 1) return false;
-    share.lines -= 1;
+    if (found == shares.end()) found = shares.emplace(sender, TokenBucket{burst, now}).first;
+    TokenBucket& share = found->second;
+    share.Refill(perSecond, burst, now);
+    if (share.tokens < 1) return false;
+    share.tokens -= 1;
     return true;
 }
 

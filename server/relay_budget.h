@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/net/net.h"
+#include "server/token_bucket.h"
 
 class RelayBudget {
 public:
@@ -20,7 +21,7 @@ public:
     // Lines each sender may send at once, however small an operator made
     // its share: a pasted text.
     static constexpr double BURST_LINES = 20;
-    using Clock = std::chrono::steady_clock;
+    using Clock = TokenBucket::Clock;
 
     // A line of `sender` arrives now, `senders` players may send and each
     // connection is allowed `connectionRate` records a second: true when it
@@ -30,10 +31,6 @@ public:
     void Forget(SocketHandle sender);
 
 private:
-    struct Share {
-        double lines;
-        Clock::time_point refilledAt;
-    };
-
-    std::map<SocketHandle, Share> shares;
+    // Each sender's lines.
+    std::map<SocketHandle, TokenBucket> shares;
 };
