@@ -177,14 +177,22 @@ const char* FloodKindName(FloodKind kind) {
 bool MeasureGamesUnderFlood(double seconds, FloodTable& figures) {
     ServerUnderTest server;
     if (!server.Start({})) return false;
-    // All connect before the bots' game shuts the door, and join after it began.
+    // All are let in before the bots' game shuts the door, and join after it began.
     Waiting observer("관전", FLOOD_CHAT, true);
     std::vector<std::unique_ptr<Waiting>> flooders;
     static const char* const NAMES[] = {"도배꾼", "종꾼", "턴꾼", "잡음꾼", "나그네"};
     for (FloodKind kind : KINDS) flooders.push_back(std::make_unique<Waiting>(NAMES[flooders.size()], kind));
+    long threadsBefore = server.ThreadCount();
     if (!observer.Connect()) return false;
     for (auto& flooder : flooders) {
         if (!flooder->Connect()) return false;
+    }
+    // A connection is let in only after the server's accept, which a busy
+    // machine delays past the bots' deal: then it is turned away. Each one
+    // let in has its session's thread.
+    if (!server.WaitForThreads(threadsBefore + 1 + static_cast<long>(flooders.size()), WAIT_MILLISECONDS)) {
+        PrintBenchLine("the server did not let in the observer and the flooders");
+        return false;
     }
     Bots bots;
     if (!SeatBots(bots) || !WaitForTheBotsGame(bots)) return false;
