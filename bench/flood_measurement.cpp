@@ -177,7 +177,8 @@ const char* FloodKindName(FloodKind kind) {
 bool MeasureGamesUnderFlood(double seconds, FloodTable& figures) {
     ServerUnderTest server;
     if (!server.Start({})) return false;
-    // All are let in before the bots' game shuts the door, and join after it began.
+    // All are let in before the bots' game shuts the door, and join after it
+    // began: the observer at once, each flooder for its own windows.
     Waiting observer("관전", FLOOD_CHAT, true);
     std::vector<std::unique_ptr<Waiting>> flooders;
     static const char* const NAMES[] = {"도배꾼", "종꾼", "턴꾼", "잡음꾼", "나그네"};
@@ -197,18 +198,20 @@ bool MeasureGamesUnderFlood(double seconds, FloodTable& figures) {
     Bots bots;
     if (!SeatBots(bots) || !WaitForTheBotsGame(bots)) return false;
     if (!observer.Join()) return false;
-    for (auto& flooder : flooders) {
-        if (!flooder->Join()) return false;
-    }
     figures.quietGamesPerSecond = GamesPerSecond(observer, bots, seconds);
     if (figures.quietGamesPerSecond <= 0) {
         PrintBenchLine("the bots played no game");
         return false;
     }
     figures.kinds.clear();
+    // One flooder at a time holds a waiting place: the observer and all of
+    // them would be one more than the server's four, and whichever join it
+    // took last, the observer's too, would be turned away.
     for (auto& flooder : flooders) {
+        if (!flooder->Join()) return false;
         figures.kinds.emplace_back();
         MeasureKind(observer, *flooder, bots, seconds, figures.kinds.back());
+        flooder.reset();
     }
     return server.Stop();
 }
