@@ -26,10 +26,13 @@ else
   isolate=(unshare --user --map-root-user --net)
 fi
 
+# Every run ends all Windows programs of its prefix (wineserver -k): a second
+# run on the same build folder waits for this one's unit tests on the
+# prefix's lock, which windows_e2e_tests takes for itself afterwards.
 # The wineserver is kept for the whole run and warmed once, with its output
 # away from ctest's pipes: background processes of a wineserver started by a
 # test would hold the test's output open and ctest would wait for them.
-"${isolate[@]}" bash -euo pipefail -c '
+flock "$WINEPREFIX.lock" "${isolate[@]}" bash -euo pipefail -c '
   ip link set lo up
   # One left from an earlier run may sit in another network.
   wineserver -k 2>/dev/null || true

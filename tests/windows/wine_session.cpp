@@ -1,5 +1,8 @@
 #include "tests/windows/wine_session.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -27,6 +30,18 @@ public:
         setenv("WINEDEBUG", "-all", 1);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        ASSERT_TRUE(TakeThePrefix()) << "the lock of " << getenv("WINEPREFIX") << " cannot be taken";
+    }
+
+private:
+    // Every test ends all Windows programs of its prefix (wineserver -k), so
+    // a second run on the same build folder, or its unit tests under ctest,
+    // would kill this run's programs midway: they wait for each other on the
+    // prefix's lock, which tests/windows/run.sh takes too. Held until the
+    // test program ends.
+    static bool TakeThePrefix() {
+        int lock = open((std::string(getenv("WINEPREFIX")) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        return lock >= 0 && flock(lock, LOCK_EX) == 0;
     }
 };
 
