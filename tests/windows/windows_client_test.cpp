@@ -79,7 +79,9 @@ void TypeANameTooLong(ClientSide& client) {
 void Converse(ScriptedServer& server, ClientSide& client, bool nameTooLongFirst = false) {
     ASSERT_TRUE(server.Accept(PATIENCE));
     ASSERT_TRUE(client.Shows("이름을 입력하여 주세요 :", PATIENCE));
-    if (nameTooLongFirst) ASSERT_NO_FATAL_FAILURE(TypeANameTooLong(client));
+    if (nameTooLongFirst) {
+        ASSERT_NO_FATAL_FAILURE(TypeANameTooLong(client));
+    }
     ASSERT_TRUE(client.Type("철수"));
     GameMessage join;
     ASSERT_TRUE(server.Receive(join, PATIENCE));
