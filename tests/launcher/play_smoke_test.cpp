@@ -8,6 +8,7 @@
 // Ctrl-C, SIGTERM, a closed terminal, SIGKILL) no program of the game it
 // started is left running and nothing listens on port 4040.
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -193,10 +194,14 @@ TEST_F(PlayInTmux, OneComputerPlayerTwoScriptedPlayersAndThePlayerMakeATable) {
     ASSERT_TRUE(WaitForScreen("Enter 키를 누르면 자리에 앉습니다")) << Screen();
     std::string screen = Screen();
     EXPECT_NE(screen.find("빈자리가 2개 있습니다"), std::string::npos) << screen;
-    // A long build folder wraps the line at 80 columns.
-    std::string unwrapped = screen;
-    unwrapped.erase(std::remove(unwrapped.begin(), unwrapped.end(), '\n'), unwrapped.end());
-    EXPECT_NE(unwrapped.find(std::string("같은 컴퓨터에서는 ") + BELL_BUILD_DIR + "/bell_client"), std::string::npos)
+    // A long build folder breaks the line at 80 columns, before the path or
+    // inside it, with the continuation indented: only the words count.
+    auto words = [](std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }), text.end());
+        return text;
+    };
+    EXPECT_NE(words(screen).find(words(std::string("같은 컴퓨터에서는 ") + BELL_BUILD_DIR + "/bell_client")),
+              std::string::npos)
         << screen;
     terminal->Press("Enter");
     ASSERT_TRUE(WaitForScreen("이름을 입력하여 주세요 : ")) << Screen();
