@@ -27,7 +27,10 @@
 namespace {
 
 constexpr int MOST_CONNECTIONS = 6;
-constexpr int POLL_SYSCALL = 7;  // x86-64: where an idle session waits
+// x86-64: where an idle session waits, in poll before it has joined or in
+// the receive itself once it has.
+constexpr int POLL_SYSCALL = 7;
+constexpr int RECVMSG_SYSCALL = 47;
 constexpr int MOST_CARDS = 56;
 const char* const NAMES[MOST_CONNECTIONS] = {"사과", "포도", "딸기", "수박", "참외", "자두"};
 
@@ -144,8 +147,9 @@ void CheckDescriptorReleased(const Connection& connection) {
     }
 }
 
-// An idle session waits in poll and holds no lock, and its socket has
-// nothing for it: no bytes, no end, no error (each of which would wake it).
+// An idle session waits (in poll or in its receive) and holds no lock, and
+// its socket has nothing for it: no bytes, no end, no error (each of which
+// would wake it).
 bool Idle(const Connection& connection) {
     pollfd waiting{connection.server, POLLIN | POLLRDHUP, 0};
     if (poll(&waiting, 1, 0) != 0) return false;
@@ -155,7 +159,7 @@ bool Idle(const Connection& connection) {
     int syscall = -1;
     bool read = std::fscanf(file, "%d", &syscall) == 1;
     std::fclose(file);
-    return read && syscall == POLL_SYSCALL;
+    return read && (syscall == POLL_SYSCALL || syscall == RECVMSG_SYSCALL);
 }
 
 bool AllIdleOnce() {
