@@ -53,18 +53,21 @@ BotNotice BotBrain::Observe(const GameMessage& message) {
 bool BotBrain::Wants(BotAction action) const {
     if (action == BOT_ACTION_NUDGE) return stopped && registered >= TABLE_SEATS;
     if (!tableKnown) return false;
-    if (action == BOT_ACTION_FLIP) return myTurn;
+    if (action == BOT_ACTION_FLIP) return myTurn && !awaitingAnswer;
     return (ShowsFive(table) || misread) && !rangOnThisFive && HoldsCards();
 }
 
+// The turn stays as last told: a turn told again on the same cards (after
+// somebody's miss) is the same turn, and flipping on it once more would only
+// be refused.
 void BotBrain::Sent(BotAction action) {
-    // Every ring is answered with the turn announced anew (or follows a ring
-    // that already announced it), so a flip waits for that announcement.
-    // The server answers no further ring on cards a ring was judged on, so
-    // such a ring keeps the turn.
-    if (action != BOT_ACTION_RING || !ringJudgedOnTheseCards) myTurn = false;
     if (action == BOT_ACTION_RING) rangOnThisFive = true;
-    if (action == BOT_ACTION_NUDGE) stopped = false;
+    if (action == BOT_ACTION_NUDGE) {
+        stopped = false;
+        return;
+    }
+    awaitingAnswer = true;
+    movedSinceSent = false;
 }
 
 bool BotBrain::ShowsFive(const GameMessage& state) { return AddsUpToFive(TopsOf(state)); }
@@ -85,6 +88,7 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
     case GAME_NOTICE_TURN:
         // Turns come only after the deal's table; one without it is no game.
         myTurn = tableKnown && notice.name == name;
+        if (movedSinceSent) awaitingAnswer = false;
         return BOT_NOTICE_TURN;
     case GAME_NOTICE_GAME_WON:
         return BOT_NOTICE_GAME_WON;
@@ -98,6 +102,7 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
     case GAME_NOTICE_RING_IGNORED:
         // Ignored rings come right after a won one, on the five it took.
         if (tableKnown) ringer = RingerNamed(notice.name.c_str(), notice.name.size());
+        if (notice.name == name) awaitingAnswer = false;
         return BOT_NOTICE_OTHER;
     default:
         return BOT_NOTICE_OTHER;
@@ -108,7 +113,7 @@ void BotBrain::ObserveState(const GameMessage& state) {
     nearFive = !SameTops(state) && !ShowsFive(state) && ShowsNearFive(state);
     newFive = ShowsFive(state) && !(tableKnown && ShowsFive(table));
     misread = false;
-    if (!SameCards(state)) ringJudgedOnTheseCards = false;
+    if (!SameCards(state)) movedSinceSent = true;
     table = state;
     tableKnown = true;
     stopped = false;
@@ -121,7 +126,7 @@ void BotBrain::ObserveState(const GameMessage& state) {
 // The server answers a ring on a table without a five with a miss; only a
 // ring on a five is a reaction to one.
 void BotBrain::ObserveBell(const GameMessage& bell) {
-    ringJudgedOnTheseCards = tableKnown;
+    if (IsMyName(bell.name)) awaitingAnswer = false;
     if (!tableKnown || !ShowsFive(table)) return;
     ringer = RingerNamed(bell.name, NAME_SIZE);
 }
@@ -147,7 +152,8 @@ bool BotBrain::IsComputerName(const char* field, size_t width) const {
 }
 
 void BotBrain::ForgetTable() {
-    ringJudgedOnTheseCards = false;
+    awaitingAnswer = false;
+    movedSinceSent = false;
     table = MakeMessage(MSG_STATE);
     tableKnown = false;
     myTurn = false;

@@ -50,9 +50,17 @@ public:
     // True while the action is right on the table as last seen.
     bool Wants(BotAction action) const;
     // The action has gone out: a ring is not wanted again on the same five,
-    // no action gives a flip before the turn is announced again, and one
-    // nudge is enough for a stopped game.
+    // no flip follows a flip or a ring before the server has answered it,
+    // and one nudge is enough for a stopped game.
     void Sent(BotAction action);
+    // True while a flip or a ring that went out has had no answer: neither
+    // the turn told after the cards moved, nor the bot's own bell relayed or
+    // ignored.
+    bool AwaitsAnswer() const { return awaitingAnswer; }
+    // The server drops a record beyond its allowance without a word, so an
+    // answer that never comes leaves the bot to act again on the table as
+    // it last saw it; a turn held is held still.
+    void AnswerOverdue() { awaitingAnswer = false; }
     // True when the last snapshot brought new top cards on which one fruit
     // adds up to four or six: a table a person may take for a five.
     bool SeesNearFive() const { return nearFive; }
@@ -103,8 +111,9 @@ private:
     bool newFive;
     bool misread;
     bool amongComputers;
-    // A bell was relayed on the cards the table shows now.
-    bool ringJudgedOnTheseCards = false;
+    bool awaitingAnswer;
+    // The cards moved since the last flip or ring went out.
+    bool movedSinceSent;
     BotRinger ringer;
     bool peopleSeeNewFive;
     bool entered;

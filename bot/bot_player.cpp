@@ -27,6 +27,8 @@ BotPlayer::BotPlayer(const BotOptions& options)
       match(options.reactionMilliseconds, options.speed),
       scheduled{false, false, false},
       quietUntil(Clock::now()),
+      answerDue(Clock::now()),
+      answerWait(FIRST_ANSWER_WAIT),
       turnedAway(false) {}
 
 BotPlayer::~BotPlayer() = default;
@@ -96,6 +98,7 @@ bool BotPlayer::ReceiveUntilDue() {
 // for them.
 void BotPlayer::Handle(const GameMessage& message) {
     BotNotice notice = brain.Observe(message);
+    if (!brain.AwaitsAnswer()) answerWait = FIRST_ANSWER_WAIT;
     if (message.type == MSG_STATE) LookAtTable();
     Report(message, notice);
     Clock::time_point now = Clock::now();
@@ -193,6 +196,7 @@ int BotPlayer::DelayOf(BotAction action) {
 // in, so the check of what is wanted is made on the latest table.
 bool BotPlayer::SendDue() {
     Clock::time_point now = Clock::now();
+    GiveUpUnansweredAt(now);
     for (BotAction action : BOT_ACTIONS) {
         if (!scheduled[action] || DueTime(action) > now) continue;
         scheduled[action] = false;
@@ -202,17 +206,25 @@ bool BotPlayer::SendDue() {
     return true;
 }
 
+void BotPlayer::GiveUpUnansweredAt(Clock::time_point now) {
+    if (!brain.AwaitsAnswer() || now < answerDue) return;
+    brain.AnswerOverdue();
+    answerWait = std::min<Clock::duration>(2 * answerWait, LAST_ANSWER_WAIT);
+    Reschedule();
+}
+
 bool BotPlayer::Send(BotAction action) {
     // A nudge is a flip asked for while no game runs: answered, and harmless.
     GameMessage message = MakeMessage(action == BOT_ACTION_RING ? MSG_BELL : MSG_TURN);
     CopyField(message.name, NAME_SIZE, options.name.c_str(), options.name.size() + 1);
     brain.Sent(action);
+    answerDue = Clock::now() + answerWait;
     return SendMessage(socket, message);
 }
 
 int BotPlayer::MillisecondsUntilDue() const {
-    bool any = false;
-    Clock::time_point next = Clock::time_point::max();
+    bool any = brain.AwaitsAnswer();
+    Clock::time_point next = any ? answerDue : Clock::time_point::max();
     for (BotAction action : BOT_ACTIONS) {
         if (!scheduled[action]) continue;
         any = true;

@@ -34,6 +34,13 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     static constexpr int ACTION_KINDS = 3;
+    // How long a flip or a ring may go unanswered before the bot takes it
+    // for dropped: far beyond the server's answer, and beyond the fifth of a
+    // second in which its allowance refills a whole burst. Each further wait
+    // without an answer is twice as long, up to the last, so that even an
+    // allowance of less than one record a second lets a try through.
+    static constexpr std::chrono::milliseconds FIRST_ANSWER_WAIT{1000};
+    static constexpr std::chrono::milliseconds LAST_ANSWER_WAIT{16000};
 
     // False, with the reason printed unless quiet, when the server's name
     // has no address or nobody answers there.
@@ -54,6 +61,8 @@ private:
     void Unschedule();
     int DelayOf(BotAction action);
     bool SendDue();
+    // An answer that did not come in time frees the bot to act again.
+    void GiveUpUnansweredAt(Clock::time_point now);
     bool Send(BotAction action);
     int MillisecondsUntilDue() const;
     Clock::time_point DueTime(BotAction action) const;
@@ -65,5 +74,7 @@ private:
     bool scheduled[ACTION_KINDS];
     Clock::time_point due[ACTION_KINDS];
     Clock::time_point quietUntil;
+    Clock::time_point answerDue;
+    Clock::duration answerWait;
     bool turnedAway;
 };

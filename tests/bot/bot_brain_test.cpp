@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "shared/join_notices.h"
 #include "tests/bot/bot_test_tables.h"
@@ -352,35 +353,59 @@ TEST(BotBrain, RefusalsCountOnlyBeforeItsOwnEntry) {
 }
 
 
-// The server judges one ring on the same cards, however many are rung: a
-// further ring gets no answer, so it must not cost the turn, or the table
-// waits for that bot's flip for good. Once the cards move, a ring is judged
-// and answered again, and the flip waits for the turn told anew.
-TEST(BotBrain, ARingTheServerDoesNotJudgeKeepsTheTurn) {
+// What the server makes of a flip or a ring of the bot that holds the turn,
+// as the bot sees it. A turn told again on the same cards (after somebody's
+// miss) is the turn the bot has flipped in already; only the turn told after
+// the cards moved, or its own bell relayed or ignored, answers it. The
+// server drops a record beyond its allowance without a word, and such a
+// record must not cost the turn, or the table waits for that bot for good.
+TEST(BotBrain, AFlipOrARingWaitsForItsAnswerAndKeepsTheTurnWhenNoneComes) {
+    const GameMessage five = Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}});
+    const GameMessage flipped = Table({{ME, 9, 2, 1}, {"B", 10, 1, 3}});
+    const GameMessage taken = Table({{ME, 10, 0, 0}, {"B", 12, 0, 0}});
+    const GameMessage myTurn = Notice("철수 님의 차례입니다");
+    const GameMessage missBy = Notice("합이 5개인 과일이 없습니다. B님의 패가 늘어납니다");
     struct Case {
         const char* what;
-        bool bellBefore;
-        bool cardsMovedSince;
-        bool keepsTurn;
+        BotAction sent;
+        std::vector<GameMessage> then;
+        bool awaits;
+        bool flips;
     };
     const Case cases[] = {
-        {"no ring judged on these cards", false, false, false},
-        {"another's ring judged on these cards", true, false, true},
-        {"a ring judged, then a flip", true, true, false},
+        {"a flip, not answered yet", BOT_ACTION_FLIP, {}, true, false},
+        {"a flip, and the turn told again after a miss on the same cards", BOT_ACTION_FLIP,
+         {Bell("B"), missBy, five, myTurn}, true, false},
+        {"a flip, its table, and the next player's turn", BOT_ACTION_FLIP,
+         {flipped, Notice("B 님의 차례입니다")}, false, false},
+        {"a flip, its table, and the turn back to the bot", BOT_ACTION_FLIP, {flipped, myTurn}, false, true},
+        {"a ring, not answered yet", BOT_ACTION_RING, {}, true, false},
+        {"a ring after another's bell on these cards, not answered yet", BOT_ACTION_RING, {Bell("B"), missBy, five},
+         true, false},
+        {"a ring judged a miss", BOT_ACTION_RING, {Bell(ME), Notice("합이 5개인 과일이 없습니다. 철수님의 패가 늘어납니다"), five, myTurn},
+         false, true},
+        {"a ring that took the piles", BOT_ACTION_RING,
+         {Bell(ME), Notice("철수님이 이겼습니다. 2장의 카드를 가져갑니다"), taken, myTurn}, false, true},
+        {"a ring ignored after another's won one", BOT_ACTION_RING,
+         {Bell("B"), taken, Notice("B 님의 차례입니다"), Notice("철수님의 종은 무시되었습니다")}, false, false},
+        {"a ring dropped while the game went on", BOT_ACTION_RING,
+         {Bell("B"), taken, Notice("B 님의 차례입니다"), flipped, myTurn}, false, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         BotBrain brain(ME);
-        GameMessage table = Table({{ME, 10, 1, 2}, {"B", 10, 2, 2}});
-        brain.Observe(table);
-        if (test.bellBefore) {
-            brain.Observe(Bell("B"));
-            brain.Observe(table);  // the miss moves only the score board
+        brain.Observe(five);
+        brain.Observe(myTurn);
+        brain.Sent(test.sent);
+        for (const GameMessage& message : test.then) brain.Observe(message);
+        EXPECT_EQ(brain.AwaitsAnswer(), test.awaits);
+        EXPECT_EQ(brain.Wants(BOT_ACTION_FLIP), test.flips);
+        if (!test.awaits) continue;
+        brain.AnswerOverdue();
+        EXPECT_TRUE(brain.Wants(BOT_ACTION_FLIP)) << "given up on the answer, the turn is still the bot's";
+        if (test.sent == BOT_ACTION_RING) {
+            EXPECT_FALSE(brain.Wants(BOT_ACTION_RING)) << "no second ring on its five";
         }
-        if (test.cardsMovedSince) brain.Observe(Table({{ME, 10, 1, 2}, {"B", 9, 3, 1}}));
-        brain.Observe(Notice("철수 님의 차례입니다"));
-        brain.Sent(BOT_ACTION_RING);
-        EXPECT_EQ(brain.Wants(BOT_ACTION_FLIP), test.keepsTurn);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "shared/join_notices.h"
 #include "tests/bot/bot_test_tables.h"
@@ -83,6 +84,46 @@ TEST_F(BotSession, ADelayedRingIsDroppedWhenTheFiveIsGoneBeforeItIsDue) {
     server.CloseConnection();
     EXPECT_EQ(bot.Wait(WAIT_MS), 0);
 }
+
+struct AnswerCase {
+    const char* what;
+    // The bot's turn at a new deal, and what it must send first.
+    GameMessage dealt;
+    MessageType first;
+    // What the server makes of that, if anything, and what must follow.
+    std::vector<GameMessage> answer;
+    MessageType next;
+};
+
+class BotAnswer : public BotSession, public testing::WithParamInterface<AnswerCase> {};
+
+// The server drops a record beyond its allowance without a word: a turn
+// player whose flip or ring goes unanswered plays on once the answer is
+// overdue, or a table without a turn clock waits for it for good. A turn told
+// again on the same cards is the turn already flipped in, and gets no second
+// flip.
+TEST_P(BotAnswer, PlaysOnWhenItsFlipOrRingGoesUnanswered) {
+    ASSERT_NO_FATAL_FAILURE(StartBot({"--fast"}));
+    ASSERT_TRUE(server.SendTogether({MakeMessage(MSG_NEW_GAME), GetParam().dealt, Notice("철수 님의 차례입니다")}));
+    ExpectNext(GetParam().first, GetParam().what);
+    for (const GameMessage& message : GetParam().answer) ASSERT_TRUE(server.Send(message));
+    ExpectNext(GetParam().next, GetParam().what);
+    server.CloseConnection();
+    EXPECT_EQ(bot.Wait(WAIT_MS), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, BotAnswer,
+    testing::Values(
+        AnswerCase{"a ring dropped in its own turn, then the flip", FourSeats(1, 2, 1, 3), MSG_BELL, {}, MSG_TURN},
+        AnswerCase{"a flip dropped, then the flip again", FourSeats(1, 1, 2, 1), MSG_TURN, {}, MSG_TURN},
+        AnswerCase{"a flip answered after the turn was told again on the same cards, then a ring on its five",
+                   FourSeats(1, 1, 2, 1),
+                   MSG_TURN,
+                   {RawClient::Bell("영희"), Notice("합이 5개인 과일이 없습니다. 영희님의 패가 늘어납니다"),
+                    FourSeats(1, 1, 2, 1), Notice("철수 님의 차례입니다"), FourSeats(1, 2, 1, 3),
+                    Notice("영희 님의 차례입니다")},
+                   MSG_BELL}));
 
 struct RefusalCase {
     const char* notice;

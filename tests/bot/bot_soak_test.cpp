@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -156,6 +157,38 @@ TEST(BotPacingOnTheServer, AQuickRingerLeavesTheComputerPlayersFlipping) {
     EXPECT_GE(flipsAfterARing, wantedFlips) << bellsHeard << " bells heard";
     server.Signal(SIGTERM);
     for (auto& bot : bots) EXPECT_EQ(bot->Wait(WAIT_MS), 0);
+}
+
+// The server drops what a connection sends beyond its allowance without a
+// word. At two records a second a bot spends the whole burst on its join;
+// joined first, it is dealt the first turn at once, and that flip is dropped.
+// Without a turn clock the table would wait for it for good: the bot flips
+// again itself once no answer has come.
+TEST(BotOnTheServer, AFlipTheServerDroppedIsSentAgain) {
+    std::string why;
+    ASSERT_TRUE(EnterTestNetwork(why)) << why;
+    ChildProcess server;
+    ASSERT_TRUE(server.Start({ProgramPath("bell_server"), "--chat-rate", "2"}, {"LC_ALL=C.UTF-8"}));
+    ASSERT_TRUE(server.WaitForOutput(ToUtf8("알림 : 클라이언트의 접속을 기다리는 중입니다."), WAIT_MS));
+    ChildProcess bot;
+    ASSERT_TRUE(bot.Start({ProgramPath("bell_bot"), "--fast", "--name", u8"가람"}, {"LC_ALL=C.UTF-8"}));
+    ASSERT_TRUE(server.WaitForOutput(ToUtf8("플레이어 : 가람"), WAIT_MS)) << server.Output();
+    RawClient others[3];
+    const char* const names[] = {"나리", "다온", "라희"};
+    for (int index = 0; index < 3; ++index) {
+        ASSERT_TRUE(others[index].Connect());
+        ASSERT_TRUE(others[index].Send(RawClient::Join(names[index])));
+    }
+    bool flipped = false;
+    GameMessage state;
+    while (!flipped && others[0].ReceiveType(MSG_STATE, state, WAIT_MS)) {
+        for (const PlayerSnapshot& player : state.players) {
+            if (FieldsEqual(player.name, NAME_SIZE, "가람", std::strlen("가람")) && player.handCount == 13) flipped = true;
+        }
+    }
+    EXPECT_TRUE(flipped) << "the dealt table waits for the bot's first flip";
+    server.Signal(SIGTERM);
+    EXPECT_EQ(bot.Wait(WAIT_MS), 0);
 }
 
 }  // namespace
