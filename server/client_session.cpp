@@ -40,6 +40,10 @@ struct Session {
     // The peer's address and port, 0 when unknown.
     NetEndpoint peer;
     std::shared_ptr<Connection> connection;
+    // The copies of the chat it relays, written with serverLock let go, and
+    // the console's note of it after them.
+    GameServer::Unwritten unwritten;
+    bool chatRelayed = false;
     FloodAllowance allowance;
     // The record being handled, its name as KeepWholeName cut it.
     GameMessage incoming;
@@ -160,9 +164,11 @@ void HandleJoin(Session& session) REQUIRES(gameServer.Lock()) {
 
 void HandleChat(Session& session) REQUIRES(gameServer.Lock()) {
     if (!IsRegisteredSender(session) || !gameServer.MayRelayChat(session.socket)) return;
-    // The players' copies first: the console's note of the line is not on
-    // their way, and under the same lock it keeps its place among the others.
-    gameServer.Broadcast(session.incoming);
+    gameServer.QueueBroadcast(session.incoming, session.unwritten);
+    session.chatRelayed = true;
+}
+
+void PrintChat(const Session& session) {
     Console& console = StandardConsole();
     console.Write("[");
     console.WriteDecimal(session.socket);
@@ -285,12 +291,17 @@ void Handle(Session& session) REQUIRES(gameServer.Lock()) {
     session.allowance.NoteHandled(ring && handled != Handled::PILES_TAKEN, versionBefore, gameServer.tableVersion);
 }
 
-// One record waited for without serverLock and handled under it; false once
-// the connection has ended and the session has left.
-bool ServeOne(Session& session) {
-    int errorNumber = 0;
-    bool received = gameServer.ReceiveFrom(*session.connection, session.incoming, session.allowance, errorNumber);
-    if (received && session.incoming.type == MSG_BELL) gameServer.LetEarlierRecordsGoFirst(*session.connection);
+// The console's note of a chat is not on its copies' way, and a connection
+// their writes failed departs after it, as it would have within the handling.
+void FinishRelay(Session& session) {
+    GameServer::Unwritten failed = gameServer.WriteRelayed(session.unwritten);
+    if (session.chatRelayed) PrintChat(session);
+    session.chatRelayed = false;
+    gameServer.DepartFailedRelays(failed);
+}
+
+// False once the connection has ended and the session has left.
+bool HandleUnderLock(Session& session, bool received, int errorNumber) {
     GameServer::Guard guard;
     if (!gameServer.StillConnected(*session.connection, received, errorNumber)) {
         Leave(session, errorNumber);
@@ -299,6 +310,17 @@ bool ServeOne(Session& session) {
     Handle(session);
     session.connection->DoneWithRecord();
     return true;
+}
+
+// One record waited for without serverLock and handled under it, and what
+// it relays written after; false once the session has left.
+bool ServeOne(Session& session) {
+    int errorNumber = 0;
+    bool received = gameServer.ReceiveFrom(*session.connection, session.incoming, session.allowance, errorNumber);
+    if (received && session.incoming.type == MSG_BELL) gameServer.LetEarlierRecordsGoFirst(*session.connection);
+    bool stays = HandleUnderLock(session, received, errorNumber);
+    FinishRelay(session);
+    return stays;
 }
 
 }  // namespace

@@ -15,13 +15,36 @@ Connection::Connection(SocketHandle socket, SendFlusher& flusher) : Connection(s
 
 bool Connection::Send(const GameMessage& message) {
     MutexGuard guard(lock);
+    return SendNow(message);
+}
+
+bool Connection::Queue(const GameMessage& message) {
+    MutexGuard guard(lock);
+    if (queuedBytes + sizeof(message) > limits.queueBytes && !writing && WriteQueued()) return SendNow(message);
+    if (failed || closed) return false;
+    return QueueLocked(message, 0);
+}
+
+bool Connection::WriteNow() {
+    MutexGuard guard(lock);
+    if (writing || watched || failed || closed) return true;
+    writing = true;
+    while (!failed && !closed && !queue.empty() && WriteFrontUnlocked()) {
+    }
+    bool failedHere = failed && !closed;
+    FinishWriting();
+    return !failedHere;
+}
+
+bool Connection::SendNow(const GameMessage& message) {
     if (failed || closed) return false;
     if (!queue.empty() && OldestWaitedTooLong(Clock::now())) {
         Fail(NetTimedOutError());
         return false;
     }
-    size_t sent = 0;
     // Behind queued bytes a record waits its turn; alone it goes straight out.
+    if (!writing && !queue.empty() && !WriteQueued()) return false;
+    size_t sent = 0;
     if (queue.empty()) {
         long long taken = NetSendSome(socket, &message, sizeof(message));
         if (taken < 0) {
@@ -31,17 +54,60 @@ bool Connection::Send(const GameMessage& message) {
         sent = static_cast<size_t>(taken);
         if (sent == sizeof(message)) return true;
     }
+    if (!QueueLocked(message, sent)) return false;
+    HandToFlusher();
+    return true;
+}
+
+bool Connection::QueueLocked(const GameMessage& message, size_t sent) {
+    if (!queue.empty() && OldestWaitedTooLong(Clock::now())) {
+        Fail(NetTimedOutError());
+        return false;
+    }
     if (queuedBytes + sizeof(message) > limits.queueBytes) {
         Fail(NetNoBufferSpaceError());
         return false;
     }
     queue.push_back(QueuedRecord{message, sent, Clock::now()});
     queuedBytes += sizeof(message);
-    if (!watched) {
-        watched = true;
-        flusher.Watch(shared_from_this());
-    }
     return true;
+}
+
+void Connection::HandToFlusher() {
+    if (watched || writing) return;
+    watched = true;
+    flusher.Watch(shared_from_this());
+}
+
+// Only the writer takes records off the queue, so the front stays where it
+// is while the lock is let go; records queued meanwhile go behind it.
+bool Connection::WriteFrontUnlocked() {
+    QueuedRecord& front = queue.front();
+    const char* bytes = reinterpret_cast<const char*>(&front.bytes);
+    size_t offset = front.sent;
+    lock.Unlock();
+    long long sent = NetSendSome(socket, bytes + offset, sizeof(front.bytes) - offset);
+    int errorNumber = sent < 0 ? LastSocketError() : 0;
+    lock.Lock();
+    if (sent < 0) {
+        if (!failed) MarkFailed(errorNumber);
+        return false;
+    }
+    front.sent += static_cast<size_t>(sent);
+    if (front.sent < sizeof(front.bytes)) return false;
+    queuedBytes -= sizeof(front.bytes);
+    queue.pop_front();
+    return true;
+}
+
+void Connection::FinishWriting() {
+    writing = false;
+    if (failed || closed) {
+        DropQueue();
+    } else if (!queue.empty()) {
+        HandToFlusher();
+    }
+    writerDone.notify_all();
 }
 
 bool Connection::Receive(GameMessage& message) {
@@ -154,8 +220,9 @@ size_t Connection::QueuedBytes() {
 void Connection::Close() {
     MutexGuard guard(lock);
     closed = true;
-    queue.clear();
-    queuedBytes = 0;
+    // The number must not be handed out again while a writer still sends on it.
+    while (writing) writerDone.wait(lock);
+    DropQueue();
     NetClose(socket);
 }
 
@@ -179,11 +246,20 @@ bool Connection::WriteQueued() {
 
 // The peer's session wakes up from its receive and leaves.
 void Connection::Fail(int errorNumber) {
+    MarkFailed(errorNumber);
+    NetShutdown(socket);
+}
+
+void Connection::MarkFailed(int errorNumber) {
     failed = true;
     failureError = errorNumber;
+    // A writer still sends from the front; it drops the queue when done.
+    if (!writing) DropQueue();
+}
+
+void Connection::DropQueue() {
     queue.clear();
     queuedBytes = 0;
-    NetShutdown(socket);
 }
 
 bool Connection::OldestWaitedTooLong(Clock::time_point now) const {

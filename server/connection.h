@@ -1,7 +1,11 @@
 // One accepted connection as the server holds it: the socket, the record
 // being received, and the output the socket has not taken yet. A send never
 // waits for the peer: what does not fit now is queued here and written by the
-// SendFlusher as the socket drains. A peer whose queue grows past a cap, or
+// SendFlusher as the socket drains. A relayed chat is queued under serverLock
+// and written once that is let go (Queue, then WriteNow), so that the
+// handlings of several players write side by side instead of one after
+// another; one writer at a time takes bytes out of the queue, outside the
+// lock, and the others leave theirs to it. A peer whose queue grows past a cap, or
 // whose oldest queued byte waits too long, has failed like any broken
 // connection. A record must arrive whole within a while of its first byte,
 // and a connection must join within a while of being opened.
@@ -18,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -62,6 +67,15 @@ public:
     // Sends what the socket takes now and queues the rest. False when the
     // connection has failed, now or before; FailureError() says why.
     bool Send(const GameMessage& message) EXCLUDES(lock);
+    // Under serverLock: the record waits for WriteNow behind what is queued.
+    // At the queue's cap it is sent as Send sends it. False as Send.
+    bool Queue(const GameMessage& message) EXCLUDES(lock);
+    // With serverLock let go: writes what is queued and the socket takes now,
+    // unless another writer or the flusher is at it, and leaves the rest to
+    // the flusher. False when this write failed the connection: its socket is
+    // not shut down then, since the caller runs the departure as a failed
+    // send's.
+    bool WriteNow() EXCLUDES(lock);
     // Waits, without any lock of the server, until one whole record has
     // arrived. False on failure, close or a limit of time (ReceiveError()
     // then says why).
@@ -98,7 +112,16 @@ private:
     };
 
     bool WriteQueued() REQUIRES(lock);
+    bool SendNow(const GameMessage& message) REQUIRES(lock);
+    bool QueueLocked(const GameMessage& message, size_t sent) REQUIRES(lock);
+    void HandToFlusher() REQUIRES(lock);
+    // One write of the queue's front with the lock let go; false when the
+    // socket took all it can for now or failed.
+    bool WriteFrontUnlocked() REQUIRES(lock);
+    void FinishWriting() REQUIRES(lock);
     void Fail(int errorNumber) REQUIRES(lock);
+    void MarkFailed(int errorNumber) REQUIRES(lock);
+    void DropQueue() REQUIRES(lock);
     bool OldestWaitedTooLong(Clock::time_point now) const REQUIRES(lock);
     // How long a receive may still wait: -1 without limit, 0 when the time
     // is up.
@@ -142,6 +165,10 @@ private:
     std::deque<QueuedRecord> queue GUARDED_BY(lock);
     size_t queuedBytes GUARDED_BY(lock) = 0;
     bool watched GUARDED_BY(lock) = false;  // the flusher holds this connection
+    // A WriteNow is sending the queue's front with the lock let go: nobody
+    // else writes, and the queue keeps its records until it is done.
+    bool writing GUARDED_BY(lock) = false;
+    std::condition_variable_any writerDone;
     bool failed GUARDED_BY(lock) = false;
     bool closed GUARDED_BY(lock) = false;
     int failureError GUARDED_BY(lock) = 0;

@@ -344,6 +344,40 @@ void GameServer::Broadcast(const GameMessage& message) {
     }
 }
 
+void GameServer::QueueBroadcast(const GameMessage& message, Unwritten& unwritten) {
+    PlayerRecord* player = playerRegistry.GetHead();
+    for (int32_t sent = 0; sent < playerRegistry.GetCount(); ++sent, player = player->next) {
+        if (player->socket == AWAY_SOCKET) continue;
+        std::shared_ptr<Connection>& connection = HeldConnection(player->socket);
+        if (connection->Queue(message)) {
+            unwritten.push_back(connection);
+        } else {
+            NoteFailedSend(player->socket, FailureLine::ONCE);
+        }
+    }
+}
+
+GameServer::Unwritten GameServer::WriteRelayed(Unwritten& unwritten) {
+    Unwritten failed;
+    for (const std::shared_ptr<Connection>& connection : unwritten) {
+        if (!connection->WriteNow()) failed.push_back(connection);
+    }
+    unwritten.clear();
+    return failed;
+}
+
+void GameServer::DepartFailedRelays(const Unwritten& failed) {
+    if (failed.empty()) return;
+    Guard guard;
+    for (const std::shared_ptr<Connection>& connection : failed) {
+        // Only while the number is still this connection's.
+        auto found = connections.find(connection->Socket());
+        if (found != connections.end() && found->second == connection) {
+            NoteFailedSend(connection->Socket(), FailureLine::ONCE);
+        }
+    }
+}
+
 void GameServer::BroadcastNotice(const char* text) { Broadcast(MakeNotice(text)); }
 
 bool GameServer::MayRelayChat(SocketHandle sender) {

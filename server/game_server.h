@@ -91,6 +91,17 @@ public:
     // Every registered player is sent the record. Never waits for a peer:
     // what its socket does not take now is queued.
     void Broadcast(const GameMessage& message) REQUIRES(gameServer.serverLock);
+    // The connections whose copies of a relayed record wait to be written.
+    using Unwritten = std::vector<std::shared_ptr<Connection>>;
+    // A relay: every registered player's copy is queued, and the caller
+    // writes them all with WriteRelayed once serverLock is let go, so that
+    // the table's senders are not relayed one after another. A chat changes
+    // nobody's game, so nothing of the handling waits for its copies.
+    void QueueBroadcast(const GameMessage& message, Unwritten& unwritten) REQUIRES(gameServer.serverLock);
+    // Writes them, and gives back the connections these writes failed.
+    Unwritten WriteRelayed(Unwritten& unwritten) EXCLUDES(gameServer.serverLock);
+    // Those connections depart as after a failed broadcast.
+    void DepartFailedRelays(const Unwritten& failed) EXCLUDES(gameServer.serverLock);
     void BroadcastNotice(const char* text) REQUIRES(gameServer.serverLock);
     // The sender's chat line fits in its share of what the table relays.
     bool MayRelayChat(SocketHandle sender) REQUIRES(gameServer.serverLock);
