@@ -9,8 +9,10 @@
 #include <string>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <sys/socket.h>
 #include <thread>
+#include <vector>
 
 #include "server/send_flusher.h"
 #include "tests/server/server_test_support.h"
@@ -105,6 +107,83 @@ TEST(Connection, AClosedPeerFailsTheNextSend) {
     pair.ClosePeer();
     EXPECT_FALSE(connection->Send(Numbered(0)));
     EXPECT_EQ(connection->FailureError(), EPIPE);
+}
+
+// A relayed chat is queued under the table's lock and written after it by
+// whichever sender gets there first; the peer still sees the queue's order,
+// through partial writes and the flusher alike.
+TEST(Connection, RecordsQueuedByManyWritersReachThePeerInTheOrderTheyWereQueued) {
+    constexpr int WRITERS = 4;
+    constexpr int RECORDS_EACH = 200;
+    StalledPeer peer;
+    // Room for all of them: the writers outrun the reader, and a full queue
+    // is another test's.
+    auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher(),
+                                                   QueueOf(WRITERS * RECORDS_EACH * MESSAGE_SIZE));
+    std::mutex tableLock;  // what serverLock is to the sessions
+    int next = 0;
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < WRITERS; ++writer) {
+        writers.emplace_back([&] {
+            for (int record = 0; record < RECORDS_EACH; ++record) {
+                {
+                    std::lock_guard<std::mutex> held(tableLock);
+                    EXPECT_TRUE(connection->Queue(Numbered(next++)));
+                }
+                EXPECT_TRUE(connection->WriteNow());
+            }
+        });
+    }
+    for (int expected = 0; expected < WRITERS * RECORDS_EACH; ++expected) {
+        GameMessage message;
+        if (!ReceiveRecord(peer.pair.peer, message)) {
+            ADD_FAILURE() << "record " << expected << " did not arrive";
+            break;
+        }
+        if (message.playerCount != expected) {
+            ADD_FAILURE() << "record " << message.playerCount << " came where " << expected << " belongs";
+            break;
+        }
+    }
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_FALSE(connection->HasFailed());
+}
+
+// The writer that finds the peer gone tells its caller, which runs the
+// departure as a failed send's: the socket is not shut down meanwhile, and
+// nobody else is told the same failure again.
+TEST(Connection, AWriteThatFailsIsToldToItsWriterAlone) {
+    SocketPair pair;
+    auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher());
+    shutdown(pair.peer, SHUT_RD);
+    ASSERT_TRUE(connection->Queue(Numbered(0)));
+    EXPECT_FALSE(connection->WriteNow());
+    EXPECT_TRUE(connection->HasFailed());
+    EXPECT_EQ(connection->FailureError(), EPIPE);
+    EXPECT_TRUE(connection->WriteNow()) << "a failure told once";
+    EXPECT_FALSE(connection->Queue(Numbered(1)));
+    char byte = 0;
+    EXPECT_EQ(send(pair.peer, &byte, 1, MSG_NOSIGNAL), 1) << "the socket was shut down";
+}
+
+// Where nothing may wait, a queued record goes out at once as a sent one
+// would; past the cap the connection fails as a send would fail it.
+TEST(Connection, AtItsCapAQueuedRecordIsSentAsASendWouldSendIt) {
+    {
+        SocketPair pair;
+        auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher(), QueueOf(0));
+        ASSERT_TRUE(connection->Queue(Numbered(7)));
+        GameMessage message;
+        ASSERT_TRUE(ReceiveRecord(pair.peer, message));
+        EXPECT_EQ(message.playerCount, 7);
+    }
+    StalledPeer peer;
+    auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher(), QueueOf(20 * MESSAGE_SIZE));
+    int queued = 0;
+    while (queued < 1000 && connection->Queue(Numbered(queued))) ++queued;
+    EXPECT_GT(queued, 20);
+    EXPECT_LT(queued, 1000);
+    EXPECT_EQ(connection->FailureError(), ENOBUFS);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ void SessionTest::TearDown() {
         EXPECT_EQ(playerRegistry.GetCount(), 0);
         EXPECT_FALSE(gameTable.IsInGame());
         gameServer.sendQueueLimit = Connection::QUEUE_LIMIT_BYTES;
+        gameServer.chatPerSecond = FloodAllowance::DEFAULT_PER_SECOND;
         turnClock.SetTurnSeconds(0);
         gameServer.joinLimit = Connection::JOIN_LIMIT;
         gameServer.wholeRecordLimit = Connection::WHOLE_RECORD_LIMIT;
@@ -85,6 +86,11 @@ void SessionTest::TimeLimits(Connection::Clock::duration join, Connection::Clock
 void SessionTest::NothingMayQueue() {
     GameServer::Guard guard;
     gameServer.sendQueueLimit = 0;
+}
+
+void SessionTest::ChatRate(double perSecond) {
+    GameServer::Guard guard;
+    gameServer.chatPerSecond = perSecond;
 }
 
 int SessionTest::Connect(ConnectionMaker make) {

@@ -44,6 +44,8 @@ protected:
     static void TimeLimits(Connection::Clock::duration join, Connection::Clock::duration wholeRecord);
     // Connections opened from now on fail as soon as their socket is full.
     static void NothingMayQueue();
+    // Records and chat lines a second for connections opened from now on.
+    static void ChatRate(double perSecond);
 
     // A session on a new connection; the index of its player.
     int Connect(ConnectionMaker make = OverLoopback);
