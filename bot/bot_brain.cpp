@@ -53,21 +53,24 @@ BotNotice BotBrain::Observe(const GameMessage& message) {
 bool BotBrain::Wants(BotAction action) const {
     if (action == BOT_ACTION_NUDGE) return stopped && registered >= TABLE_SEATS;
     if (!tableKnown) return false;
-    if (action == BOT_ACTION_FLIP) return myTurn && !awaitingAnswer;
+    if (action == BOT_ACTION_FLIP) return myTurn && !AwaitsAnswer();
     return (ShowsFive(table) || misread) && !rangOnThisFive && HoldsCards();
 }
 
-// The turn stays as last told: a turn told again on the same cards (after
-// somebody's miss) is the same turn, and flipping on it once more would only
-// be refused.
+// The turn stays as last told: each answer of the server to a flip or a
+// ring tells the turn anew, and a record it drops tells nothing.
 void BotBrain::Sent(BotAction action) {
-    if (action == BOT_ACTION_RING) rangOnThisFive = true;
-    if (action == BOT_ACTION_NUDGE) {
-        stopped = false;
-        return;
+    if (action == BOT_ACTION_FLIP) flipUnanswered = true;
+    if (action == BOT_ACTION_RING) {
+        rangOnThisFive = true;
+        ringUnanswered = true;
     }
-    awaitingAnswer = true;
-    movedSinceSent = false;
+    if (action == BOT_ACTION_NUDGE) stopped = false;
+}
+
+void BotBrain::AnswerOverdue() {
+    flipUnanswered = false;
+    ringUnanswered = false;
 }
 
 bool BotBrain::ShowsFive(const GameMessage& state) { return AddsUpToFive(TopsOf(state)); }
@@ -88,7 +91,7 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
     case GAME_NOTICE_TURN:
         // Turns come only after the deal's table; one without it is no game.
         myTurn = tableKnown && notice.name == name;
-        if (movedSinceSent) awaitingAnswer = false;
+        if (notice.name != name) flipUnanswered = false;
         return BOT_NOTICE_TURN;
     case GAME_NOTICE_GAME_WON:
         return BOT_NOTICE_GAME_WON;
@@ -102,7 +105,7 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
     case GAME_NOTICE_RING_IGNORED:
         // Ignored rings come right after a won one, on the five it took.
         if (tableKnown) ringer = RingerNamed(notice.name.c_str(), notice.name.size());
-        if (notice.name == name) awaitingAnswer = false;
+        if (notice.name == name) ringUnanswered = false;
         return BOT_NOTICE_OTHER;
     default:
         return BOT_NOTICE_OTHER;
@@ -113,7 +116,6 @@ void BotBrain::ObserveState(const GameMessage& state) {
     nearFive = !SameTops(state) && !ShowsFive(state) && ShowsNearFive(state);
     newFive = ShowsFive(state) && !(tableKnown && ShowsFive(table));
     misread = false;
-    if (!SameCards(state)) movedSinceSent = true;
     table = state;
     tableKnown = true;
     stopped = false;
@@ -126,7 +128,7 @@ void BotBrain::ObserveState(const GameMessage& state) {
 // The server answers a ring on a table without a five with a miss; only a
 // ring on a five is a reaction to one.
 void BotBrain::ObserveBell(const GameMessage& bell) {
-    if (IsMyName(bell.name)) awaitingAnswer = false;
+    if (IsMyName(bell.name)) ringUnanswered = false;
     if (!tableKnown || !ShowsFive(table)) return;
     ringer = RingerNamed(bell.name, NAME_SIZE);
 }
@@ -152,8 +154,7 @@ bool BotBrain::IsComputerName(const char* field, size_t width) const {
 }
 
 void BotBrain::ForgetTable() {
-    awaitingAnswer = false;
-    movedSinceSent = false;
+    AnswerOverdue();
     table = MakeMessage(MSG_STATE);
     tableKnown = false;
     myTurn = false;
@@ -172,14 +173,6 @@ bool BotBrain::HoldsCards() const {
 }
 
 bool BotBrain::IsMyName(const char* field) const { return FieldsEqual(field, NAME_SIZE, name.data(), name.size()); }
-
-// The cards as a flip, a collection or a deal moves them; the score board aside.
-bool BotBrain::SameCards(const GameMessage& state) const {
-    for (int slot = 0; slot < SNAPSHOT_SLOTS; ++slot) {
-        if (table.players[slot].handCount != state.players[slot].handCount) return false;
-    }
-    return SameTops(state);
-}
 
 bool BotBrain::SameTops(const GameMessage& state) const {
     for (int slot = 0; slot < SNAPSHOT_SLOTS; ++slot) {

@@ -53,14 +53,17 @@ public:
     // no flip follows a flip or a ring before the server has answered it,
     // and one nudge is enough for a stopped game.
     void Sent(BotAction action);
-    // True while a flip or a ring that went out has had no answer: neither
-    // the turn told after the cards moved, nor the bot's own bell relayed or
-    // ignored.
-    bool AwaitsAnswer() const { return awaitingAnswer; }
+    // True while a flip or a ring that went out has had no answer. A flip is
+    // answered once the turn is told to another player (a turn told to the
+    // bot again, after somebody's miss or its own take, is the one it has
+    // flipped in), a ring by the bot's own bell relayed or ignored. Each
+    // answers only its own kind: a ring held back behind others may be
+    // answered after a later flip went.
+    bool AwaitsAnswer() const { return flipUnanswered || ringUnanswered; }
     // The server drops a record beyond its allowance without a word, so an
     // answer that never comes leaves the bot to act again on the table as
     // it last saw it; a turn held is held still.
-    void AnswerOverdue() { awaitingAnswer = false; }
+    void AnswerOverdue();
     // True when the last snapshot brought new top cards on which one fruit
     // adds up to four or six: a table a person may take for a five.
     bool SeesNearFive() const { return nearFive; }
@@ -100,7 +103,6 @@ private:
     bool HoldsCards() const;
     bool IsMyName(const char* field) const;
     bool SameTops(const GameMessage& state) const;
-    bool SameCards(const GameMessage& state) const;
 
     std::string name;
     GameMessage table;
@@ -111,9 +113,8 @@ private:
     bool newFive;
     bool misread;
     bool amongComputers;
-    bool awaitingAnswer;
-    // The cards moved since the last flip or ring went out.
-    bool movedSinceSent;
+    bool flipUnanswered;
+    bool ringUnanswered;
     BotRinger ringer;
     bool peopleSeeNewFive;
     bool entered;

@@ -12,6 +12,12 @@ namespace {
 
 const char ME[] = "철수";
 
+GameMessage Bell(const char* ringer) {
+    GameMessage bell = MakeMessage(MSG_BELL);
+    CopyField(bell.name, NAME_SIZE, ringer, NAME_SIZE);
+    return bell;
+}
+
 struct RingCase {
     const char* what;
     GameMessage table;
@@ -138,13 +144,14 @@ TEST(BotBrain, ATableThatChangedBeforeTheRingWentOutIsNotRungOn) {
     EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
 }
 
-TEST(BotBrain, AfterRingingItWaitsForTheTurnToBeAnnouncedAgain) {
+TEST(BotBrain, AfterRingingItWaitsForTheRingsAnswer) {
     BotBrain brain(ME);
     brain.Observe(Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}}));
     brain.Observe(Notice("철수 님의 차례입니다"));
     ASSERT_TRUE(brain.Wants(BOT_ACTION_FLIP));
     brain.Sent(BOT_ACTION_RING);
     EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP));
+    brain.Observe(Bell(ME));
     brain.Observe(Table({{ME, 12, 0, 0}, {"B", 10, 0, 0}}));
     brain.Observe(Notice("철수 님의 차례입니다"));
     EXPECT_TRUE(brain.Wants(BOT_ACTION_FLIP));
@@ -263,12 +270,6 @@ TEST(BotBrain, AnOverlookedFiveIsNotRungOn) {
     EXPECT_FALSE(brain.Wants(BOT_ACTION_RING));
 }
 
-GameMessage Bell(const char* ringer) {
-    GameMessage bell = MakeMessage(MSG_BELL);
-    CopyField(bell.name, NAME_SIZE, ringer, NAME_SIZE);
-    return bell;
-}
-
 // The match level learns the people's pace from the rings on fives: 영희 is a
 // person, 나래 one of the computer players' names, 철수 the bot itself.
 TEST(BotBrain, TellsWhoRangOnTheFive) {
@@ -354,17 +355,21 @@ TEST(BotBrain, RefusalsCountOnlyBeforeItsOwnEntry) {
 
 
 // What the server makes of a flip or a ring of the bot that holds the turn,
-// as the bot sees it. A turn told again on the same cards (after somebody's
-// miss) is the turn the bot has flipped in already; only the turn told after
-// the cards moved, or its own bell relayed or ignored, answers it. The
-// server drops a record beyond its allowance without a word, and such a
-// record must not cost the turn, or the table waits for that bot for good.
+// as the bot sees it. A turn told to the bot again (after somebody's miss, or
+// its own take that the server judged before the flip) is the turn it has
+// flipped in already; a flip is answered once the turn is told to another,
+// a ring by the bot's own bell relayed or ignored. The server drops a record
+// beyond its allowance without a word, and such a record must not cost the
+// turn, or the table waits for that bot for good.
 TEST(BotBrain, AFlipOrARingWaitsForItsAnswerAndKeepsTheTurnWhenNoneComes) {
     const GameMessage five = Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}});
     const GameMessage flipped = Table({{ME, 9, 2, 1}, {"B", 10, 1, 3}});
     const GameMessage taken = Table({{ME, 10, 0, 0}, {"B", 12, 0, 0}});
+    const GameMessage tookMine = Table({{ME, 12, 0, 0}, {"B", 10, 0, 0}});
     const GameMessage myTurn = Notice("철수 님의 차례입니다");
+    const GameMessage theirTurn = Notice("B 님의 차례입니다");
     const GameMessage missBy = Notice("합이 5개인 과일이 없습니다. B님의 패가 늘어납니다");
+    const GameMessage iTook = Notice("철수님이 이겼습니다. 2장의 카드를 가져갑니다");
     struct Case {
         const char* what;
         BotAction sent;
@@ -376,20 +381,22 @@ TEST(BotBrain, AFlipOrARingWaitsForItsAnswerAndKeepsTheTurnWhenNoneComes) {
         {"a flip, not answered yet", BOT_ACTION_FLIP, {}, true, false},
         {"a flip, and the turn told again after a miss on the same cards", BOT_ACTION_FLIP,
          {Bell("B"), missBy, five, myTurn}, true, false},
-        {"a flip, its table, and the next player's turn", BOT_ACTION_FLIP,
-         {flipped, Notice("B 님의 차례입니다")}, false, false},
-        {"a flip, its table, and the turn back to the bot", BOT_ACTION_FLIP, {flipped, myTurn}, false, true},
+        {"a flip, and its own ring's take judged before it", BOT_ACTION_FLIP, {Bell(ME), iTook, tookMine, myTurn},
+         true, false},
+        {"a flip, its table, and the next player's turn", BOT_ACTION_FLIP, {flipped, theirTurn}, false, false},
+        {"a flip, and the turn round the table to the bot again", BOT_ACTION_FLIP,
+         {flipped, theirTurn, Table({{ME, 9, 2, 1}, {"B", 9, 4, 1}}), myTurn}, false, true},
+        {"a flip, and another's take before it", BOT_ACTION_FLIP, {Bell("B"), taken, theirTurn}, false, false},
         {"a ring, not answered yet", BOT_ACTION_RING, {}, true, false},
         {"a ring after another's bell on these cards, not answered yet", BOT_ACTION_RING, {Bell("B"), missBy, five},
          true, false},
-        {"a ring judged a miss", BOT_ACTION_RING, {Bell(ME), Notice("합이 5개인 과일이 없습니다. 철수님의 패가 늘어납니다"), five, myTurn},
-         false, true},
-        {"a ring that took the piles", BOT_ACTION_RING,
-         {Bell(ME), Notice("철수님이 이겼습니다. 2장의 카드를 가져갑니다"), taken, myTurn}, false, true},
+        {"a ring judged a miss", BOT_ACTION_RING,
+         {Bell(ME), Notice("합이 5개인 과일이 없습니다. 철수님의 패가 늘어납니다"), five, myTurn}, false, true},
+        {"a ring that took the piles", BOT_ACTION_RING, {Bell(ME), iTook, tookMine, myTurn}, false, true},
         {"a ring ignored after another's won one", BOT_ACTION_RING,
-         {Bell("B"), taken, Notice("B 님의 차례입니다"), Notice("철수님의 종은 무시되었습니다")}, false, false},
-        {"a ring dropped while the game went on", BOT_ACTION_RING,
-         {Bell("B"), taken, Notice("B 님의 차례입니다"), flipped, myTurn}, false, true},
+         {Bell("B"), taken, theirTurn, Notice("철수님의 종은 무시되었습니다")}, false, false},
+        {"a ring dropped while the game went on", BOT_ACTION_RING, {Bell("B"), taken, theirTurn, flipped, myTurn},
+         true, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -407,6 +414,33 @@ TEST(BotBrain, AFlipOrARingWaitsForItsAnswerAndKeepsTheTurnWhenNoneComes) {
             EXPECT_FALSE(brain.Wants(BOT_ACTION_RING)) << "no second ring on its five";
         }
     }
+}
+
+// A ring may be judged only after others that came before it, by then on
+// another table: its bell answers the ring, never the flip the bot sent
+// since, or the bot flips twice in one turn.
+TEST(BotBrain, ALateAnswerToARingDoesNotAnswerTheFlipSentAfterIt) {
+    BotBrain brain(ME);
+    brain.Observe(Table({{ME, 10, 1, 2}, {"B", 10, 1, 3}}));
+    brain.Observe(Notice("B 님의 차례입니다"));
+    brain.Sent(BOT_ACTION_RING);
+    brain.Observe(Bell("B"));
+    brain.Observe(Table({{ME, 10, 0, 0}, {"B", 12, 0, 0}}));
+    brain.Observe(Notice("B 님의 차례입니다"));
+    brain.Observe(Table({{ME, 10, 0, 0}, {"B", 11, 2, 1}}));
+    brain.Observe(Notice("철수 님의 차례입니다"));
+    ASSERT_FALSE(brain.Wants(BOT_ACTION_FLIP)) << "its ring still unanswered";
+    brain.Observe(Bell(ME));
+    ASSERT_TRUE(brain.Wants(BOT_ACTION_FLIP));
+    brain.Sent(BOT_ACTION_FLIP);
+    brain.Observe(Bell(ME));
+    brain.Observe(Notice("합이 5개인 과일이 없습니다. 철수님의 패가 늘어납니다"));
+    brain.Observe(Table({{ME, 10, 0, 0}, {"B", 11, 2, 1}}));
+    brain.Observe(Notice("철수 님의 차례입니다"));
+    EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP)) << "a second bell, and the turn told again on the same cards";
+    brain.Observe(Table({{ME, 9, 3, 1}, {"B", 11, 2, 1}}));
+    brain.Observe(Notice("B 님의 차례입니다"));
+    EXPECT_FALSE(brain.AwaitsAnswer());
 }
 
 }  // namespace
