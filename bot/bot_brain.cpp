@@ -94,6 +94,9 @@ BotNotice BotBrain::ObserveNotice(const char* text) {
         if (notice.name != name) flipUnanswered = false;
         return BOT_NOTICE_TURN;
     case GAME_NOTICE_GAME_WON:
+        // The last word of a game: a table that deals no next one says no
+        // more, and a turn kept past it would be flipped in for nothing.
+        myTurn = false;
         return BOT_NOTICE_GAME_WON;
     case GAME_NOTICE_GAME_STOPPED:
         ForgetTable();

@@ -170,6 +170,21 @@ TEST(BotBrain, AStoppedOrNewGameLeavesNothingToDoUntilTheNextDeal) {
     }
 }
 
+// A table that cannot deal the next game (a seat left during the last one)
+// says nothing after the winner: the turn told last is over with the game,
+// also for a flip that went unanswered then.
+TEST(BotBrain, AWonGameEndsTheTurnToldLast) {
+    for (bool flipSent : {false, true}) {
+        BotBrain brain(ME);
+        brain.Observe(Table({{ME, 10, 1, 2}, {"B", 0, 1, 1}}));
+        brain.Observe(Notice("철수 님의 차례입니다"));
+        if (flipSent) brain.Sent(BOT_ACTION_FLIP);
+        brain.Observe(Notice("철수님이 이 게임에서 승리하였습니다"));
+        brain.AnswerOverdue();
+        EXPECT_FALSE(brain.Wants(BOT_ACTION_FLIP)) << flipSent;
+    }
+}
+
 // The server's word that only its computer players hold cards holds for the
 // game it was said in, and for none before its table was seen.
 TEST(BotBrain, PlaysAmongComputersFromTheServersWordToTheGamesEnd) {
