@@ -18,9 +18,9 @@ bool Connection::Send(const GameMessage& message) {
     return SendNow(message);
 }
 
-bool Connection::Queue(const GameMessage& message) {
+bool Connection::Queue(const SharedRecord& message) {
     MutexGuard guard(lock);
-    if (queuedBytes + sizeof(message) > limits.queueBytes && !writing && WriteQueued()) return SendNow(message);
+    if (queuedBytes + MESSAGE_SIZE > limits.queueBytes && !writing && WriteQueued()) return SendNow(*message);
     if (failed || closed) return false;
     return QueueLocked(message, 0);
 }
@@ -54,22 +54,22 @@ bool Connection::SendNow(const GameMessage& message) {
         sent = static_cast<size_t>(taken);
         if (sent == sizeof(message)) return true;
     }
-    if (!QueueLocked(message, sent)) return false;
+    if (!QueueLocked(std::make_shared<const GameMessage>(message), sent)) return false;
     HandToFlusher();
     return true;
 }
 
-bool Connection::QueueLocked(const GameMessage& message, size_t sent) {
+bool Connection::QueueLocked(SharedRecord message, size_t sent) {
     if (!queue.empty() && OldestWaitedTooLong(Clock::now())) {
         Fail(NetTimedOutError());
         return false;
     }
-    if (queuedBytes + sizeof(message) > limits.queueBytes) {
+    if (queuedBytes + MESSAGE_SIZE > limits.queueBytes) {
         Fail(NetNoBufferSpaceError());
         return false;
     }
-    queue.push_back(QueuedRecord{message, sent, Clock::now()});
-    queuedBytes += sizeof(message);
+    queue.push_back(QueuedRecord{std::move(message), sent, Clock::now()});
+    queuedBytes += MESSAGE_SIZE;
     return true;
 }
 
@@ -83,10 +83,10 @@ void Connection::HandToFlusher() {
 // is while the lock is let go; records queued meanwhile go behind it.
 bool Connection::WriteFrontUnlocked() {
     QueuedRecord& front = queue.front();
-    const char* bytes = reinterpret_cast<const char*>(&front.bytes);
+    const char* bytes = reinterpret_cast<const char*>(front.bytes.get());
     size_t offset = front.sent;
     lock.Unlock();
-    long long sent = NetSendSome(socket, bytes + offset, sizeof(front.bytes) - offset);
+    long long sent = NetSendSome(socket, bytes + offset, MESSAGE_SIZE - offset);
     int errorNumber = sent < 0 ? LastSocketError() : 0;
     lock.Lock();
     if (sent < 0) {
@@ -94,8 +94,8 @@ bool Connection::WriteFrontUnlocked() {
         return false;
     }
     front.sent += static_cast<size_t>(sent);
-    if (front.sent < sizeof(front.bytes)) return false;
-    queuedBytes -= sizeof(front.bytes);
+    if (front.sent < MESSAGE_SIZE) return false;
+    queuedBytes -= MESSAGE_SIZE;
     queue.pop_front();
     return true;
 }
@@ -229,16 +229,16 @@ void Connection::Close() {
 bool Connection::WriteQueued() {
     while (!queue.empty()) {
         QueuedRecord& front = queue.front();
-        const char* bytes = reinterpret_cast<const char*>(&front.bytes);
-        long long sent = NetSendSome(socket, bytes + front.sent, sizeof(front.bytes) - front.sent);
+        const char* bytes = reinterpret_cast<const char*>(front.bytes.get());
+        long long sent = NetSendSome(socket, bytes + front.sent, MESSAGE_SIZE - front.sent);
         if (sent < 0) {
             Fail(LastSocketError());
             return false;
         }
         if (sent == 0) return true;
         front.sent += static_cast<size_t>(sent);
-        if (front.sent < sizeof(front.bytes)) return true;
-        queuedBytes -= sizeof(front.bytes);
+        if (front.sent < MESSAGE_SIZE) return true;
+        queuedBytes -= MESSAGE_SIZE;
         queue.pop_front();
     }
     return true;

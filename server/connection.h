@@ -45,6 +45,9 @@ public:
     // before asking for it.
     static constexpr std::chrono::seconds JOIN_LIMIT{60};
 
+    // A record queued for several connections is held once.
+    using SharedRecord = std::shared_ptr<const GameMessage>;
+
     struct Limits {
         // At most `queueBytes` wait for the socket, none of them longer than
         // `oldestByte`.
@@ -69,7 +72,7 @@ public:
     bool Send(const GameMessage& message) EXCLUDES(lock);
     // Under serverLock: the record waits for WriteNow behind what is queued.
     // At the queue's cap it is sent as Send sends it. False as Send.
-    bool Queue(const GameMessage& message) EXCLUDES(lock);
+    bool Queue(const SharedRecord& message) EXCLUDES(lock);
     // With serverLock let go: writes what is queued and the socket takes now,
     // unless another writer or the flusher is at it, and leaves the rest to
     // the flusher. False when this write failed the connection: its socket is
@@ -106,14 +109,14 @@ public:
 
 private:
     struct QueuedRecord {
-        GameMessage bytes;
+        SharedRecord bytes;
         size_t sent;
         Clock::time_point queuedAt;
     };
 
     bool WriteQueued() REQUIRES(lock);
     bool SendNow(const GameMessage& message) REQUIRES(lock);
-    bool QueueLocked(const GameMessage& message, size_t sent) REQUIRES(lock);
+    bool QueueLocked(SharedRecord message, size_t sent) REQUIRES(lock);
     void HandToFlusher() REQUIRES(lock);
     // One write of the queue's front with the lock let go; false when the
     // socket took all it can for now or failed.

@@ -345,11 +345,12 @@ void GameServer::Broadcast(const GameMessage& message) {
 }
 
 void GameServer::QueueBroadcast(const GameMessage& message, Unwritten& unwritten) {
+    Connection::SharedRecord copy = std::make_shared<const GameMessage>(message);
     PlayerRecord* player = playerRegistry.GetHead();
     for (int32_t sent = 0; sent < playerRegistry.GetCount(); ++sent, player = player->next) {
         if (player->socket == AWAY_SOCKET) continue;
         std::shared_ptr<Connection>& connection = HeldConnection(player->socket);
-        if (connection->Queue(message)) {
+        if (connection->Queue(copy)) {
             unwritten.push_back(connection);
         } else {
             NoteFailedSend(player->socket, FailureLine::ONCE);

@@ -29,6 +29,8 @@ GameMessage Numbered(int number) {
     return message;
 }
 
+Connection::SharedRecord SharedNumbered(int number) { return std::make_shared<const GameMessage>(Numbered(number)); }
+
 // Sends numbered records until one fails or `most` went; the count sent.
 int SendUntilFailed(Connection& connection, int most) {
     int sent = 0;
@@ -128,7 +130,7 @@ TEST(Connection, RecordsQueuedByManyWritersReachThePeerInTheOrderTheyWereQueued)
             for (int record = 0; record < RECORDS_EACH; ++record) {
                 {
                     std::lock_guard<std::mutex> held(tableLock);
-                    EXPECT_TRUE(connection->Queue(Numbered(next++)));
+                    EXPECT_TRUE(connection->Queue(SharedNumbered(next++)));
                 }
                 EXPECT_TRUE(connection->WriteNow());
             }
@@ -156,12 +158,12 @@ TEST(Connection, AWriteThatFailsIsToldToItsWriterAlone) {
     SocketPair pair;
     auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher());
     shutdown(pair.peer, SHUT_RD);
-    ASSERT_TRUE(connection->Queue(Numbered(0)));
+    ASSERT_TRUE(connection->Queue(SharedNumbered(0)));
     EXPECT_FALSE(connection->WriteNow());
     EXPECT_TRUE(connection->HasFailed());
     EXPECT_EQ(connection->FailureError(), EPIPE);
     EXPECT_TRUE(connection->WriteNow()) << "a failure told once";
-    EXPECT_FALSE(connection->Queue(Numbered(1)));
+    EXPECT_FALSE(connection->Queue(SharedNumbered(1)));
     char byte = 0;
     EXPECT_EQ(send(pair.peer, &byte, 1, MSG_NOSIGNAL), 1) << "the socket was shut down";
 }
@@ -172,7 +174,7 @@ TEST(Connection, AtItsCapAQueuedRecordIsSentAsASendWouldSendIt) {
     {
         SocketPair pair;
         auto connection = std::make_shared<Connection>(pair.server, TheSendFlusher(), QueueOf(0));
-        ASSERT_TRUE(connection->Queue(Numbered(7)));
+        ASSERT_TRUE(connection->Queue(SharedNumbered(7)));
         GameMessage message;
         ASSERT_TRUE(ReceiveRecord(pair.peer, message));
         EXPECT_EQ(message.playerCount, 7);
@@ -180,7 +182,7 @@ TEST(Connection, AtItsCapAQueuedRecordIsSentAsASendWouldSendIt) {
     StalledPeer peer;
     auto connection = std::make_shared<Connection>(peer.pair.server, TheSendFlusher(), QueueOf(20 * MESSAGE_SIZE));
     int queued = 0;
-    while (queued < 1000 && connection->Queue(Numbered(queued))) ++queued;
+    while (queued < 1000 && connection->Queue(SharedNumbered(queued))) ++queued;
     EXPECT_GT(queued, 20);
     EXPECT_LT(queued, 1000);
     EXPECT_EQ(connection->FailureError(), ENOBUFS);
