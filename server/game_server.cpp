@@ -40,7 +40,11 @@ GameServer::GameServer()
 
 GameServer::~GameServer() = default;
 
-GameServer::Guard::Guard() { gameServer.serverLock.Lock(); }
+GameServer::Guard::Guard() {
+    ++gameServer.waitingForLock;
+    gameServer.serverLock.Lock();
+    --gameServer.waitingForLock;
+}
 
 GameServer::Guard::~Guard() {
     gameServer.SettleDepartures();
@@ -345,6 +349,10 @@ void GameServer::Broadcast(const GameMessage& message) {
 }
 
 void GameServer::QueueBroadcast(const GameMessage& message, Unwritten& unwritten) {
+    if (waitingForLock == 0) {
+        Broadcast(message);
+        return;
+    }
     Connection::SharedRecord copy = std::make_shared<const GameMessage>(message);
     PlayerRecord* player = playerRegistry.GetHead();
     for (int32_t sent = 0; sent < playerRegistry.GetCount(); ++sent, player = player->next) {

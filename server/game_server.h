@@ -93,10 +93,12 @@ public:
     void Broadcast(const GameMessage& message) REQUIRES(gameServer.serverLock);
     // The connections whose copies of a relayed record wait to be written.
     using Unwritten = std::vector<std::shared_ptr<Connection>>;
-    // A relay: every registered player's copy is queued, and the caller
-    // writes them all with WriteRelayed once serverLock is let go, so that
-    // the table's senders are not relayed one after another. A chat changes
-    // nobody's game, so nothing of the handling waits for its copies.
+    // A relay. While nobody waits for serverLock, a Broadcast: the copies go
+    // straight out. While somebody does, every registered player's copy is
+    // queued, and the caller writes them all with WriteRelayed once
+    // serverLock is let go, so that the table's senders are relayed side by
+    // side rather than one after another. A chat changes nobody's game, so
+    // nothing of the handling waits for its copies.
     void QueueBroadcast(const GameMessage& message, Unwritten& unwritten) REQUIRES(gameServer.serverLock);
     // Writes them, and gives back the connections these writes failed.
     Unwritten WriteRelayed(Unwritten& unwritten) EXCLUDES(gameServer.serverLock);
@@ -190,6 +192,9 @@ private:
     bool AdmitsConnection(SocketHandle socket, uint32_t address) REQUIRES(gameServer.serverLock);
 
     AnnotatedMutex serverLock;
+    // Threads in a Guard that have not taken serverLock yet: a relay they
+    // would wait for is written after it.
+    std::atomic<int> waitingForLock{0};
     std::map<SocketHandle, std::shared_ptr<Connection>> connections GUARDED_BY(gameServer.serverLock);
     ConnectionCounts counts GUARDED_BY(gameServer.serverLock);
     RelayBudget relayBudget GUARDED_BY(gameServer.serverLock);
