@@ -40,10 +40,10 @@ struct Session {
     // The peer's address and port, 0 when unknown.
     NetEndpoint peer;
     std::shared_ptr<Connection> connection;
-    // The copies of the chat it relays, written with serverLock let go, and
-    // the console's note of it after them.
+    // The copies of the chat it relays that wait for serverLock to be let
+    // go, and whether the console's note of it waits for them.
     GameServer::Unwritten unwritten;
-    bool chatRelayed = false;
+    bool chatWaits = false;
     FloodAllowance allowance;
     // The record being handled, its name as KeepWholeName cut it.
     GameMessage incoming;
@@ -162,12 +162,6 @@ void HandleJoin(Session& session) REQUIRES(gameServer.Lock()) {
     }
 }
 
-void HandleChat(Session& session) REQUIRES(gameServer.Lock()) {
-    if (!IsRegisteredSender(session) || !gameServer.MayRelayChat(session.socket)) return;
-    gameServer.QueueBroadcast(session.incoming, session.unwritten);
-    session.chatRelayed = true;
-}
-
 void PrintChat(const Session& session) {
     Console& console = StandardConsole();
     console.Write("[");
@@ -177,6 +171,14 @@ void PrintChat(const Session& session) {
     console.Write(" - ");
     console.WritePeer(session.incoming.text, TEXT_SIZE);
     console.WriteLine("");
+}
+
+void HandleChat(Session& session) REQUIRES(gameServer.Lock()) {
+    if (!IsRegisteredSender(session) || !gameServer.MayRelayChat(session.socket)) return;
+    // The console's note is never on the copies' way. Written now, after
+    // them, it keeps its place among the departures their sends caused.
+    session.chatWaits = gameServer.QueueBroadcast(session.incoming, session.unwritten);
+    if (!session.chatWaits) PrintChat(session);
 }
 
 void HandleTurn(Session& session) REQUIRES(gameServer.Lock()) {
@@ -291,12 +293,12 @@ void Handle(Session& session) REQUIRES(gameServer.Lock()) {
     session.allowance.NoteHandled(ring && handled != Handled::PILES_TAKEN, versionBefore, gameServer.tableVersion);
 }
 
-// The console's note of a chat is not on its copies' way, and a connection
-// their writes failed departs after it, as it would have within the handling.
+// A connection the copies' writes failed departs after the console's note
+// of the chat, as it would have within the handling.
 void FinishRelay(Session& session) {
     GameServer::Unwritten failed = gameServer.WriteRelayed(session.unwritten);
-    if (session.chatRelayed) PrintChat(session);
-    session.chatRelayed = false;
+    if (session.chatWaits) PrintChat(session);
+    session.chatWaits = false;
     gameServer.DepartFailedRelays(failed);
 }
 

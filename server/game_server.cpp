@@ -348,11 +348,12 @@ void GameServer::Broadcast(const GameMessage& message) {
     }
 }
 
-void GameServer::QueueBroadcast(const GameMessage& message, Unwritten& unwritten) {
+bool GameServer::QueueBroadcast(const GameMessage& message, Unwritten& unwritten) {
     if (waitingForLock == 0) {
         Broadcast(message);
-        return;
+        return false;
     }
+    bool allWait = true;
     Connection::SharedRecord copy = std::make_shared<const GameMessage>(message);
     PlayerRecord* player = playerRegistry.GetHead();
     for (int32_t sent = 0; sent < playerRegistry.GetCount(); ++sent, player = player->next) {
@@ -362,8 +363,10 @@ void GameServer::QueueBroadcast(const GameMessage& message, Unwritten& unwritten
             unwritten.push_back(connection);
         } else {
             NoteFailedSend(player->socket, FailureLine::ONCE);
+            allWait = false;
         }
     }
+    return allWait;
 }
 
 GameServer::Unwritten GameServer::WriteRelayed(Unwritten& unwritten) {

@@ -99,7 +99,8 @@ public:
     // serverLock is let go, so that the table's senders are relayed side by
     // side rather than one after another. A chat changes nobody's game, so
     // nothing of the handling waits for its copies.
-    void QueueBroadcast(const GameMessage& message, Unwritten& unwritten) REQUIRES(gameServer.serverLock);
+    // True when every copy waits for WriteRelayed.
+    bool QueueBroadcast(const GameMessage& message, Unwritten& unwritten) REQUIRES(gameServer.serverLock);
     // Writes them, and gives back the connections these writes failed.
     Unwritten WriteRelayed(Unwritten& unwritten) EXCLUDES(gameServer.serverLock);
     // Those connections depart as after a failed broadcast.
