@@ -3,7 +3,6 @@
 // the typed name and turns keyboard lines into chat and game commands while
 // the receiver thread reads the server's messages and the shower thread
 // shows them; main waits for the first of their ends.
-#include <cstdlib>
 #include <string>
 
 #include "client/banner.h"
@@ -18,6 +17,7 @@
 #include "platform/console/console.h"
 #include "platform/console/program_arguments.h"
 #include "platform/net/net.h"
+#include "platform/process/process.h"
 #include "platform/thread/thread.h"
 #include "shared/command_line.h"
 #include "shared/socket_endpoint.h"
@@ -46,7 +46,7 @@ void RedrawTable() { tableState.ShowLastState(); }
 // they work: the system closes the connection.
 [[noreturn]] void EndClient(int exitCode) {
     StandardConsole().Close();
-    std::_Exit(exitCode);
+    EndProgramNow(exitCode);
 }
 
 // The marks on the laid-out table change with time alone. Should this

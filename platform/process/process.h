@@ -56,3 +56,9 @@ void CatchInterruptions();
 bool Interrupted();
 // Sleeps `milliseconds` unless an interruption comes first.
 void PauseUnlessInterrupted(int milliseconds);
+
+// Ends this program with `exitCode` at once, whatever its other threads are
+// doing: no destructor and no library's farewell runs. Wine's ordinary exit
+// ends the threads first and now and then kills the whole process for it, so
+// that whoever waits for the program sees a kill instead of the code.
+[[noreturn]] void EndProgramNow(int exitCode);

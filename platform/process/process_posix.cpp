@@ -141,3 +141,5 @@ bool Interrupted() { return interrupted != 0; }
 void PauseUnlessInterrupted(int milliseconds) {
     for (int waited = 0; waited < milliseconds && !interrupted; waited += POLL_MILLISECONDS) Nap(POLL_MILLISECONDS);
 }
+
+void EndProgramNow(int exitCode) { std::_Exit(exitCode); }

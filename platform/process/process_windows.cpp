@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "text/cp949.h"
 
 namespace {
@@ -187,4 +189,9 @@ bool Interrupted() { return InterlockedCompareExchange(&interrupted, 0, 0) != 0;
 
 void PauseUnlessInterrupted(int milliseconds) {
     for (int waited = 0; waited < milliseconds && !Interrupted(); waited += POLL_MILLISECONDS) Sleep(POLL_MILLISECONDS);
+}
+
+void EndProgramNow(int exitCode) {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+    std::_Exit(exitCode);
 }
