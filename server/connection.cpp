@@ -20,7 +20,7 @@ bool Connection::Send(const GameMessage& message) {
 
 bool Connection::Queue(const SharedRecord& message) {
     MutexGuard guard(lock);
-    if (queuedBytes + MESSAGE_SIZE > limits.queueBytes && !writing && WriteQueued()) return SendNow(*message);
+    if (queuedBytes + MESSAGE_SIZE > limits.queueBytes && !writing) return SendNow(*message);
     if (failed || closed) return false;
     return QueueLocked(message, 0);
 }
@@ -93,7 +93,12 @@ bool Connection::WriteFrontUnlocked() {
         if (!failed) MarkFailed(errorNumber);
         return false;
     }
-    front.sent += static_cast<size_t>(sent);
+    return CountSent(static_cast<size_t>(sent));
+}
+
+bool Connection::CountSent(size_t sent) {
+    QueuedRecord& front = queue.front();
+    front.sent += sent;
     if (front.sent < MESSAGE_SIZE) return false;
     queuedBytes -= MESSAGE_SIZE;
     queue.pop_front();
@@ -235,11 +240,7 @@ bool Connection::WriteQueued() {
             Fail(LastSocketError());
             return false;
         }
-        if (sent == 0) return true;
-        front.sent += static_cast<size_t>(sent);
-        if (front.sent < MESSAGE_SIZE) return true;
-        queuedBytes -= MESSAGE_SIZE;
-        queue.pop_front();
+        if (!CountSent(static_cast<size_t>(sent))) return true;
     }
     return true;
 }

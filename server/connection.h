@@ -121,6 +121,9 @@ private:
     // One write of the queue's front with the lock let go; false when the
     // socket took all it can for now or failed.
     bool WriteFrontUnlocked() REQUIRES(lock);
+    // `sent` more bytes of the queue's front went out; true once all of it
+    // has, and it is off the queue.
+    bool CountSent(size_t sent) REQUIRES(lock);
     void FinishWriting() REQUIRES(lock);
     void Fail(int errorNumber) REQUIRES(lock);
     void MarkFailed(int errorNumber) REQUIRES(lock);
